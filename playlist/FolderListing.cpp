@@ -1,0 +1,120 @@
+// SPDX-License-Identifier: MIT
+#include "FolderListing.h"
+
+#include <QFile>
+#include <QStringDecoder>
+
+#ifdef Q_OS_WIN
+#include <QDir>
+#include <QDirIterator>
+#include <cerrno>
+#include <QFileInfo>
+#else
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <dirent.h>
+#include <sys/stat.h>
+#endif
+
+namespace FolderListing {
+
+QString decodeName(const QByteArray &bytes)
+{
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString name = utf8(bytes);
+    if (!utf8.hasError())
+        return name;
+    return QString::fromLatin1(bytes);
+}
+
+#ifdef Q_OS_WIN
+
+NativePath fromQString(const QString &path) { return path; }
+QString toQString(const NativePath &path) { return path; }
+
+bool list(const NativePath &folder, std::vector<Entry> *entries, QString *errorText)
+{
+    entries->clear();
+    QDir dir(folder);
+    if (!dir.exists()) {
+        if (errorText)
+            *errorText = qt_error_string(ENOENT);
+        return false;
+    }
+    QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    while (it.hasNext()) {
+        it.next();
+        const QFileInfo info = it.fileInfo();
+        entries->push_back({info.fileName(), info.fileName(), info.filePath(), info.isDir(), info.isSymLink()});
+    }
+    return true;
+}
+
+NativePath canonical(const NativePath &path) { return QFileInfo(path).canonicalFilePath(); }
+
+NativePath childPath(const NativePath &folder, const NativePath &name)
+{
+    return folder.endsWith(u'/') ? folder + name : folder + u'/' + name;
+}
+
+#else
+
+NativePath fromQString(const QString &path) { return QFile::encodeName(path); }
+QString toQString(const NativePath &path) { return decodeName(path); }
+
+bool list(const NativePath &folder, std::vector<Entry> *entries, QString *errorText)
+{
+    entries->clear();
+    DIR *dir = ::opendir(folder.constData());
+    if (!dir) {
+        if (errorText)
+            *errorText = qt_error_string(errno);
+        return false;
+    }
+
+    while (const dirent *d = ::readdir(dir)) {
+        const char *raw = d->d_name;
+        if (raw[0] == '.' && (raw[1] == 0 || (raw[1] == '.' && raw[2] == 0)))
+            continue;
+        Entry entry;
+        entry.rawName = QByteArray(raw);
+        entry.name = decodeName(entry.rawName);
+        entry.path = childPath(folder, entry.rawName);
+        unsigned char type = d->d_type;
+        if (type == DT_UNKNOWN) {
+            struct stat st;
+            if (::lstat(entry.path.constData(), &st) == 0)
+                type = S_ISDIR(st.st_mode) ? DT_DIR : S_ISLNK(st.st_mode) ? DT_LNK : DT_REG;
+        }
+        if (type == DT_LNK) {
+            entry.isLink = true;
+            struct stat st;
+            entry.isFolder = ::stat(entry.path.constData(), &st) == 0 && S_ISDIR(st.st_mode);
+        } else {
+            entry.isFolder = type == DT_DIR;
+        }
+        entries->push_back(std::move(entry));
+    }
+    ::closedir(dir);
+    return true;
+}
+
+NativePath childPath(const NativePath &folder, const NativePath &name)
+{
+    return folder.endsWith('/') ? folder + name : folder + '/' + name;
+}
+
+NativePath canonical(const NativePath &path)
+{
+    char *resolved = ::realpath(path.constData(), nullptr);
+    if (!resolved)
+        return {};
+    NativePath result(resolved);
+    ::free(resolved);
+    return result;
+}
+
+#endif
+
+} // namespace FolderListing

@@ -1,0 +1,240 @@
+// SPDX-License-Identifier: MIT
+#include "PlaylistRun.h"
+
+#include "DevicePlaylist.h"
+#include "Drives.h"
+#include "RunHost.h"
+#include "TrackOrder.h"
+#include "WriteFully.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+#include <algorithm>
+
+namespace {
+
+QString upperAscii(QStringView text)
+{
+    QString result = text.toString();
+    for (QChar &c : result) {
+        if (c >= u'a' && c <= u'z')
+            c = QChar(c.unicode() - 32);
+    }
+    return result;
+}
+
+// The text from the last "." to the end, where that "." comes after every "\" and ":".
+QStringView extensionOf(QStringView name)
+{
+    for (qsizetype i = name.size() - 1; i >= 0; --i) {
+        const QChar c = name[i];
+        if (c == u'.')
+            return name.mid(i);
+        if (c == u'\\' || c == u':')
+            break;
+    }
+    return {};
+}
+
+} // namespace
+
+PlaylistRun::PlaylistRun(RunHost &host) : m_host(host) {}
+
+PlaylistRun::~PlaylistRun() = default;
+
+PlaylistRun::Status PlaylistRun::run(const QString &mainDrive, const QString &sdDrive,
+                                     const QStringList &extensions)
+{
+    m_playlistFailed = false;
+    MainDir = mainDrive;
+    const QString mainDir = MainDir;
+
+    QString error;
+    const QString music = Drives::musicFolder(mainDrive, &error);
+    if (music.isEmpty()) {
+        m_host.message(QStringLiteral("Error changing to \\music folder: ") + error);
+        m_host.requestQuit();
+        return Status::NoMusicFolder;
+    }
+
+    m_extensions.clear();
+    for (const QString &cell : extensions) {
+        // An empty cell would match names that end in a dot, which are not audio files.
+        if (!cell.isEmpty())
+            m_extensions.append(u'.' + upperAscii(cell));
+    }
+    m_playlistsFolder = Drives::playlistsFolder(mainDrive);
+
+    MainDrivePass = true;
+    PreparePlaylistFolder();
+    m_host.setBusy(true);
+    m_host.setPlaylists({});
+
+    const auto pass = [this](const QString &musicFolder) {
+        ScanDepth = 0;
+        const FolderListing::NativePath root = FolderListing::fromQString(musicFolder);
+        m_branch.assign(1, FolderListing::canonical(root));
+        ScanFolder(QStringLiteral("."), root);
+        m_branch.clear();
+    };
+    pass(music);
+
+    if (!sdDrive.isEmpty()) {
+        ScanDepth = 0;
+        MainDrivePass = false;
+        const QString sdMusic = Drives::musicFolder(sdDrive, &error);
+        if (sdMusic.isEmpty()) {
+            m_host.showError(error);
+            m_host.setBusy(false);
+            return Status::SdFolderFailed;
+        }
+        pass(sdMusic);
+    }
+
+    ListPlaylists(mainDir);
+    m_host.setBusy(false);
+    return Status::Completed;
+}
+
+void PlaylistRun::PreparePlaylistFolder()
+{
+    QDir().mkpath(m_playlistsFolder);
+    const QStringList old = Drives::playlistFiles(MainDir);
+    if (old.isEmpty())
+        return;
+    if (!m_host.confirm(QStringLiteral("Old Playlists are present.  Delete them?")))
+        return;
+    for (const QString &path : old)
+        QFile::remove(path);
+}
+
+void PlaylistRun::ListPlaylists(const QString &dir)
+{
+    m_host.setPlaylists(Drives::playlistFiles(dir));
+}
+
+void PlaylistRun::ScanFolder(const QString &scanPath, const FolderListing::NativePath &folder)
+{
+    ++ScanDepth;
+    std::vector<FolderListing::Entry> entries;
+    if (!FolderListing::list(folder, &entries, nullptr) || entries.empty())
+        return;
+
+    for (const FolderListing::Entry &entry : entries) {
+        if (entry.isFolder) {
+            // A link back to a folder being scanned on this branch would recurse forever.
+            const FolderListing::NativePath canonical =
+                entry.isLink ? FolderListing::canonical(entry.path)
+                             : FolderListing::childPath(m_branch.back(), entry.rawName);
+            if (std::find(m_branch.begin(), m_branch.end(), canonical) != m_branch.end())
+                continue;
+
+            QString playlistPath;
+            if (ScanDepth == 1) {
+                playlistPath =
+                    QDir::toNativeSeparators(m_playlistsFolder + u'/' + entry.name + QStringLiteral(".pla"));
+                if (QFileInfo(playlistPath).isFile()) {
+                    CreatePlaylist = m_host.confirm(QStringLiteral("Playlist ") + playlistPath +
+                                                    QStringLiteral(" is present. ") +
+                                                    QStringLiteral("Do you want to over-write it?"));
+                } else {
+                    CreatePlaylist = true;
+                }
+                if (CreatePlaylist && !beginPlaylist(playlistPath))
+                    return;
+            }
+
+            m_branch.push_back(canonical);
+            ScanFolder(scanPath + u'\\' + entry.name, entry.path);
+            m_branch.pop_back();
+            --ScanDepth;
+
+            if (ScanDepth == 1 && CreatePlaylist && !finishPlaylist(playlistPath))
+                return;
+            continue;
+        }
+
+        // "._" files are macOS metadata companions of the real ones.
+        if (entry.name.startsWith(QStringLiteral("._")) || !matchesExtension(entry.name))
+            continue;
+        TrackList.append((MainDrivePass ? QStringLiteral("HARP, MUSIC\\") : QStringLiteral("SDMMC, MUSIC\\")) +
+                         scanPath + u'\\' + entry.name);
+        m_host.trackTaken((scanPath == u"." ? scanPath : scanPath.mid(2)) + u'\\' + entry.name);
+    }
+}
+
+bool PlaylistRun::matchesExtension(const QString &fileName) const
+{
+    const QStringView extension = extensionOf(fileName);
+    if (extension.isEmpty())
+        return false;
+    const QString upper = upperAscii(extension);
+    return std::any_of(m_extensions.begin(), m_extensions.end(),
+                       [&](const QString &cell) { return cell == upper; });
+}
+
+bool PlaylistRun::beginPlaylist(const QString &playlistPath)
+{
+    // The old playlist is replaced only when the new one is complete, so it is not deleted first.
+    PlaylistHandle = std::make_unique<QSaveFile>(playlistPath);
+    if (!PlaylistHandle->open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
+        const QString reason = PlaylistHandle->errorString();
+        PlaylistHandle.reset();
+        m_playlistFailed = true;
+        m_host.message(QStringLiteral("Error creating playlist file ") + playlistPath + QStringLiteral(": ") +
+                       reason);
+        m_host.requestQuit();
+        return false;
+    }
+    TrackList.clear();
+
+    QByteArray header;
+    DevicePlaylist::appendLine(header, DevicePlaylist::headerLine1);
+    DevicePlaylist::appendLine(header, DevicePlaylist::headerLine2);
+    DevicePlaylist::appendLine(header, {});
+    QString reason;
+    if (!writeFully(*PlaylistHandle, header, &reason)) {
+        failPlaylist(QStringLiteral("Error writing playlist file ") + playlistPath + QStringLiteral(": ") + reason);
+        return false;
+    }
+    return true;
+}
+
+bool PlaylistRun::finishPlaylist(const QString &playlistPath)
+{
+    SortTracks(TrackList);
+    // One write for the whole list: a write per line costs a system call each over USB.
+    QByteArray body;
+    for (const QString &entry : std::as_const(TrackList))
+        DevicePlaylist::appendLine(body, entry);
+    DevicePlaylist::appendLine(body, {});
+
+    QString reason;
+    bool written = writeFully(*PlaylistHandle, body, &reason);
+    if (written && !PlaylistHandle->commit()) {
+        written = false;
+        reason = PlaylistHandle->errorString();
+    }
+    if (!written) {
+        failPlaylist(QStringLiteral("Error writing playlist file ") + playlistPath + QStringLiteral(": ") +
+                     reason);
+        return false;
+    }
+    PlaylistHandle.reset();
+    m_host.playlistFinished(playlistPath);
+    return true;
+}
+
+void PlaylistRun::failPlaylist(const QString &text)
+{
+    if (PlaylistHandle) {
+        PlaylistHandle->cancelWriting();
+        PlaylistHandle.reset();
+    }
+    m_playlistFailed = true;
+    m_host.message(text);
+    m_host.requestQuit();
+}

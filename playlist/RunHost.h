@@ -1,0 +1,29 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// What a playlist run asks and reports. The window answers with real boxes and lists, the command line
+// with its streams, the tests with a script.
+class RunHost
+{
+public:
+    virtual ~RunHost() = default;
+
+    // A Yes/No question; true only for Yes.
+    virtual bool confirm(const QString &question) = 0;
+    // A message with one OK.
+    virtual void message(const QString &text) = 0;
+    // A failure nobody handles, shown by the application's standard error display.
+    virtual void showError(const QString &text) = 0;
+    // A track was taken (the track list's display line).
+    virtual void trackTaken(const QString &displayLine) = 0;
+    // A playlist was written whole.
+    virtual void playlistFinished(const QString &path) = 0;
+    // Replaces the playlist list.
+    virtual void setPlaylists(const QStringList &paths) = 0;
+    virtual void setBusy(bool busy) = 0;
+    // The application is to end once the current event has been handled.
+    virtual void requestQuit() = 0;
+};

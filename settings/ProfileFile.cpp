@@ -1,0 +1,197 @@
+// SPDX-License-Identifier: MIT
+#include "ProfileFile.h"
+
+#include "WriteFully.h"
+
+#include <QFile>
+#include <QSaveFile>
+#include <QStringDecoder>
+
+namespace {
+
+bool isBlank(QChar c) { return c == u' ' || c == u'\t'; }
+
+QStringView trimBlanks(QStringView text)
+{
+    qsizetype begin = 0;
+    qsizetype end = text.size();
+    while (begin < end && isBlank(text[begin]))
+        ++begin;
+    while (end > begin && isBlank(text[end - 1]))
+        --end;
+    return text.mid(begin, end - begin);
+}
+
+bool isQuote(QChar c) { return c == u'"' || c == u'\''; }
+
+bool hasSurroundingQuotes(QStringView text)
+{
+    return text.size() >= 2 && isQuote(text.front()) && text.front() == text.back();
+}
+
+// The section name of a "[name]" line, or a null string.
+QString sectionName(QStringView line)
+{
+    const QStringView trimmed = trimBlanks(line);
+    if (!trimmed.startsWith(u'['))
+        return {};
+    qsizetype close = trimmed.indexOf(u']');
+    if (close < 0)
+        close = trimmed.size();
+    QString name = trimBlanks(trimmed.mid(1, close - 1)).toString();
+    if (name.isNull())
+        name = QStringLiteral("");
+    return name;
+}
+
+bool isComment(QStringView line) { return trimBlanks(line).startsWith(u';'); }
+
+} // namespace
+
+ProfileFile::ProfileFile(QString path) : m_path(std::move(path)) {}
+
+bool ProfileFile::load()
+{
+    m_lines.clear();
+    m_byteOrderMark = false;
+    QFile file(m_path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    QByteArray bytes = file.readAll();
+    if (bytes.startsWith("\xEF\xBB\xBF")) {
+        m_byteOrderMark = true;
+        bytes.remove(0, 3);
+    }
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString text = utf8(bytes);
+    if (utf8.hasError())
+        text = QString::fromLatin1(bytes);
+
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (c != u'\r' && c != u'\n')
+            continue;
+        const qsizetype endLength = (c == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n') ? 2 : 1;
+        m_lines.push_back({text.mid(start, i - start), text.mid(i, endLength)});
+        i += endLength - 1;
+        start = i + 1;
+    }
+    if (start < text.size())
+        m_lines.push_back({text.mid(start), QString()});
+    return true;
+}
+
+qsizetype ProfileFile::findSection(const QString &section) const
+{
+    for (size_t i = 0; i < m_lines.size(); ++i) {
+        if (isComment(m_lines[i].text))
+            continue;
+        const QString name = sectionName(m_lines[i].text);
+        if (!name.isNull() && name.compare(section, Qt::CaseInsensitive) == 0)
+            return qsizetype(i);
+    }
+    return -1;
+}
+
+qsizetype ProfileFile::findKey(qsizetype header, const QString &key) const
+{
+    for (size_t i = size_t(header) + 1; i < m_lines.size(); ++i) {
+        const QString &line = m_lines[i].text;
+        if (isComment(line))
+            continue;
+        if (!sectionName(line).isNull())
+            break;
+        const qsizetype equals = line.indexOf(u'=');
+        if (equals >= 0 && trimBlanks(QStringView(line).left(equals)).compare(key, Qt::CaseInsensitive) == 0)
+            return qsizetype(i);
+    }
+    return -1;
+}
+
+QString ProfileFile::value(const QString &section, const QString &key) const
+{
+    const qsizetype header = findSection(section);
+    if (header < 0)
+        return {};
+    const qsizetype at = findKey(header, key);
+    if (at < 0)
+        return {};
+    const QString &line = m_lines[size_t(at)].text;
+    QStringView value = trimBlanks(QStringView(line).mid(line.indexOf(u'=') + 1));
+    if (hasSurroundingQuotes(value))
+        value = value.mid(1, value.size() - 2);
+    QString result = value.left(maxValueLength).toString();
+    if (result.isNull())
+        result = QStringLiteral("");
+    return result;
+}
+
+QString ProfileFile::newLineEnd() const
+{
+    for (const Line &line : m_lines) {
+        if (!line.end.isEmpty())
+            return line.end;
+    }
+    return QStringLiteral("\n");
+}
+
+void ProfileFile::setValue(const QString &section, const QString &key, const QString &value)
+{
+    const bool needsQuotes = trimBlanks(value).size() != value.size() || hasSurroundingQuotes(value);
+    const QString written = needsQuotes ? u'"' + value + u'"' : value;
+    const QString end = newLineEnd();
+
+    qsizetype header = findSection(section);
+    if (header < 0) {
+        if (!m_lines.empty() && m_lines.back().end.isEmpty())
+            m_lines.back().end = end;
+        m_lines.push_back({u'[' + section + u']', end});
+        m_lines.push_back({key + u'=' + written, end});
+        return;
+    }
+    const qsizetype at = findKey(header, key);
+    if (at >= 0) {
+        Line &line = m_lines[size_t(at)];
+        line.text = trimBlanks(QStringView(line.text).left(line.text.indexOf(u'='))).toString() + u'=' + written;
+        return;
+    }
+    // After the section's last key or comment, so that blank lines before the next section stay there.
+    size_t insertAt = size_t(header) + 1;
+    for (size_t i = size_t(header) + 1; i < m_lines.size(); ++i) {
+        if (!sectionName(m_lines[i].text).isNull() && !isComment(m_lines[i].text))
+            break;
+        if (!trimBlanks(m_lines[i].text).isEmpty())
+            insertAt = i + 1;
+    }
+    if (m_lines[insertAt - 1].end.isEmpty())
+        m_lines[insertAt - 1].end = end;
+    m_lines.insert(m_lines.begin() + qsizetype(insertAt), Line{key + u'=' + written, end});
+}
+
+bool ProfileFile::save(QString *errorText) const
+{
+    QString text;
+    for (const Line &line : m_lines)
+        text += line.text + line.end;
+    QByteArray bytes = text.toUtf8();
+    if (m_byteOrderMark)
+        bytes.prepend("\xEF\xBB\xBF");
+
+    QSaveFile file(m_path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
+        if (errorText)
+            *errorText = file.errorString();
+        return false;
+    }
+    if (!writeFully(file, bytes, errorText)) {
+        file.cancelWriting();
+        return false;
+    }
+    if (!file.commit()) {
+        if (errorText)
+            *errorText = file.errorString();
+        return false;
+    }
+    return true;
+}

@@ -1,0 +1,32 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// What the program remembers between starts, in section "Global" of "Trackwright.ini".
+struct Settings
+{
+    static constexpr int extensionCount = 19;
+
+    int sdDrive = -1;     // position in the drive list, -1 for none
+    bool useSdDrive = false;
+    QStringList extensions = QStringList(extensionCount, QString()); // Ext0 .. Ext18
+
+    // "Trackwright.ini" in the user's configuration folder.
+    static QString defaultPath();
+
+    // Each value with its default where the file, section or key is missing or unreadable, then the
+    // extension defaults.
+    static Settings load(const QString &path);
+
+    // Writes every value; false when the file could not be replaced (the old one is then kept whole).
+    bool save(const QString &path) const;
+
+    // Decimal, or hexadecimal after "0x"/"0X" when longer than two characters; otherwise the default.
+    static int parseInteger(const QString &text, int defaultValue);
+
+    // Puts "MP3", then "WMA", into the first blank of the first eighteen values unless one of those
+    // already holds it (ignoring ASCII case, not trimmed). The nineteenth takes no part.
+    static void applyExtensionDefaults(QStringList &extensions);
+};

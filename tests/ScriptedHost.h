@@ -1,0 +1,75 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include "RunHost.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QStringList>
+
+// Answers the run's questions from a script and records everything it is told, one line per event.
+class ScriptedHost : public RunHost
+{
+public:
+    QStringList answers; // "yes" or anything else, used in order; No once they run out
+    QStringList log;
+    QStringList tracks;
+    QStringList playlists;
+
+    bool confirm(const QString &question) override
+    {
+        log.append(u"confirm: "_qs + question);
+        return !answers.isEmpty() && answers.takeFirst() == u"yes";
+    }
+    void message(const QString &text) override { log.append(u"message: "_qs + text); }
+    void showError(const QString &text) override { log.append(u"error: "_qs + text); }
+    void trackTaken(const QString &line) override { tracks.append(line); }
+    void playlistFinished(const QString &path) override
+    {
+        log.append(u"finished: "_qs + path);
+        playlists.append(path);
+    }
+    void setPlaylists(const QStringList &paths) override
+    {
+        log.append(u"playlists: "_qs + paths.join(u'|'));
+        playlists = paths;
+    }
+    void setBusy(bool busy) override { log.append(busy ? u"busy on"_qs : u"busy off"_qs); }
+    void requestQuit() override { log.append(u"quit"_qs); }
+};
+
+namespace TestTree {
+
+// Makes files and folders below `root`: a path ending in "/" is a folder, anything else a file
+// holding its own name.
+inline void make(const QString &root, const QStringList &paths)
+{
+    for (const QString &path : paths) {
+        const QString full = root + u'/' + path;
+        if (path.endsWith(u'/')) {
+            QDir().mkpath(full);
+            continue;
+        }
+        QDir().mkpath(QFileInfo(full).absolutePath());
+        QFile file(full);
+        if (file.open(QIODevice::WriteOnly))
+            file.write(path.toUtf8());
+    }
+}
+
+inline QByteArray read(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+inline void write(const QString &path, const QByteArray &bytes)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    if (file.open(QIODevice::WriteOnly))
+        file.write(bytes);
+}
+
+} // namespace TestTree

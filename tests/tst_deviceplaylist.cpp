@@ -1,0 +1,161 @@
+// SPDX-License-Identifier: MIT
+#include "DevicePlaylist.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+// A device that takes `capacity` bytes and then fails, like a disk that fills up.
+class FailingDevice : public QIODevice
+{
+public:
+    explicit FailingDevice(qint64 capacity) : m_capacity(capacity) { open(QIODevice::WriteOnly); }
+    QByteArray written;
+
+protected:
+    qint64 readData(char *, qint64) override { return -1; }
+    qint64 writeData(const char *data, qint64 size) override
+    {
+        const qint64 room = m_capacity - written.size();
+        if (room <= 0) {
+            setErrorString(QStringLiteral("No space left on device"));
+            return -1;
+        }
+        const qint64 taken = std::min(room, size);
+        written.append(data, taken);
+        return taken;
+    }
+
+private:
+    qint64 m_capacity;
+};
+
+QByteArray hex(const char *text) { return QByteArray::fromHex(text); }
+
+} // namespace
+
+class TestDevicePlaylist : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void encodeLine_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::newRow("empty") << QString() << hex("0d000a00");
+        QTest::newRow("header") << u"PLP PLAYLIST"_qs
+                                << QByteArray("P\0L\0P\0 \0P\0L\0A\0Y\0L\0I\0S\0T\0\r\0\n\0", 28);
+        QTest::newRow("first \\.\\ only") << u"HARP, MUSIC\\.\\A\\.\\b"_qs
+                                          << QByteArray("H\0A\0R\0P\0,\0 \0M\0U\0S\0I\0C\0\\\0A\0\\\0.\0\\\0b\0\r\0\n\0",
+                                                        38);
+        QTest::newRow("line breaks removed") << u"a\nb\rc"_qs << hex("610062006300") + hex("0d000a00");
+        QTest::newRow("\\.\\ formed once a break is gone") << u"x\\\n.\\y"_qs << hex("78005c0079000d000a00");
+        QTest::newRow("codes 128 to 255 as they are") << u"\u0080\u00e9\u00ff"_qs << hex("8000e900ff000d000a00");
+        QTest::newRow("beyond Latin-1 keeps UTF-16") << u"\u20ac\u0416"_qs << hex("ac2016040d000a00");
+        QTest::newRow("beyond the BMP as a surrogate pair") << u"\U0001F600"_qs << hex("3dd800de0d000a00");
+    }
+
+    void encodeLine()
+    {
+        QFETCH(QString, text);
+        QFETCH(QByteArray, bytes);
+        QCOMPARE(DevicePlaylist::encodeLine(text).toHex(' '), bytes.toHex(' '));
+        QBuffer buffer;
+        buffer.open(QIODevice::WriteOnly);
+        QVERIFY(WritePlaylistLine(buffer, text));
+        QCOMPARE(buffer.data(), bytes);
+    }
+
+    void writeFailureIsReported()
+    {
+        FailingDevice device(6);
+        QString error;
+        QVERIFY(!WritePlaylistLine(device, u"abcdef"_qs, &error));
+        QCOMPARE(error, u"No space left on device"_qs);
+        QVERIFY(WritePlaylistLine(device, QString()) == false);
+    }
+
+    void decode_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QStringList>("lines");
+        QTest::newRow("empty file") << QByteArray() << QStringList();
+        QTest::newRow("one line") << hex("61000d000a00") << QStringList{u"a"_qs};
+        QTest::newRow("no end after the last line") << hex("61000d000a006200") << QStringList{u"a"_qs, u"b"_qs};
+        QTest::newRow("ends in a bare CR") << hex("61000d00") << QStringList{u"a"_qs};
+        QTest::newRow("lone CR and LF end lines") << hex("61000d0062000a0063000d000a00")
+                                                  << QStringList{u"a"_qs, u"b"_qs, u"c"_qs};
+        QTest::newRow("empty lines") << hex("0d000a000d000a00") << QStringList{QString(), QString()};
+        QTest::newRow("byte-order mark skipped") << hex("fffe61000d000a00") << QStringList{u"a"_qs};
+        QTest::newRow("1A ends the text") << hex("61000d000a0062001a0063000d000a00") << QStringList{u"a"_qs, u"b"_qs};
+        QTest::newRow("zero units dropped") << hex("6100000062000d000a00") << QStringList{u"ab"_qs};
+        QTest::newRow("beyond Latin-1") << hex("ac2016040d000a00") << QStringList{u"\u20ac\u0416"_qs};
+        QTest::newRow("8-bit text") << QByteArray("PLP PLAYLIST\r\nVERSION 1.20\r\n\r\ncaf\xe9\r\n")
+                                    << QStringList{u"PLP PLAYLIST"_qs, u"VERSION 1.20"_qs, QString(), u"caf\u00e9"_qs};
+        QTest::newRow("8-bit text stops at 1A") << QByteArray("a\nb\x1a\x63") << QStringList{u"a"_qs, u"b"_qs};
+    }
+
+    void decode()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QStringList, lines);
+        QCOMPARE(DevicePlaylist::decode(bytes), lines);
+    }
+
+    // What the run writes reads back as its lines, and writing them again gives the same bytes.
+    void roundTrip()
+    {
+        const QStringList lines{u"PLP PLAYLIST"_qs,
+                                u"VERSION 1.20"_qs,
+                                QString(),
+                                u"HARP, MUSIC\\Top\\caf\u00e9 \u20ac \u65e5\u672c \U0001F600.mp3"_qs,
+                                u"SDMMC, MUSIC\\Top\\Disk 1\\02.mp3"_qs,
+                                QString()};
+        QByteArray bytes;
+        for (const QString &line : lines)
+            DevicePlaylist::appendLine(bytes, line);
+        const QStringList read = DevicePlaylist::decode(bytes);
+        QCOMPARE(read, lines);
+
+        QTemporaryDir dir;
+        const QString path = dir.filePath(u"Top.pla"_qs);
+        QString error;
+        QVERIFY2(DevicePlaylist::writeFile(path, read, &error), qPrintable(error));
+        QStringList again;
+        QVERIFY(DevicePlaylist::readFile(path, &again, &error));
+        QCOMPARE(again, lines);
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), bytes);
+    }
+
+    void fileErrors()
+    {
+        QTemporaryDir dir;
+        const QString notFolder = dir.filePath(u"plain"_qs);
+        QFile plain(notFolder);
+        QVERIFY(plain.open(QIODevice::WriteOnly));
+        plain.write("old");
+        plain.close();
+
+        QStringList lines{u"x"_qs};
+        QString error;
+        QVERIFY(!DevicePlaylist::readFile(dir.filePath(u"missing.pla"_qs), &lines, &error));
+        QVERIFY(lines.isEmpty());
+        QVERIFY(!error.isEmpty());
+        QVERIFY(!DevicePlaylist::readFile(QString(), &lines, &error));
+
+        error.clear();
+        QVERIFY(!DevicePlaylist::writeFile(notFolder + u"/Top.pla"_qs, {u"a"_qs}, &error));
+        QVERIFY(!error.isEmpty());
+        QVERIFY(plain.open(QIODevice::ReadOnly));
+        QCOMPARE(plain.readAll(), QByteArray("old"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestDevicePlaylist)
+#include "tst_deviceplaylist.moc"

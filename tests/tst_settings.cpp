@@ -1,0 +1,234 @@
+// SPDX-License-Identifier: MIT
+#include "ProfileFile.h"
+#include "Settings.h"
+
+#include <QFile>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+QByteArray readAll(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void writeAll(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+} // namespace
+
+class TestSettings : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+    QString m_path;
+    int m_case = 0;
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QStandardPaths::setTestModeEnabled(true);
+        QVERIFY(Settings::defaultPath().endsWith(u"/Trackwright.ini"));
+    }
+    void init() { m_path = m_dir.filePath(QString::number(++m_case) + u".ini"_qs); }
+
+    void noFileGivesDefaults()
+    {
+        const Settings settings = Settings::load(m_path);
+        QCOMPARE(settings.sdDrive, -1);
+        QCOMPARE(settings.useSdDrive, false);
+        QStringList expected(19);
+        expected[0] = u"MP3"_qs;
+        expected[1] = u"WMA"_qs;
+        QCOMPARE(settings.extensions, expected);
+    }
+
+    void extensionDefaults_data()
+    {
+        QTest::addColumn<QStringList>("given"); // Ext0 onwards; the rest empty
+        QTest::addColumn<QStringList>("expected");
+        QTest::newRow("lower case counts") << QStringList{u"mp3"_qs} << QStringList{u"mp3"_qs, u"WMA"_qs};
+        QTest::newRow("a leading blank does not")
+            << QStringList{u" mp3"_qs, u"wma"_qs} << QStringList{u" mp3"_qs, u"wma"_qs, u"MP3"_qs};
+        QTest::newRow("blank cells are filled")
+            << QStringList{u"OGG"_qs, u"  "_qs, u"\t"_qs} << QStringList{u"OGG"_qs, u"MP3"_qs, u"WMA"_qs};
+        QStringList onlyLast(19);
+        onlyLast[18] = u"MP3"_qs;
+        QStringList addedAgain = onlyLast;
+        addedAgain[0] = u"MP3"_qs;
+        addedAgain[1] = u"WMA"_qs;
+        QTest::newRow("the nineteenth is not seen") << onlyLast << addedAgain;
+        QStringList full;
+        for (int i = 0; i < 18; ++i)
+            full.append(u"X"_qs + QString::number(i));
+        QTest::newRow("a full first eighteen gets nothing") << full << full;
+    }
+
+    void extensionDefaults()
+    {
+        QFETCH(QStringList, given);
+        QFETCH(QStringList, expected);
+        QStringList cells(19);
+        for (qsizetype i = 0; i < given.size(); ++i)
+            cells[i] = given[i];
+        QStringList want(19);
+        for (qsizetype i = 0; i < expected.size(); ++i)
+            want[i] = expected[i];
+
+        Settings settings;
+        settings.extensions = cells;
+        QVERIFY(settings.save(m_path));
+        QCOMPARE(Settings::load(m_path).extensions, want);
+    }
+
+    void integers_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("sdDrive");
+        QTest::addColumn<bool>("useSd");
+        QTest::newRow("decimal") << u"3"_qs << 3 << true;
+        QTest::newRow("zero") << u"0"_qs << 0 << false;
+        QTest::newRow("negative") << u"-1"_qs << -1 << true;
+        QTest::newRow("hexadecimal") << u"0x1F"_qs << 31 << true;
+        QTest::newRow("upper-case X") << u"0X10"_qs << 16 << true;
+        QTest::newRow("0x alone") << u"0x"_qs << -1 << false;
+        QTest::newRow("trailing letters") << u"12abc"_qs << -1 << false;
+        QTest::newRow("empty") << QString() << -1 << false;
+        QTest::newRow("blanks around") << u"  7  "_qs << 7 << true;
+        QTest::newRow("too large") << u"99999999999"_qs << -1 << false;
+        QTest::newRow("3000 characters") << QString(3000, u'1') << -1 << false;
+    }
+
+    void integers()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, sdDrive);
+        QFETCH(bool, useSd);
+        writeAll(m_path, "[Global]\nSDDrive=" + text.toUtf8() + "\nUseSDDrive=" + text.toUtf8() + "\n");
+        const Settings settings = Settings::load(m_path);
+        QCOMPARE(settings.sdDrive, sdDrive);
+        QCOMPARE(settings.useSdDrive, useSd);
+    }
+
+    void valuesSurviveSaveAndLoad_data()
+    {
+        QTest::addColumn<QString>("value");
+        QTest::newRow("leading blank") << u" mp3"_qs;
+        QTest::newRow("trailing blanks") << u"ogg  "_qs;
+        QTest::newRow("comma") << u"a,b"_qs;
+        QTest::newRow("semicolon") << u"a;b"_qs;
+        QTest::newRow("starts with a semicolon") << u";x"_qs;
+        QTest::newRow("equals") << u"a=b"_qs;
+        QTest::newRow("double quotes around") << u"\"q\""_qs;
+        QTest::newRow("single quotes around") << u"'q'"_qs;
+        QTest::newRow("one quote") << u"\"q"_qs;
+        QTest::newRow("backslash path") << u"C:\\Music\\x"_qs;
+        QTest::newRow("non-ASCII") << u"caf\u00e9 \u65e5\u672c"_qs;
+        QTest::newRow("brackets") << u"[Global]"_qs;
+        QTest::newRow("empty") << QString();
+    }
+
+    void valuesSurviveSaveAndLoad()
+    {
+        QFETCH(QString, value);
+        Settings settings;
+        settings.sdDrive = 4;
+        settings.useSdDrive = true;
+        settings.extensions[2] = value;
+        settings.extensions[18] = value;
+        QVERIFY(settings.save(m_path));
+        const Settings loaded = Settings::load(m_path);
+        QCOMPARE(loaded.sdDrive, 4);
+        QCOMPARE(loaded.useSdDrive, true);
+        QCOMPARE(loaded.extensions[2], value);
+        QCOMPARE(loaded.extensions[18], value);
+        QCOMPARE(loaded.extensions[0], u"MP3"_qs);
+    }
+
+    void handMadeFileIsKept()
+    {
+        const QByteArray original = "; written by hand\r\n"
+                                    "[Other]\r\n"
+                                    "SDDrive=9\r\n"
+                                    "\r\n"
+                                    "[global]\r\n"
+                                    "; the card reader\r\n"
+                                    "sddrive = 2\r\n"
+                                    "USESDDRIVE=1\r\n"
+                                    "ext0=\" ogg \"\r\n"
+                                    "Ext1='flac'\r\n"
+                                    "Unknown=keep me\r\n"
+                                    "\r\n"
+                                    "[Last]\r\n"
+                                    "x=y\r\n";
+        writeAll(m_path, original);
+        Settings settings = Settings::load(m_path);
+        QCOMPARE(settings.sdDrive, 2);
+        QCOMPARE(settings.useSdDrive, true);
+        QCOMPARE(settings.extensions[0], u" ogg "_qs);
+        QCOMPARE(settings.extensions[1], u"flac"_qs);
+        QCOMPARE(settings.extensions[2], u"MP3"_qs);
+        QCOMPARE(settings.extensions[3], u"WMA"_qs);
+
+        settings.sdDrive = 5;
+        QVERIFY(settings.save(m_path));
+        QByteArray expected = original;
+        expected.replace("sddrive = 2", "sddrive=5");
+        expected.replace("Ext1='flac'", "Ext1=flac");
+        QByteArray added;
+        for (int i = 2; i < 19; ++i)
+            added += "Ext" + QByteArray::number(i) + "=" + (i == 2 ? "MP3" : i == 3 ? "WMA" : "") + "\r\n";
+        expected.replace("Unknown=keep me\r\n", "Unknown=keep me\r\n" + added);
+        QCOMPARE(readAll(m_path), expected);
+    }
+
+    void encodings()
+    {
+        writeAll(m_path, "\xEF\xBB\xBF[Global]\nExt3=caf\xC3\xA9\n");
+        QCOMPARE(Settings::load(m_path).extensions[3], u"caf\u00e9"_qs);
+        Settings::load(m_path).save(m_path);
+        QVERIFY(readAll(m_path).startsWith("\xEF\xBB\xBF[Global]\n"));
+
+        writeAll(m_path, "[Global]\nExt3=caf\xE9\n");
+        QCOMPARE(Settings::load(m_path).extensions[3], u"caf\u00e9"_qs);
+    }
+
+    void profileRules()
+    {
+        writeAll(m_path, "k=before any section\n[S]\n;k=commented\nk = first \nk=second\n[S]\nj=later copy\n");
+        ProfileFile profile(m_path);
+        QVERIFY(profile.load());
+        QCOMPARE(profile.value(u"s"_qs, u"K"_qs), u"first"_qs);
+        QVERIFY(profile.value(u"S"_qs, u"j"_qs).isNull());
+        QVERIFY(profile.value(u"T"_qs, u"k"_qs).isNull());
+        writeAll(m_path, "[S]\nlong=" + QByteArray(3000, 'a') + "\n");
+        QVERIFY(profile.load());
+        QCOMPARE(profile.value(u"S"_qs, u"long"_qs).size(), 2047);
+    }
+
+    void failedSaveKeepsTheOldFile()
+    {
+        writeAll(m_path, "[Global]\nSDDrive=1\n");
+        Settings settings;
+        settings.sdDrive = 3;
+        // A folder where the file should be: it cannot be replaced.
+        const QString folder = m_dir.filePath(u"folder.ini"_qs);
+        QVERIFY(QDir().mkpath(folder + u"/inside"_qs));
+        QVERIFY(!settings.save(folder));
+        QVERIFY(QFileInfo(folder + u"/inside"_qs).isDir());
+        // A parent that is a regular file.
+        QVERIFY(!settings.save(m_path + u"/Trackwright.ini"_qs));
+        QCOMPARE(readAll(m_path), QByteArray("[Global]\nSDDrive=1\n"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestSettings)
+#include "tst_settings.moc"

@@ -1,0 +1,96 @@
+// SPDX-License-Identifier: MIT
+#include "TrackOrder.h"
+
+#include <QLocale>
+#include <QTest>
+
+#include <algorithm>
+
+class TestTrackOrder : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void cleanup() { QLocale::setDefault(QLocale::system()); }
+
+    void sortKey_data()
+    {
+        QTest::addColumn<QString>("entry");
+        QTest::addColumn<QString>("key");
+        QTest::newRow("Disk 1") << u"Disk 1"_qs << u"Disk 0001"_qs;
+        QTest::newRow("01") << u"01"_qs << u"0001"_qs;
+        QTest::newRow("007") << u"007"_qs << u"0007"_qs;
+        QTest::newRow("0") << u"0"_qs << u"0000"_qs;
+        QTest::newRow("five digits keep their length") << u"12345"_qs << u"12345"_qs;
+        QTest::newRow("eleven nines overflow") << u"99999999999"_qs << u"0000"_qs;
+        QTest::newRow("largest 32-bit value") << u"2147483647"_qs << u"2147483647"_qs;
+        QTest::newRow("one past it") << u"2147483648"_qs << u"0000"_qs;
+        QTest::newRow("leading zeros carry no value") << u"000000000001"_qs << u"0001"_qs;
+        QTest::newRow("digits at the start") << u"3 Tracks"_qs << u"0003 Tracks"_qs;
+        QTest::newRow("digits at the end") << u"track10"_qs << u"track0010"_qs;
+        QTest::newRow("runs split by punctuation") << u"1-2.3_4"_qs << u"0001-0002.0003_0004"_qs;
+        QTest::newRow("whole entry") << u"HARP, MUSIC\\.\\Top\\Disk 2\\07 Song.mp3"_qs
+                                     << u"HARP, MUSIC\\.\\Top\\Disk 0002\\0007 Song.mp0003"_qs;
+        QTest::newRow("only ASCII digits count") << u"\u0663\uFF11"_qs << u"\u0663\uFF11"_qs;
+        QTest::newRow("empty") << QString() << QString();
+    }
+
+    void sortKey()
+    {
+        QFETCH(QString, entry);
+        QFETCH(QString, key);
+        QCOMPARE(MakeSortKey(entry), key);
+    }
+
+    void order_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QStringList>("expected");
+
+        const QString p = u"HARP, MUSIC\\.\\Top\\"_qs;
+        const QList<std::pair<const char *, QStringList>> cases = {
+            {"9 10 11", {p + u"track 9.mp3"_qs, p + u"track 10.mp3"_qs, p + u"track 11.mp3"_qs}},
+            {"Disk 2 before Disk 10",
+             {p + u"Disk 2\\01.mp3"_qs, p + u"Disk 2\\10.mp3"_qs, p + u"Disk 2\\11 z.mp3"_qs, p + u"Disk 10\\01.mp3"_qs,
+              p + u"Disk 10\\02.mp3"_qs}},
+            {"track 1 and track 01", {p + u"track 01.mp3"_qs, p + u"track 1.mp3"_qs, p + u"track 2.mp3"_qs}},
+            {"case ignored", {p + u"Alpha.mp3"_qs, p + u"beta.mp3"_qs, p + u"Gamma.mp3"_qs}},
+            {"five digits against four", {p + u"track 12345.mp3"_qs, p + u"track 2000.mp3"_qs, p + u"track 9000.mp3"_qs}},
+            {"names holding ~~", {p + u"a~~9.mp3"_qs, p + u"a~~10.mp3"_qs, p + u"b~~2.mp3"_qs}},
+            {"case-only twins by code units", {p + u"ABC.mp3"_qs, p + u"abc.mp3"_qs, p + u"abd.mp3"_qs}},
+        };
+        for (const char *locale : {"C", "en_US"}) {
+            for (const auto &[name, expected] : cases)
+                QTest::addRow("%s, %s", locale, name) << QString::fromLatin1(locale) << expected;
+        }
+    }
+
+    // Every starting order gives the same result, so the order does not depend on the sort.
+    void order()
+    {
+        QFETCH(QString, locale);
+        QFETCH(QStringList, expected);
+        QLocale::setDefault(QLocale(locale));
+
+        QStringList input = expected;
+        std::sort(input.begin(), input.end());
+        do {
+            QStringList tracks = input;
+            SortTracks(tracks);
+            QCOMPARE(tracks, expected);
+        } while (std::next_permutation(input.begin(), input.end()));
+    }
+
+    void shortListsUnchanged()
+    {
+        QStringList none;
+        SortTracks(none);
+        QVERIFY(none.isEmpty());
+        QStringList one{u"b 10"_qs};
+        SortTracks(one);
+        QCOMPARE(one, QStringList{u"b 10"_qs});
+    }
+};
+
+QTEST_GUILESS_MAIN(TestTrackOrder)
+#include "tst_trackorder.moc"
