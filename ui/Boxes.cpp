@@ -1,0 +1,27 @@
+// SPDX-License-Identifier: MIT
+#include "Boxes.h"
+
+#include "PlayListU.h"
+
+#include <QPushButton>
+
+namespace Boxes {
+
+bool confirm(QWidget *parent, const QString &question)
+{
+    QMessageBox box(QMessageBox::Question, QStringLiteral("Confirm"), question, QMessageBox::NoButton, parent);
+    QPushButton *yes = box.addButton(QStringLiteral("&Yes"), QMessageBox::YesRole);
+    QPushButton *no = box.addButton(QStringLiteral("&No"), QMessageBox::NoRole);
+    box.setDefaultButton(yes);
+    box.setEscapeButton(no);
+    box.exec();
+    return box.clickedButton() == yes;
+}
+
+void message(QWidget *parent, const QString &text, QMessageBox::Icon icon)
+{
+    QMessageBox box(icon, TfrmPlayList::title, text, QMessageBox::Ok, parent);
+    box.exec();
+}
+
+} // namespace Boxes

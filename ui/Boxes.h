@@ -1,0 +1,15 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include <QMessageBox>
+
+namespace Boxes {
+
+// A "Confirm" box with a question icon and "&Yes" (the default) and "&No"; only Yes counts as yes,
+// whether the box is left by No, Escape or its close button.
+bool confirm(QWidget *parent, const QString &question);
+
+// A box with the application's title, the text and one OK.
+void message(QWidget *parent, const QString &text, QMessageBox::Icon icon = QMessageBox::NoIcon);
+
+} // namespace Boxes

@@ -1,0 +1,106 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include "RunHost.h"
+
+#include <QElapsedTimer>
+#include <QMainWindow>
+
+#include <memory>
+
+class QAction;
+class QCheckBox;
+class QLabel;
+class QListWidget;
+class QMenuBar;
+class QPlainTextEdit;
+class QPushButton;
+class QTableWidget;
+class TfrmEditPlayList;
+
+// What the main window takes from the system when it is created; tests give their own.
+struct Startup
+{
+    QString currentDir;   // the folder the program was started from
+    QString settingsPath; // the settings file
+    QStringList drives;   // the drive list, as shown
+
+    static Startup fromSystem();
+};
+
+// The main window: the drive and extension choices, the create-playlists command, what it did, and help.
+class TfrmPlayList : public QMainWindow, public RunHost
+{
+    Q_OBJECT
+
+public:
+    static const QString title;
+    static const QString instructions;
+
+    explicit TfrmPlayList(Startup startup, QWidget *parent = nullptr);
+    ~TfrmPlayList() override;
+
+    void setEditDialog(TfrmEditPlayList *dialog) { m_editDialog = dialog; }
+    QString mainDrive() const { return MainDir; }
+
+    // RunHost, answered with real boxes and the window's lists.
+    bool confirm(const QString &question) override;
+    void message(const QString &text) override;
+    void showError(const QString &text) override;
+    void trackTaken(const QString &displayLine) override;
+    void playlistFinished(const QString &path) override;
+    void setPlaylists(const QStringList &paths) override;
+    void setBusy(bool busy) override;
+    void requestQuit() override;
+
+public Q_SLOTS:
+    void btCreatePlayListsClick();
+    void btExitClick();
+    void cbUseSDClick();
+    void Help1Click();
+    void Memo2DblClick();
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void buildControls();
+    void FormCreate();
+    void FormClose();
+    void Memo3Click();
+    void ListPlaylists(const QString &dir);
+    void flushTracks();
+    int selectedDrive() const;
+    QStringList extensionCells() const;
+    static QString builtInHelp();
+    // Shows the normal cursor while a box is up during a run; restores the busy one when released.
+    std::shared_ptr<void> showingBox();
+
+    Startup m_startup;
+    TfrmEditPlayList *m_editDialog = nullptr;
+    QString MainDir;
+    bool Loading = false;
+    bool m_busy = false;
+    bool m_quitRequested = false;
+    QStringList m_pendingTracks;
+    QElapsedTimer m_sinceFlush;
+
+    QMenuBar *MainMenu1 = nullptr;
+    QAction *CreatePlayLists1 = nullptr;
+    QAction *Help1 = nullptr;
+    QAction *Exit1 = nullptr;
+    QPushButton *btCreatePlayLists = nullptr;
+    QPlainTextEdit *Memo1 = nullptr;
+    QListWidget *lbDrives = nullptr;
+    QPushButton *btExit = nullptr;
+    QPlainTextEdit *Memo2 = nullptr;
+    QCheckBox *cbUseSD = nullptr;
+    QTableWidget *StringGrid1 = nullptr;
+    QPlainTextEdit *Memo3 = nullptr;
+    QLabel *lblInstructions = nullptr;
+    QLabel *Label1 = nullptr;
+    QLabel *Label2 = nullptr;
+    QLabel *Label3 = nullptr;
+    QLabel *m_mainDriveLabel = nullptr;
+};
