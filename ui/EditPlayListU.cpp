@@ -122,7 +122,10 @@ void TfrmEditPlayList::FormActivate()
     // Without the file's lines, saving would replace the playlist by an empty one.
     btOK->setEnabled(read);
     if (!read) {
-        showMessage(QStringLiteral("Error opening file ") + PlaylistPath);
+        // Shown once the dialog is up, so that the box stands over it.
+        QMetaObject::invokeMethod(
+            this, [this] { showMessage(QStringLiteral("Error opening file ") + PlaylistPath); },
+            Qt::QueuedConnection);
         return;
     }
     lbEditPlayList->addItems(lines);

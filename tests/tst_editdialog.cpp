@@ -1,0 +1,229 @@
+// SPDX-License-Identifier: MIT
+#include "BoxAnswerer.h"
+#include "DevicePlaylist.h"
+#include "EditPlayListU.h"
+#include "ScriptedHost.h"
+
+#include <QListWidget>
+#include <QTemporaryDir>
+
+namespace {
+
+const QStringList tracks{u"HARP, MUSIC\\A\\1.mp3"_qs, u"HARP, MUSIC\\A\\2.mp3"_qs, u"HARP, MUSIC\\A\\3 caf\u00e9.mp3"_qs,
+                         u"HARP, MUSIC\\A\\4 \u6771\u4eac \U0001F600.mp3"_qs};
+
+QStringList playlist(const QStringList &entries)
+{
+    return QStringList{u"PLP PLAYLIST"_qs, u"VERSION 1.20"_qs, QString()} + entries + QStringList{QString()};
+}
+
+QByteArray encoded(const QStringList &lines)
+{
+    QByteArray bytes;
+    for (const QString &line : lines)
+        DevicePlaylist::appendLine(bytes, line);
+    return bytes;
+}
+
+} // namespace
+
+class TestEditDialog : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+    QString m_path;
+    int m_case = 0;
+
+    static QListWidget *list(TfrmEditPlayList &dialog)
+    {
+        return dialog.findChild<QListWidget *>(u"lbEditPlayList"_qs);
+    }
+    static QPushButton *button(TfrmEditPlayList &dialog, const char *name)
+    {
+        return dialog.findChild<QPushButton *>(QString::fromLatin1(name));
+    }
+    void open(TfrmEditPlayList &dialog, const QString &path)
+    {
+        dialog.setWindowTitle(u"Edit "_qs + path);
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    }
+    // The centre of the item, or a point below the last one for -1.
+    static QPoint pointOf(QListWidget *list, int row)
+    {
+        if (row < 0) {
+            const QRect last = list->visualItemRect(list->item(list->count() - 1));
+            return QPoint(last.center().x(), last.bottom() + 3 * last.height());
+        }
+        return list->visualItemRect(list->item(row)).center();
+    }
+
+private Q_SLOTS:
+    void init()
+    {
+        m_path = m_dir.filePath(u"playlists"_qs + QString::number(++m_case) + u"/A.pla"_qs);
+        TestTree::write(m_path, encoded(playlist(tracks)));
+    }
+
+    void opensWithTheFileLines()
+    {
+        TfrmEditPlayList dialog;
+        open(dialog, m_path);
+        QCOMPARE(dialog.PlaylistPath, m_path);
+        QCOMPARE(dialog.lines(), playlist(tracks));
+        QCOMPARE(list(dialog)->count(), int(tracks.size()) + 4);
+        QVERIFY(button(dialog, "btOK")->isDefault());
+        QVERIFY(button(dialog, "btOK")->font().bold());
+        QCOMPARE(button(dialog, "btCancel")->text(), u"Cancel"_qs);
+    }
+
+    void drags_data()
+    {
+        QTest::addColumn<int>("from");
+        QTest::addColumn<int>("to");
+        QTest::addColumn<QList<int>>("order"); // the tracks afterwards, by their index in `tracks`
+        QTest::addColumn<QString>("message");
+        const QString header = u"You may not move header elements in a playlist."_qs;
+        const QString details = u"You may not move playlist details to the header area."_qs;
+        QTest::newRow("header item") << 1 << 5 << QList<int>{0, 1, 2, 3} << header;
+        QTest::newRow("no item under the press") << -1 << 4 << QList<int>{0, 1, 2, 3} << header;
+        QTest::newRow("onto a header item") << 4 << 2 << QList<int>{0, 1, 2, 3} << details;
+        QTest::newRow("below the last item") << 4 << -1 << QList<int>{0, 1, 2, 3} << details;
+        QTest::newRow("onto itself") << 5 << 5 << QList<int>{0, 1, 2, 3} << QString();
+        QTest::newRow("down") << 3 << 5 << QList<int>{1, 2, 0, 3} << QString();
+        QTest::newRow("up") << 6 << 3 << QList<int>{3, 0, 1, 2} << QString();
+        QTest::newRow("onto the closing empty line") << 3 << 7 << QList<int>{1, 2, 3} << QString();
+    }
+
+    void drags()
+    {
+        QFETCH(int, from);
+        QFETCH(int, to);
+        QFETCH(QList<int>, order);
+        QFETCH(QString, message);
+        TfrmEditPlayList dialog;
+        open(dialog, m_path);
+        BoxAnswerer boxes;
+        QListWidget *items = list(dialog);
+        dialog.DragStart = pointOf(items, from);
+        dialog.lbEditPlayListDragDrop(pointOf(items, to));
+
+        QCOMPARE(boxes.texts(), message.isEmpty() ? QStringList() : QStringList{message});
+        QStringList expected;
+        for (int i : order)
+            expected.append(tracks[i]);
+        const QStringList lines = dialog.lines();
+        if (to == 7) // the empty line moves up, the track goes last
+            QCOMPARE(lines.mid(3), expected + QStringList({QString(), tracks[0]}));
+        else
+            QCOMPARE(lines, playlist(expected));
+    }
+
+    // The mouse press records where a drag starts.
+    void pressSetsDragStart()
+    {
+        TfrmEditPlayList dialog;
+        open(dialog, m_path);
+        const QPoint point = pointOf(list(dialog), 4);
+        QTest::mousePress(list(dialog)->viewport(), Qt::LeftButton, {}, point);
+        QTest::mouseRelease(list(dialog)->viewport(), Qt::LeftButton, {}, point);
+        QCOMPARE(dialog.DragStart, point);
+    }
+
+    void keyboardMoves()
+    {
+        TfrmEditPlayList dialog;
+        open(dialog, m_path);
+        BoxAnswerer boxes;
+        QListWidget *items = list(dialog);
+        items->setFocus();
+        items->setCurrentRow(4);
+        QTest::keyClick(items, Qt::Key_Up, Qt::ControlModifier);
+        QCOMPARE(dialog.lines(), playlist({tracks[1], tracks[0], tracks[2], tracks[3]}));
+        QCOMPARE(items->currentRow(), 3);
+        QTest::keyClick(items, Qt::Key_Up, Qt::ControlModifier);
+        QCOMPARE(boxes.texts(), QStringList{u"You may not move playlist details to the header area."_qs});
+        QTest::keyClick(items, Qt::Key_Down, Qt::ControlModifier);
+        QCOMPARE(dialog.lines(), playlist(tracks));
+        items->setCurrentRow(1);
+        QTest::keyClick(items, Qt::Key_Down, Qt::ControlModifier);
+        QCOMPARE(boxes.texts().last(), u"You may not move header elements in a playlist."_qs);
+    }
+
+    void saveWritesTheNewOrder_data()
+    {
+        QTest::addColumn<bool>("move");
+        QTest::addColumn<QString>("answer");
+        QTest::newRow("unchanged, saved") << false << u"&Yes"_qs;
+        QTest::newRow("moved, saved") << true << u"&Yes"_qs;
+        QTest::newRow("moved, not saved") << true << u"&No"_qs;
+    }
+
+    void saveWritesTheNewOrder()
+    {
+        QFETCH(bool, move);
+        QFETCH(QString, answer);
+        const QByteArray before = TestTree::read(m_path);
+        TfrmEditPlayList dialog;
+        open(dialog, m_path);
+        if (move)
+            dialog.moveTrack(6, 3);
+        BoxAnswerer boxes({answer});
+        QTest::mouseClick(button(dialog, "btOK"), Qt::LeftButton);
+        QCOMPARE(boxes.texts(), QStringList{u"Do you want to save playlist "_qs + m_path + u"?"_qs});
+        QCOMPARE(boxes.seen[0].title, u"Confirm"_qs);
+        QVERIFY(!dialog.isVisible());
+        const bool saved = answer == u"&Yes";
+        QCOMPARE(TestTree::read(m_path),
+                 move && saved ? encoded(playlist({tracks[3], tracks[0], tracks[1], tracks[2]})) : before);
+    }
+
+    void failedSaveKeepsTheOldFileAndTheDialog()
+    {
+        TfrmEditPlayList dialog;
+        open(dialog, m_path);
+        dialog.moveTrack(6, 3);
+        // The playlists folder is replaced by a regular file after the playlist was read.
+        const QString folder = QFileInfo(m_path).absolutePath();
+        QVERIFY(QDir().rename(folder, folder + u"-moved"_qs));
+        TestTree::write(folder, "not a folder");
+        BoxAnswerer boxes({u"&Yes"_qs, u"OK"_qs});
+        QTest::mouseClick(button(dialog, "btOK"), Qt::LeftButton);
+        QCOMPARE(boxes.texts().size(), 2);
+        QVERIFY2(boxes.texts()[1].startsWith(u"Error creating playlist file "_qs + m_path + u": "_qs), qPrintable(boxes.texts()[1]));
+        QVERIFY(boxes.texts()[1].size() > (u"Error creating playlist file "_qs + m_path + u": "_qs).size());
+        QVERIFY(dialog.isVisible());
+        QCOMPARE(dialog.lines()[3], tracks[3]);
+        QCOMPARE(TestTree::read(folder + u"-moved/A.pla"_qs), encoded(playlist(tracks)));
+        QTest::mouseClick(button(dialog, "btCancel"), Qt::LeftButton);
+        QVERIFY(!dialog.isVisible());
+    }
+
+    void unreadableFileCannotBeReplaced()
+    {
+        const QString missing = m_dir.filePath(u"missing.pla"_qs);
+        TfrmEditPlayList dialog;
+        BoxAnswerer boxes;
+        open(dialog, missing);
+        QTRY_COMPARE(boxes.texts(), QStringList{u"Error opening file "_qs + missing});
+        QCOMPARE(list(dialog)->count(), 0);
+        QVERIFY(!button(dialog, "btOK")->isEnabled());
+        QTest::keyClick(&dialog, Qt::Key_Return);
+        QVERIFY(!QFileInfo::exists(missing));
+    }
+
+    void reopeningShowsTheFile()
+    {
+        TfrmEditPlayList dialog;
+        open(dialog, m_path);
+        dialog.moveTrack(6, 3);
+        QTest::keyClick(&dialog, Qt::Key_Escape);
+        QVERIFY(!dialog.isVisible());
+        open(dialog, m_path);
+        QCOMPARE(dialog.lines(), playlist(tracks));
+    }
+};
+
+QTEST_MAIN(TestEditDialog)
+#include "tst_editdialog.moc"

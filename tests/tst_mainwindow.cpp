@@ -1,0 +1,273 @@
+// SPDX-License-Identifier: MIT
+#include "BoxAnswerer.h"
+#include "EditPlayListU.h"
+#include "PlayListU.h"
+#include "ScriptedHost.h"
+#include "Settings.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QSignalSpy>
+#include <QStandardPaths>
+#include <QTableWidget>
+#include <QTemporaryDir>
+
+class TestMainWindow : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+    QString m_drive;
+    QString m_settings;
+    int m_case = 0;
+
+    Startup startup() const
+    {
+        return {m_drive, m_settings, {u"/drive-a"_qs, u"/drive-b"_qs, u"/drive-c"_qs}};
+    }
+    template <typename T> static T *find(QWidget &window, const char *name)
+    {
+        T *child = window.findChild<T *>(QString::fromLatin1(name));
+        if (!child)
+            qWarning("no control %s", name);
+        return child;
+    }
+    static QStringList memoLines(QWidget &window, const char *name)
+    {
+        const QString text = find<QPlainTextEdit>(window, name)->toPlainText();
+        return text.isEmpty() ? QStringList() : text.split(u'\n');
+    }
+
+private Q_SLOTS:
+    void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
+    void init()
+    {
+        ++m_case;
+        m_drive = m_dir.filePath(u"player"_qs + QString::number(m_case));
+        m_settings = m_dir.filePath(u"config"_qs + QString::number(m_case) + u"/Trackwright.ini"_qs);
+        TestTree::make(m_drive, {u"MUSIC/"_qs});
+    }
+
+    void startsWithDefaults()
+    {
+        TestTree::make(m_drive, {u"playlists/Old.pla"_qs});
+        TfrmPlayList window(startup());
+        QCOMPARE(window.windowTitle(), u"Trackwright 1.5w"_qs);
+        QCOMPARE(window.size(), QSize(870, 494));
+        auto *grid = find<QTableWidget>(window, "StringGrid1");
+        QCOMPARE(grid->rowCount(), 19);
+        QCOMPARE(grid->columnCount(), 1);
+        QCOMPARE(grid->horizontalHeaderItem(0)->text(), u"File Extensions"_qs);
+        QCOMPARE(grid->item(0, 0)->text(), u"MP3"_qs);
+        QCOMPARE(grid->item(1, 0)->text(), u"WMA"_qs);
+        QCOMPARE(grid->item(2, 0)->text(), QString());
+        auto *drives = find<QListWidget>(window, "lbDrives");
+        QCOMPARE(drives->count(), 3);
+        QVERIFY(!drives->isEnabled());
+        QVERIFY(drives->selectedItems().isEmpty());
+        QVERIFY(!find<QCheckBox>(window, "cbUseSD")->isChecked());
+        QCOMPARE(find<QLabel>(window, "lblInstructions")->text(), QString());
+        QCOMPARE(memoLines(window, "Memo2"), QStringList{m_drive + u"/playlists/Old.pla"_qs});
+        QVERIFY(find<QLabel>(window, "mainDriveLabel")->text().contains(m_drive));
+        QVERIFY(!find<QPlainTextEdit>(window, "Memo3")->isVisible());
+        for (const char *name : {"Label1", "Label2", "Label3"})
+            QVERIFY(find<QLabel>(window, name));
+        QCOMPARE(find<QAction>(window, "CreatePlayLists1")->text(), u"&Create Play Lists"_qs);
+        QCOMPARE(find<QAction>(window, "Help1")->text(), u"&Help"_qs);
+        QCOMPARE(find<QAction>(window, "Exit1")->text(), u"E&xit"_qs);
+    }
+
+    void sdOptionClearsTheSelection()
+    {
+        TfrmPlayList window(startup());
+        auto *option = find<QCheckBox>(window, "cbUseSD");
+        auto *drives = find<QListWidget>(window, "lbDrives");
+        auto *label = find<QLabel>(window, "lblInstructions");
+        window.show();
+
+        QTest::mouseClick(option, Qt::LeftButton);
+        QVERIFY(drives->isEnabled());
+        QVERIFY(drives->selectedItems().isEmpty());
+        QCOMPARE(label->text(), TfrmPlayList::instructions);
+        drives->setCurrentRow(1);
+        QTest::mouseClick(option, Qt::LeftButton);
+        QVERIFY(!drives->isEnabled());
+        QVERIFY(drives->selectedItems().isEmpty());
+        QCOMPARE(label->text(), QString());
+        QTest::mouseClick(option, Qt::LeftButton);
+        QVERIFY(drives->selectedItems().isEmpty());
+    }
+
+    void savedDrive_data()
+    {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<int>("selected");
+        QTest::newRow("option on") << QByteArray("[Global]\nSDDrive=2\nUseSDDrive=1\n") << 2;
+        QTest::newRow("beyond the list") << QByteArray("[Global]\nSDDrive=3\nUseSDDrive=1\n") << -1;
+        QTest::newRow("option off") << QByteArray("[Global]\nSDDrive=1\nUseSDDrive=0\n") << -1;
+    }
+
+    void savedDrive()
+    {
+        QFETCH(QByteArray, file);
+        QFETCH(int, selected);
+        TestTree::write(m_settings, file);
+        TfrmPlayList window(startup());
+        auto *drives = find<QListWidget>(window, "lbDrives");
+        const QList<QListWidgetItem *> items = drives->selectedItems();
+        QCOMPARE(items.isEmpty() ? -1 : drives->row(items.first()), selected);
+        const bool on = file.contains("UseSDDrive=1");
+        QCOMPARE(drives->isEnabled(), on);
+        QCOMPARE(find<QLabel>(window, "lblInstructions")->text().isEmpty(), !on);
+    }
+
+    void closingSaves_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("Exit button") << u"button"_qs;
+        QTest::newRow("Exit menu item") << u"menu"_qs;
+        QTest::newRow("window closed") << u"close"_qs;
+    }
+
+    void closingSaves()
+    {
+        QFETCH(QString, how);
+        TfrmPlayList window(startup());
+        window.show();
+        QTest::mouseClick(find<QCheckBox>(window, "cbUseSD"), Qt::LeftButton);
+        find<QListWidget>(window, "lbDrives")->setCurrentRow(1);
+        find<QTableWidget>(window, "StringGrid1")->item(18, 0)->setText(u"ogg"_qs);
+        if (how == u"button")
+            QTest::mouseClick(find<QPushButton>(window, "btExit"), Qt::LeftButton);
+        else if (how == u"menu")
+            find<QAction>(window, "Exit1")->trigger();
+        else
+            window.close();
+        QVERIFY(!window.isVisible());
+        const Settings saved = Settings::load(m_settings);
+        QCOMPARE(saved.sdDrive, 1);
+        QCOMPARE(saved.useSdDrive, true);
+        QCOMPARE(saved.extensions[0], u"MP3"_qs);
+        QCOMPARE(saved.extensions[18], u"ogg"_qs);
+    }
+
+    void helpPanel()
+    {
+        TfrmPlayList window(startup());
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        auto *help = find<QPlainTextEdit>(window, "Memo3");
+        QVERIFY(help->toPlainText().startsWith(u"Trackwright 1.5w\n"));
+        QVERIFY(help->toPlainText().endsWith(u"\nClick here to close this message."));
+
+        find<QAction>(window, "Help1")->trigger();
+        QVERIFY(help->isVisible());
+        QCOMPARE(help->geometry(), window.centralWidget()->rect());
+        QCOMPARE(window.centralWidget()->childAt(window.centralWidget()->rect().center()), help->viewport());
+        QTest::mouseClick(help->viewport(), Qt::LeftButton);
+        QVERIFY(!help->isVisible());
+
+        find<QAction>(window, "Help1")->trigger();
+        QTest::keyClick(help, Qt::Key_Shift);
+        QVERIFY(help->isVisible());
+        QTest::keyClick(help, Qt::Key_A);
+        QVERIFY(!help->isVisible());
+    }
+
+    void helpFileReplacesTheText()
+    {
+        TestTree::write(m_drive + u"/Trackwright.txt"_qs, "Our own help\nsecond line \xe2\x82\xac\n");
+        TfrmPlayList window(startup());
+        QCOMPARE(find<QPlainTextEdit>(window, "Memo3")->toPlainText(), u"Our own help\nsecond line \u20ac\n"_qs);
+    }
+
+    void runFillsBothListsOnce()
+    {
+        TestTree::make(m_drive, {u"MUSIC/Album/Disk 1/b.mp3"_qs, u"MUSIC/Album/a.wma"_qs, u"MUSIC/loose.mp3"_qs});
+        TfrmPlayList window(startup());
+        window.show();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        auto *button = find<QPushButton>(window, "btCreatePlayLists");
+        auto *item = find<QAction>(window, "CreatePlayLists1");
+        QSignalSpy clicks(button, &QPushButton::clicked);
+        QSignalSpy triggers(item, &QAction::triggered);
+        find<QTableWidget>(window, "StringGrid1")->setFocus();
+
+        // The button and the menu item share Alt+C: it must run the command exactly once.
+        QTest::keyClick(&window, Qt::Key_C, Qt::AltModifier);
+        QCOMPARE(clicks.size() + triggers.size(), 1);
+        QVERIFY(!button->isEnabled());
+        QVERIFY(!item->isEnabled());
+        QCOMPARE(QGuiApplication::overrideCursor(), nullptr);
+        QStringList tracks = memoLines(window, "Memo1");
+        tracks.sort();
+        QCOMPARE(tracks, (QStringList{u".\\loose.mp3"_qs, u"Album\\Disk 1\\b.mp3"_qs, u"Album\\a.wma"_qs}));
+        QCOMPARE(memoLines(window, "Memo2"), QStringList{m_drive + u"/playlists/Album.pla"_qs});
+        QTest::keyClick(&window, Qt::Key_C, Qt::AltModifier);
+        QCOMPARE(memoLines(window, "Memo1").size(), 3);
+
+        QTest::keyClick(&window, Qt::Key_X, Qt::AltModifier);
+        QVERIFY(!window.isVisible());
+    }
+
+    // Through the real boxes: the question's caption, icon and buttons, and Escape counting as No.
+    void confirmationBox()
+    {
+        TestTree::make(m_drive, {u"MUSIC/Album/a.mp3"_qs, u"playlists/Album.pla"_qs});
+        TfrmPlayList window(startup());
+        window.show();
+        BoxAnswerer boxes({u"Escape"_qs, u"&No"_qs});
+        window.btCreatePlayListsClick();
+        QCOMPARE(boxes.seen.size(), 2);
+        const BoxAnswerer::Seen &first = boxes.seen.first();
+        QCOMPARE(first.title, u"Confirm"_qs);
+        QCOMPARE(first.text, u"Old Playlists are present.  Delete them?"_qs);
+        QCOMPARE(first.icon, QMessageBox::Question);
+        QCOMPARE(first.buttons, (QStringList{u"&Yes"_qs, u"&No"_qs}));
+        QCOMPARE(first.defaultButton, u"&Yes"_qs);
+        QCOMPARE(boxes.seen[1].text,
+                 u"Playlist "_qs + m_drive + u"/playlists/Album.pla is present. Do you want to over-write it?"_qs);
+        QCOMPARE(TestTree::read(m_drive + u"/playlists/Album.pla"_qs), QByteArray("playlists/Album.pla"));
+    }
+
+    void missingMusicFolderEndsTheProgram()
+    {
+        QDir(m_drive + u"/MUSIC"_qs).removeRecursively();
+        TfrmPlayList window(startup());
+        window.show();
+        BoxAnswerer boxes;
+        window.btCreatePlayListsClick();
+        QCOMPARE(boxes.seen.size(), 1);
+        QCOMPARE(boxes.seen[0].title, u"Trackwright 1.5w"_qs);
+        QCOMPARE(boxes.seen[0].text, u"Error changing to \\music folder: No such file or directory"_qs);
+        QCOMPARE(boxes.seen[0].buttons, QStringList{u"OK"_qs});
+        QTRY_VERIFY(!window.isVisible());
+        QVERIFY(QFileInfo::exists(m_settings));
+    }
+
+    void doubleClickOnAnEmptyLine()
+    {
+        TfrmPlayList window(startup());
+        TfrmEditPlayList dialog(&window);
+        window.setEditDialog(&dialog);
+        window.show();
+        BoxAnswerer boxes;
+        QTimer closer;
+        connect(&closer, &QTimer::timeout, &dialog, [&] {
+            if (dialog.isVisible() && !boxes.seen.isEmpty())
+                dialog.reject();
+        });
+        closer.start(10);
+        auto *memo = find<QPlainTextEdit>(window, "Memo2");
+        QTest::mouseDClick(memo->viewport(), Qt::LeftButton, {}, QPoint(20, 5));
+        QCOMPARE(dialog.windowTitle(), u"Edit "_qs);
+        QCOMPARE(boxes.texts(), QStringList{u"Error opening file "_qs});
+    }
+};
+
+QTEST_MAIN(TestMainWindow)
+#include "tst_mainwindow.moc"
