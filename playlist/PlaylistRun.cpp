@@ -105,7 +105,7 @@ void PlaylistRun::PreparePlaylistFolder()
     const QStringList old = Drives::playlistFiles(MainDir);
     if (old.isEmpty())
         return;
-    if (!m_host.confirm(QStringLiteral("Old Playlists are present.  Delete them?")))
+    if (!m_host.confirm(RunHost::Question::DeleteOldPlaylists, QStringLiteral("Old Playlists are present.  Delete them?")))
         return;
     for (const QString &path : old)
         QFile::remove(path);
@@ -137,7 +137,8 @@ void PlaylistRun::ScanFolder(const QString &scanPath, const FolderListing::Nativ
                 playlistPath =
                     QDir::toNativeSeparators(m_playlistsFolder + u'/' + entry.name + QStringLiteral(".pla"));
                 if (QFileInfo(playlistPath).isFile()) {
-                    CreatePlaylist = m_host.confirm(QStringLiteral("Playlist ") + playlistPath +
+                    CreatePlaylist = m_host.confirm(RunHost::Question::OverwritePlaylist,
+                                                QStringLiteral("Playlist ") + playlistPath +
                                                     QStringLiteral(" is present. ") +
                                                     QStringLiteral("Do you want to over-write it?"));
                 } else {

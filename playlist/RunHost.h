@@ -11,8 +11,13 @@ class RunHost
 public:
     virtual ~RunHost() = default;
 
+    enum class Question {
+        DeleteOldPlaylists, // "Old Playlists are present.  Delete them?"
+        OverwritePlaylist,  // "Playlist ... is present. Do you want to over-write it?"
+    };
+
     // A Yes/No question; true only for Yes.
-    virtual bool confirm(const QString &question) = 0;
+    virtual bool confirm(Question kind, const QString &question) = 0;
     // A message with one OK.
     virtual void message(const QString &text) = 0;
     // A failure nobody handles, shown by the application's standard error display.

@@ -17,7 +17,7 @@ public:
     QStringList tracks;
     QStringList playlists;
 
-    bool confirm(const QString &question) override
+    bool confirm(Question, const QString &question) override
     {
         log.append(u"confirm: "_qs + question);
         return !answers.isEmpty() && answers.takeFirst() == u"yes";

@@ -339,7 +339,7 @@ bool TfrmPlayList::eventFilter(QObject *watched, QEvent *event)
     return QMainWindow::eventFilter(watched, event);
 }
 
-bool TfrmPlayList::confirm(const QString &question)
+bool TfrmPlayList::confirm(Question, const QString &question)
 {
     flushTracks();
     const auto normalCursor = showingBox();

@@ -44,7 +44,7 @@ public:
     QString mainDrive() const { return MainDir; }
 
     // RunHost, answered with real boxes and the window's lists.
-    bool confirm(const QString &question) override;
+    bool confirm(Question kind, const QString &question) override;
     void message(const QString &text) override;
     void showError(const QString &text) override;
     void trackTaken(const QString &displayLine) override;

@@ -1,0 +1,80 @@
+// SPDX-License-Identifier: MIT
+#include "CliHost.h"
+
+#include <QTextStream>
+
+namespace {
+
+void printLine(FILE *stream, const QString &text)
+{
+    const QByteArray bytes = text.toUtf8();
+    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stream);
+    std::fputc('\n', stream);
+}
+
+} // namespace
+
+bool CliHost::confirm(Question kind, const QString &question)
+{
+    if ((kind == Question::DeleteOldPlaylists && deleteOld) || (kind == Question::OverwritePlaylist && overwrite)) {
+        printLine(stderr, question + QStringLiteral(" yes"));
+        return true;
+    }
+    if (!interactive) {
+        printLine(stderr, question + QStringLiteral(" no"));
+        return false;
+    }
+    std::fflush(stdout);
+    const QByteArray prompt = (question + QStringLiteral(" [y/N] ")).toUtf8();
+    std::fwrite(prompt.constData(), 1, size_t(prompt.size()), stderr);
+    std::fflush(stderr);
+    QTextStream in(stdin);
+    const QString answer = in.readLine().trimmed().toLower();
+    return answer == u"y" || answer == u"yes";
+}
+
+void CliHost::message(const QString &text)
+{
+    printLine(stderr, text);
+}
+
+void CliHost::showError(const QString &text)
+{
+    printLine(stderr, text);
+}
+
+void CliHost::setBusy(bool busy)
+{
+    // The scan starts once the questions about old playlists have been answered.
+    if (busy && !m_started) {
+        m_started = true;
+        if (!quiet)
+            printLine(stdout, QStringLiteral("Tracks Included:"));
+    }
+}
+
+void CliHost::trackTaken(const QString &displayLine)
+{
+    if (!quiet)
+        printLine(stdout, displayLine);
+}
+
+void CliHost::playlistFinished(const QString &path)
+{
+    m_playlists.append(path);
+}
+
+void CliHost::setPlaylists(const QStringList &paths)
+{
+    m_playlists = paths;
+}
+
+void CliHost::printPlaylists()
+{
+    if (!m_started)
+        return;
+    printLine(stdout, QStringLiteral("Playlists created:"));
+    for (const QString &path : std::as_const(m_playlists))
+        printLine(stdout, path);
+    std::fflush(stdout);
+}

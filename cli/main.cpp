@@ -1,0 +1,93 @@
+// SPDX-License-Identifier: MIT
+#include "CliHost.h"
+#include "Drives.h"
+#include "PlaylistRun.h"
+#include "Settings.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QDir>
+
+#include <cstdio>
+
+#ifdef Q_OS_WIN
+#include <io.h>
+#define isatty _isatty
+#else
+#include <unistd.h>
+#endif
+
+namespace {
+
+const char usage[] =
+    "Usage: trackwright-cli [--main DIR] [--sd DIR] [--ext LIST] [--delete-old] [--overwrite] [--quiet]\n"
+    "Makes one playlist per top-level folder of the player's MUSIC folder, in its playlists folder.\n"
+    "\n"
+    "  --main DIR     the player's main drive (default: found from the current folder)\n"
+    "  --sd DIR       also scan the SD card whose drive is DIR\n"
+    "  --ext LIST     comma-separated file extensions (default: those of the settings file)\n"
+    "  --delete-old   answer Yes to deleting old playlists\n"
+    "  --overwrite    answer Yes to over-writing every playlist that is present\n"
+    "  -q, --quiet    leave out the tracks\n"
+    "  -h, --help     show this help\n"
+    "  -V, --version  show the version\n"
+    "\n"
+    "Questions not answered by a flag are asked when standard input is a terminal, else answered No.\n"
+    "Exit status: 0 done; 1 no music folder, SD card unreadable, or a playlist not written; 2 usage.\n";
+
+int usageError(const QString &text)
+{
+    std::fprintf(stderr, "trackwright-cli: %s\nTry 'trackwright-cli --help' for more information.\n",
+                 text.toLocal8Bit().constData());
+    return 2;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication application(argc, argv);
+    application.setApplicationName(QStringLiteral("trackwright-cli"));
+
+    QCommandLineParser parser;
+    const QCommandLineOption mainOption(QStringLiteral("main"), QString(), QStringLiteral("DIR"));
+    const QCommandLineOption sdOption(QStringLiteral("sd"), QString(), QStringLiteral("DIR"));
+    const QCommandLineOption extOption(QStringLiteral("ext"), QString(), QStringLiteral("LIST"));
+    const QCommandLineOption deleteOption(QStringLiteral("delete-old"));
+    const QCommandLineOption overwriteOption(QStringLiteral("overwrite"));
+    const QCommandLineOption quietOption(QStringList{QStringLiteral("q"), QStringLiteral("quiet")});
+    const QCommandLineOption helpOption(QStringList{QStringLiteral("h"), QStringLiteral("help")});
+    const QCommandLineOption versionOption(QStringList{QStringLiteral("V"), QStringLiteral("version")});
+    parser.addOptions({mainOption, sdOption, extOption, deleteOption, overwriteOption, quietOption, helpOption,
+                       versionOption});
+    if (!parser.parse(application.arguments()))
+        return usageError(parser.errorText());
+    if (parser.isSet(helpOption)) {
+        std::fputs(usage, stdout);
+        return 0;
+    }
+    if (parser.isSet(versionOption)) {
+        std::puts("trackwright-cli 1.5w");
+        return 0;
+    }
+    if (!parser.positionalArguments().isEmpty())
+        return usageError(QStringLiteral("unexpected argument '%1'").arg(parser.positionalArguments().first()));
+
+    const QString mainDrive = parser.isSet(mainOption) ? QDir(parser.value(mainOption)).absolutePath()
+                                                       : Drives::mainDrive(QDir::currentPath());
+    const QString sdDrive = parser.isSet(sdOption) ? QDir(parser.value(sdOption)).absolutePath() : QString();
+    // The command line reads the settings but never writes them.
+    const QStringList extensions = parser.isSet(extOption) ? parser.value(extOption).split(u',')
+                                                           : Settings::load(Settings::defaultPath()).extensions;
+
+    CliHost host;
+    host.deleteOld = parser.isSet(deleteOption);
+    host.overwrite = parser.isSet(overwriteOption);
+    host.quiet = parser.isSet(quietOption);
+    host.interactive = isatty(0);
+
+    PlaylistRun run(host);
+    const PlaylistRun::Status status = run.run(mainDrive, sdDrive, extensions);
+    host.printPlaylists();
+    return status == PlaylistRun::Status::Completed && !run.playlistFailed() ? 0 : 1;
+}

@@ -1,0 +1,167 @@
+// SPDX-License-Identifier: MIT
+#include "DevicePlaylist.h"
+#include "ScriptedHost.h"
+
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+struct Result
+{
+    int exitCode = -1;
+    QString out;
+    QString err;
+};
+
+} // namespace
+
+class TestCli : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+    QString m_drive;
+    QString m_config;
+    int m_case = 0;
+
+    Result cli(const QStringList &arguments, const QString &workingDir = QString())
+    {
+        QProcess process;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(u"XDG_CONFIG_HOME"_qs, m_config);
+        process.setProcessEnvironment(environment);
+        process.setWorkingDirectory(workingDir.isEmpty() ? m_dir.path() : workingDir);
+        process.start(QStringLiteral(TRACKWRIGHT_CLI), arguments);
+        process.closeWriteChannel();
+        if (!process.waitForFinished(60000))
+            return {};
+        return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
+                QString::fromUtf8(process.readAllStandardError())};
+    }
+    QString pla(const QString &name) const { return m_drive + u"/playlists/"_qs + name + u".pla"_qs; }
+
+private Q_SLOTS:
+    void init()
+    {
+        ++m_case;
+        m_drive = m_dir.filePath(u"player"_qs + QString::number(m_case));
+        m_config = m_dir.filePath(u"config"_qs + QString::number(m_case));
+        TestTree::make(m_drive, {u"MUSIC/Album/Disk 10/a.mp3"_qs, u"MUSIC/Album/Disk 9/b.mp3"_qs});
+    }
+
+    // Found from a folder inside the player, both sections printed, the playlist written.
+    void runFromInsideThePlayer()
+    {
+        const Result result = cli({}, m_drive + u"/MUSIC/Album"_qs);
+        QCOMPARE(result.exitCode, 0);
+        QCOMPARE(result.err, QString());
+        const QStringList lines = result.out.split(u'\n');
+        QCOMPARE(lines.size(), 6);
+        QCOMPARE(lines[0], u"Tracks Included:"_qs);
+        QStringList tracks{lines[1], lines[2]};
+        tracks.sort();
+        QCOMPARE(tracks, (QStringList{u"Album\\Disk 10\\a.mp3"_qs, u"Album\\Disk 9\\b.mp3"_qs}));
+        QCOMPARE(lines.mid(3), (QStringList{u"Playlists created:"_qs, pla(u"Album"_qs), QString()}));
+        QCOMPARE(DevicePlaylist::decode(TestTree::read(pla(u"Album"_qs))).mid(3, 2),
+                 (QStringList{u"HARP, MUSIC\\Album\\Disk 9\\b.mp3"_qs, u"HARP, MUSIC\\Album\\Disk 10\\a.mp3"_qs}));
+        QVERIFY(!QFileInfo::exists(m_config + u"/Trackwright.ini"_qs));
+    }
+
+    void exitStatus_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<QString>("stderrStart");
+        QTest::newRow("help") << QStringList{u"--help"_qs} << 0 << QString();
+        QTest::newRow("unknown option") << QStringList{u"--bogus"_qs} << 2 << u"trackwright-cli: Unknown option 'bogus'."_qs;
+        QTest::newRow("missing value") << QStringList{u"--main"_qs, u"/"_qs, u"--sd"_qs} << 2 << u"trackwright-cli: Missing value"_qs;
+        QTest::newRow("stray argument") << QStringList{u"here"_qs} << 2 << u"trackwright-cli: unexpected argument"_qs;
+        QTest::newRow("no music folder") << QStringList{u"--main"_qs, u"/"_qs} << 1
+                                         << u"Error changing to \\music folder: No such file or directory"_qs;
+        QTest::newRow("SD card without music") << QStringList{u"--sd"_qs, u"/nonexistent"_qs} << 1
+                                               << u"No such file or directory"_qs;
+    }
+
+    void exitStatus()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(int, exitCode);
+        QFETCH(QString, stderrStart);
+        if (!arguments.contains(u"--main"_qs))
+            arguments += QStringList{u"--main"_qs, m_drive};
+        const Result result = cli(arguments);
+        QCOMPARE(result.exitCode, exitCode);
+        QVERIFY2(result.err.startsWith(stderrStart), qPrintable(result.err));
+        if (exitCode == 2)
+            QVERIFY(result.err.endsWith(u"Try 'trackwright-cli --help' for more information.\n"_qs));
+    }
+
+    void versionAndHelp()
+    {
+        QCOMPARE(cli({u"--version"_qs}).out, u"trackwright-cli 1.5w\n"_qs);
+        QVERIFY(cli({u"-h"_qs}).out.startsWith(u"Usage: trackwright-cli [--main DIR] [--sd DIR] [--ext LIST] "
+                                                u"[--delete-old] [--overwrite] [--quiet]\n"_qs));
+    }
+
+    void playlistNotWritten()
+    {
+        TestTree::make(m_drive, {u"playlists"_qs});
+        const Result result = cli({u"--main"_qs, m_drive});
+        QCOMPARE(result.exitCode, 1);
+        QVERIFY2(result.err.startsWith(u"Error creating playlist file "_qs + pla(u"Album"_qs) + u": "_qs), qPrintable(result.err));
+        QVERIFY(result.out.endsWith(u"Playlists created:\n"_qs));
+    }
+
+    void questions_data()
+    {
+        QTest::addColumn<QStringList>("flags");
+        QTest::addColumn<bool>("oldKept");
+        QTest::addColumn<bool>("albumReplaced");
+        QTest::newRow("no terminal: No") << QStringList() << true << false;
+        QTest::newRow("--overwrite") << QStringList{u"--overwrite"_qs} << true << true;
+        QTest::newRow("--delete-old") << QStringList{u"--delete-old"_qs} << false << true;
+    }
+
+    void questions()
+    {
+        QFETCH(QStringList, flags);
+        QFETCH(bool, oldKept);
+        QFETCH(bool, albumReplaced);
+        TestTree::make(m_drive, {u"playlists/Album.pla"_qs, u"playlists/Old.pla"_qs});
+        const Result result = cli(QStringList{u"--main"_qs, m_drive, u"-q"_qs} + flags);
+        QCOMPARE(result.exitCode, 0);
+        QVERIFY(result.err.startsWith(u"Old Playlists are present.  Delete them? "_qs +
+                                      (oldKept ? u"no\n"_qs : u"yes\n"_qs)));
+        if (oldKept)
+            QVERIFY(result.err.contains(u"Playlist "_qs + pla(u"Album"_qs) + u" is present. Do you want to over-write it? "_qs +
+                                        (albumReplaced ? u"yes"_qs : u"no"_qs)));
+        QCOMPARE(QFileInfo::exists(pla(u"Old"_qs)), oldKept);
+        QCOMPARE(TestTree::read(pla(u"Album"_qs)) == "playlists/Album.pla", !albumReplaced);
+        QVERIFY(!result.out.contains(u"Tracks Included:"_qs));
+    }
+
+    void sdCardAndExtensions()
+    {
+        const QString sd = m_drive + u"-sd"_qs;
+        TestTree::make(sd, {u"music/Card/x.ogg"_qs, u"music/Card/y.mp3"_qs});
+        TestTree::write(m_config + u"/Trackwright.ini"_qs, "[Global]\nExt0=ogg\n");
+        const QByteArray settings = TestTree::read(m_config + u"/Trackwright.ini"_qs);
+
+        Result result = cli({u"--main"_qs, m_drive, u"--sd"_qs, sd, u"--ext"_qs, u"ogg,wav"_qs});
+        QCOMPARE(result.exitCode, 0);
+        QCOMPARE(DevicePlaylist::decode(TestTree::read(pla(u"Card"_qs))).mid(3),
+                 (QStringList{u"SDMMC, MUSIC\\Card\\x.ogg"_qs, QString()}));
+        QCOMPARE(DevicePlaylist::decode(TestTree::read(pla(u"Album"_qs))).size(), 4);
+
+        // Without --ext: the settings file's extensions, with MP3 and WMA added.
+        result = cli({u"--main"_qs, m_drive, u"--sd"_qs, sd, u"--overwrite"_qs, u"--delete-old"_qs});
+        QCOMPARE(result.exitCode, 0);
+        QCOMPARE(DevicePlaylist::decode(TestTree::read(pla(u"Card"_qs))).size(), 6);
+        QCOMPARE(TestTree::read(m_config + u"/Trackwright.ini"_qs), settings);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestCli)
+#include "tst_cli.moc"
