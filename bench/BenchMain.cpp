@@ -1,0 +1,220 @@
+// SPDX-License-Identifier: MIT
+// Benchmarks of the run and of track ordering, each beside its floor, and the ratios between them.
+#include "LibraryGenerator.h"
+#include "PlainWalk.h"
+#include "PlaylistRun.h"
+#include "RunHost.h"
+#include "TrackOrder.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#ifdef TRACKWRIGHT_BENCH_UI
+#include "PlayListU.h"
+#include <QApplication>
+#endif
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <map>
+#include <sys/resource.h>
+
+namespace {
+
+QString g_library50k;
+QString g_library20k;
+
+class QuietHost : public RunHost
+{
+public:
+    qint64 tracks = 0;
+    bool confirm(Question, const QString &) override { return true; }
+    void message(const QString &text) override { std::fprintf(stderr, "%s\n", qPrintable(text)); }
+    void showError(const QString &text) override { message(text); }
+    void trackTaken(const QString &) override { ++tracks; }
+    void playlistFinished(const QString &) override {}
+    void setPlaylists(const QStringList &) override {}
+    void setBusy(bool) override {}
+    void requestQuit() override {}
+};
+
+void removePlaylists(const QString &library)
+{
+    QDir(library + u"/playlists"_qs).removeRecursively();
+}
+
+void BM_SortTracks(benchmark::State &state)
+{
+    const QStringList entries = syntheticEntries(int(state.range(0)));
+    for (auto _ : state) {
+        QStringList tracks = entries;
+        SortTracks(tracks);
+        benchmark::DoNotOptimize(tracks);
+    }
+    state.SetComplexityN(state.range(0));
+}
+
+void BM_PlainSort(benchmark::State &state)
+{
+    const QStringList entries = syntheticEntries(int(state.range(0)));
+    for (auto _ : state) {
+        QStringList tracks = entries;
+        std::sort(tracks.begin(), tracks.end(),
+                  [](const QString &a, const QString &b) { return a.compare(b, Qt::CaseInsensitive) < 0; });
+        benchmark::DoNotOptimize(tracks);
+    }
+    state.SetComplexityN(state.range(0));
+}
+
+void runOnce(benchmark::State &state, const QString &library)
+{
+    QuietHost host;
+    PlaylistRun run(host);
+    const QStringList cells{u"MP3"_qs, u"WMA"_qs};
+    for (auto _ : state) {
+        state.PauseTiming();
+        removePlaylists(library);
+        state.ResumeTiming();
+        run.run(library, QString(), cells);
+    }
+    state.counters["tracks"] = double(host.tracks) / double(state.iterations());
+}
+
+void BM_Run50k(benchmark::State &state) { runOnce(state, g_library50k); }
+void BM_Run20k(benchmark::State &state) { runOnce(state, g_library20k); }
+
+void BM_PlainWalk50k(benchmark::State &state)
+{
+    const QByteArray music = QFile::encodeName(g_library50k + u"/MUSIC"_qs);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(plainWalk(music));
+}
+
+#ifdef TRACKWRIGHT_BENCH_UI
+void BM_WindowRun20k(benchmark::State &state)
+{
+    QTemporaryDir config;
+    for (auto _ : state) {
+        state.PauseTiming();
+        removePlaylists(g_library20k);
+        auto *window = new TfrmPlayList({g_library20k, config.filePath(u"Trackwright.ini"_qs), {}});
+        window->show();
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+        window->btCreatePlayListsClick();
+        state.PauseTiming();
+        delete window;
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_WindowRun20k)->Unit(benchmark::kMillisecond)->UseRealTime();
+#endif
+
+BENCHMARK(BM_SortTracks)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Complexity();
+BENCHMARK(BM_PlainSort)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Complexity();
+BENCHMARK(BM_Run50k)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_PlainWalk50k)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Run20k)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Prints the usual table and keeps each benchmark's time for the ratios.
+class RatioReporter : public benchmark::ConsoleReporter
+{
+public:
+    std::map<std::string, double> times;
+    void ReportRuns(const std::vector<Run> &runs) override
+    {
+        for (const Run &run : runs) {
+            if (run.run_type == Run::RT_Iteration && run.aggregate_name.empty())
+                times[run.benchmark_name()] = run.GetAdjustedRealTime();
+        }
+        ConsoleReporter::ReportRuns(runs);
+    }
+    void ratio(const char *what, const std::string &a, const std::string &b, double target)
+    {
+        if (!times.count(a) || !times.count(b) || times[b] <= 0)
+            return;
+        const double r = times[a] / times[b];
+        std::printf("%-44s %6.2f  (target <= %.1f) %s\n", what, r, target, r <= target ? "ok" : "OVER");
+    }
+};
+
+bool makeLibrary(const QString &root, int tracks, int topFolders)
+{
+    if (QFileInfo::exists(root + u"/MUSIC"_qs))
+        return true;
+    LibraryShape shape;
+    shape.tracks = tracks;
+    shape.topFolders = topFolders;
+    return generateLibrary(root, shape);
+}
+
+long peakKiB()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
+
+} // namespace
+
+// Arguments: the benchmark library's own, then optionally --libraries DIR (made there once, kept) and
+// --peak, which makes one run of the 50,000-track library and prints the process's peak memory.
+int main(int argc, char *argv[])
+{
+#ifdef TRACKWRIGHT_BENCH_UI
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication application(argc, argv);
+#else
+    QCoreApplication application(argc, argv);
+#endif
+    QString libraries;
+    bool peak = false;
+    std::vector<char *> rest;
+    for (int i = 0; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--libraries") == 0 && i + 1 < argc)
+            libraries = QString::fromLocal8Bit(argv[++i]);
+        else if (std::strcmp(argv[i], "--peak") == 0)
+            peak = true;
+        else
+            rest.push_back(argv[i]);
+    }
+    QTemporaryDir temporary;
+    if (libraries.isEmpty())
+        libraries = temporary.path();
+    g_library50k = libraries + u"/lib50k"_qs;
+    g_library20k = libraries + u"/lib20k"_qs;
+    if (!makeLibrary(g_library50k, 50000, 500) || !makeLibrary(g_library20k, 20000, 200)) {
+        std::fprintf(stderr, "could not make the libraries in %s\n", qPrintable(libraries));
+        return 1;
+    }
+
+    if (peak) {
+        const long before = peakKiB();
+        QuietHost host;
+        PlaylistRun run(host);
+        removePlaylists(g_library50k);
+        run.run(g_library50k, QString(), {u"MP3"_qs, u"WMA"_qs});
+        const long after = peakKiB();
+        std::printf("peak memory of a 50,000-track run: %.1f MiB (process before the run: %.1f MiB)\n",
+                    after / 1024.0, before / 1024.0);
+        return 0;
+    }
+
+    int count = int(rest.size());
+    benchmark::Initialize(&count, rest.data());
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    std::printf("\nRatios (same run, side by side)\n");
+    reporter.ratio("SortTracks / plain sort, 1,000", "BM_SortTracks/1000", "BM_PlainSort/1000", 2.0);
+    reporter.ratio("SortTracks / plain sort, 10,000", "BM_SortTracks/10000", "BM_PlainSort/10000", 2.0);
+    reporter.ratio("SortTracks / plain sort, 100,000", "BM_SortTracks/100000", "BM_PlainSort/100000", 2.0);
+    reporter.ratio("whole run / plain walk, 50,000 tracks", "BM_Run50k/real_time", "BM_PlainWalk50k/real_time", 1.5);
+    reporter.ratio("window run / headless run, 20,000 tracks", "BM_WindowRun20k/real_time", "BM_Run20k/real_time", 1.5);
+    benchmark::Shutdown();
+    return 0;
+}
