@@ -8,35 +8,45 @@
 
 namespace DevicePlaylist {
 
-namespace {
-
-void appendUnit(QByteArray &out, char16_t unit)
-{
-    out.append(char(unit & 0xFF));
-    out.append(char(unit >> 8));
-}
-
-} // namespace
-
 void appendLine(QByteArray &out, QStringView text)
 {
-    // A CR or LF inside a line would split it when the file is read back.
-    QString clean;
-    clean.reserve(text.size());
-    for (QChar c : text) {
-        if (c != u'\n' && c != u'\r')
-            clean.append(c);
+    // Where the scan path ".\" joins the music folder: "\.\" (the first one, once line breaks are gone)
+    // becomes "\". A CR or LF inside a line would split it when the file is read back, so both go.
+    qsizetype reduceAt = -1;
+    {
+        qsizetype kept = 0;
+        char16_t last[2] = {0, 0};
+        for (qsizetype i = 0; i < text.size() && reduceAt < 0; ++i) {
+            const char16_t c = text[i].unicode();
+            if (c == u'\n' || c == u'\r')
+                continue;
+            if (c == u'\\' && last[1] == u'.' && last[0] == u'\\')
+                reduceAt = kept - 2; // position, among kept characters, of the first "\"
+            last[0] = last[1];
+            last[1] = c;
+            ++kept;
+        }
     }
-    // Scan paths start with ".\": the first "\.\" is where the music folder's own path joins.
-    const qsizetype at = clean.indexOf(u"\\.\\");
-    if (at >= 0)
-        clean.remove(at, 2);
 
-    out.reserve(out.size() + 2 * clean.size() + 4);
-    for (QChar c : std::as_const(clean))
-        appendUnit(out, c.unicode());
-    appendUnit(out, u'\r');
-    appendUnit(out, u'\n');
+    const qsizetype start = out.size();
+    out.resize(start + 2 * text.size() + 4);
+    char *p = out.data() + start;
+    qsizetype kept = 0;
+    for (QChar ch : text) {
+        const char16_t c = ch.unicode();
+        if (c == u'\n' || c == u'\r')
+            continue;
+        const qsizetype index = kept++;
+        if (reduceAt >= 0 && (index == reduceAt || index == reduceAt + 1))
+            continue;
+        *p++ = char(c & 0xFF);
+        *p++ = char(c >> 8);
+    }
+    *p++ = '\r';
+    *p++ = 0;
+    *p++ = '\n';
+    *p++ = 0;
+    out.truncate(p - out.constData());
 }
 
 QByteArray encodeLine(QStringView text)

@@ -60,8 +60,9 @@ QString mainDrive(const QString &currentDir)
 
 QString findEntry(const QString &parent, const QString &name, bool foldersOnly)
 {
+    const FolderListing::NativePath folder = FolderListing::fromQString(parent);
     std::vector<FolderListing::Entry> entries;
-    if (!FolderListing::list(FolderListing::fromQString(parent), &entries, nullptr))
+    if (!FolderListing::list(folder, &entries, nullptr))
         return {};
     // An exact match wins over one that differs in case, for trees copied onto a case-sensitive disk.
     QString found;
@@ -69,9 +70,9 @@ QString findEntry(const QString &parent, const QString &name, bool foldersOnly)
         if (foldersOnly && !entry.isFolder)
             continue;
         if (entry.name == name)
-            return FolderListing::toQString(entry.path);
+            return FolderListing::toQString(FolderListing::childPath(folder, entry.rawName));
         if (found.isEmpty() && entry.name.compare(name, Qt::CaseInsensitive) == 0)
-            found = FolderListing::toQString(entry.path);
+            found = FolderListing::toQString(FolderListing::childPath(folder, entry.rawName));
     }
     return found;
 }
@@ -106,12 +107,14 @@ bool isPlaylistName(const QString &fileName)
 QStringList playlistFiles(const QString &driveRoot)
 {
     QStringList paths;
+    const FolderListing::NativePath folder = FolderListing::fromQString(playlistsFolder(driveRoot));
     std::vector<FolderListing::Entry> entries;
-    if (!FolderListing::list(FolderListing::fromQString(playlistsFolder(driveRoot)), &entries, nullptr))
+    if (!FolderListing::list(folder, &entries, nullptr))
         return paths;
     for (const FolderListing::Entry &entry : entries) {
         if (!entry.isFolder && isPlaylistName(entry.name))
-            paths.append(QDir::toNativeSeparators(FolderListing::toQString(entry.path)));
+            paths.append(QDir::toNativeSeparators(
+                FolderListing::toQString(FolderListing::childPath(folder, entry.rawName))));
     }
     return paths;
 }

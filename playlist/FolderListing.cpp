@@ -2,7 +2,6 @@
 #include "FolderListing.h"
 
 #include <QFile>
-#include <QStringDecoder>
 
 #ifdef Q_OS_WIN
 #include <QDir>
@@ -21,11 +20,7 @@ namespace FolderListing {
 
 QString decodeName(const QByteArray &bytes)
 {
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    QString name = utf8(bytes);
-    if (!utf8.hasError())
-        return name;
-    return QString::fromLatin1(bytes);
+    return QByteArrayView(bytes).isValidUtf8() ? QString::fromUtf8(bytes) : QString::fromLatin1(bytes);
 }
 
 #ifdef Q_OS_WIN
@@ -80,12 +75,14 @@ bool list(const NativePath &folder, std::vector<Entry> *entries, QString *errorT
         Entry entry;
         entry.rawName = QByteArray(raw);
         entry.name = decodeName(entry.rawName);
-        entry.path = childPath(folder, entry.rawName);
         unsigned char type = d->d_type;
+        // Plain files need no path of their own: only folders are entered and links followed.
+        if (type != DT_REG)
+            entry.path = childPath(folder, entry.rawName);
         if (type == DT_UNKNOWN) {
             struct stat st;
             if (::lstat(entry.path.constData(), &st) == 0)
-                type = S_ISDIR(st.st_mode) ? DT_DIR : S_ISLNK(st.st_mode) ? DT_LNK : DT_REG;
+                type = S_ISDIR(st.st_mode) ? DT_DIR : S_ISLNK(st.st_mode) ? DT_LNK : DT_UNKNOWN;
         }
         if (type == DT_LNK) {
             entry.isLink = true;

@@ -161,9 +161,14 @@ void PlaylistRun::ScanFolder(const QString &scanPath, const FolderListing::Nativ
         // "._" files are macOS metadata companions of the real ones.
         if (entry.name.startsWith(QStringLiteral("._")) || !matchesExtension(entry.name))
             continue;
-        TrackList.append((MainDrivePass ? QStringLiteral("HARP, MUSIC\\") : QStringLiteral("SDMMC, MUSIC\\")) +
-                         scanPath + u'\\' + entry.name);
-        m_host.trackTaken((scanPath == u"." ? scanPath : scanPath.mid(2)) + u'\\' + entry.name);
+        const QString &prefix = MainDrivePass ? m_mainPrefix : m_sdPrefix;
+        QString track;
+        track.reserve(prefix.size() + scanPath.size() + 1 + entry.name.size());
+        track.append(prefix).append(scanPath).append(u'\\').append(entry.name);
+        // The display line is the entry without its prefix and the leading ".\" of the scan path.
+        const qsizetype shown = prefix.size() + (scanPath.size() > 1 ? 2 : 0);
+        m_host.trackTaken(track.mid(shown));
+        TrackList.append(std::move(track));
     }
 }
 

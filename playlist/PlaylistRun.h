@@ -55,4 +55,6 @@ private:
     QStringList m_extensions; // "." + cell, upper-cased
     std::vector<FolderListing::NativePath> m_branch; // canonical paths of the folders being scanned
     bool m_playlistFailed = false;
+    const QString m_mainPrefix = QStringLiteral("HARP, MUSIC\\");
+    const QString m_sdPrefix = QStringLiteral("SDMMC, MUSIC\\");
 };

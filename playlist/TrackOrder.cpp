@@ -10,46 +10,51 @@
 
 namespace {
 
-void appendRun(QString &key, QStringView run)
+// Writes the run's value with at least four digits; a value beyond 2147483647 becomes "0000".
+QChar *convertRun(QChar *out, const QChar *run, qsizetype length)
 {
     // Leading zeros carry no value, so "0000000001" still fits; more than ten significant digits never do.
     qsizetype first = 0;
-    while (first < run.size() - 1 && run[first] == u'0')
+    while (first < length - 1 && run[first] == u'0')
         ++first;
-    const QStringView digits = run.mid(first);
-    qint64 value = 0;
-    if (digits.size() <= 10)
-        value = digits.toLongLong();
-    if (digits.size() > 10 || value > 2147483647)
-        value = 0;
-    const QString text = QString::number(value);
-    for (qsizetype i = text.size(); i < 4; ++i)
-        key.append(u'0');
-    key.append(text);
+    const qsizetype digits = length - first;
+    quint64 value = 0;
+    for (qsizetype i = first; i < length && digits <= 10; ++i)
+        value = value * 10 + (run[i].unicode() - u'0');
+    if (digits > 10 || value > 2147483647) {
+        for (int i = 0; i < 4; ++i)
+            *out++ = u'0';
+        return out;
+    }
+    for (qsizetype i = digits; i < 4; ++i)
+        *out++ = u'0';
+    for (qsizetype i = first; i < length; ++i)
+        *out++ = run[i];
+    return out;
 }
+
+bool isDigit(QChar c) { return c >= u'0' && c <= u'9'; }
 
 } // namespace
 
 QString MakeSortKey(QStringView entry)
 {
-    QString key;
-    key.reserve(entry.size() + 8);
-    qsizetype runStart = -1;
-    for (qsizetype i = 0; i < entry.size(); ++i) {
-        const QChar c = entry[i];
-        if (c >= u'0' && c <= u'9') {
-            if (runStart < 0)
-                runStart = i;
+    // A one-digit run grows to four characters: the key is at most four times the entry.
+    QString key(entry.size() * 4, Qt::Uninitialized);
+    QChar *out = key.data();
+    const QChar *in = entry.data();
+    const qsizetype size = entry.size();
+    for (qsizetype i = 0; i < size;) {
+        if (!isDigit(in[i])) {
+            *out++ = in[i++];
             continue;
         }
-        if (runStart >= 0) {
-            appendRun(key, entry.mid(runStart, i - runStart));
-            runStart = -1;
-        }
-        key.append(c);
+        const qsizetype start = i;
+        while (i < size && isDigit(in[i]))
+            ++i;
+        out = convertRun(out, in + start, i - start);
     }
-    if (runStart >= 0)
-        appendRun(key, entry.mid(runStart));
+    key.truncate(out - key.constData());
     return key;
 }
 
@@ -69,13 +74,33 @@ void SortTracks(QStringList &tracks)
     for (const QString &entry : std::as_const(tracks))
         decorated.push_back(MakeSortKey(entry) + u"~~"_qs + entry);
 
+    // Entries of one playlist share a long prefix ("HARP, MUSIC\.\Artist\"), which every comparison
+    // would walk again. Equal text before a backslash cannot change the order, so compare what follows it.
+    qsizetype common = decorated.front().size();
+    for (const QString &d : decorated) {
+        qsizetype i = 0;
+        const qsizetype limit = std::min(common, d.size());
+        const QChar *a = d.constData();
+        const QChar *b = decorated.front().constData();
+        while (i < limit && a[i] == b[i])
+            ++i;
+        common = i;
+    }
+    const qsizetype skip = QStringView(decorated.front()).left(common).lastIndexOf(u'\\') + 1;
+    std::vector<QStringView> tails;
+    tails.reserve(decorated.size());
+    for (const QString &d : decorated)
+        tails.push_back(QStringView(d).mid(skip));
+
     std::vector<qsizetype> order(decorated.size());
     std::iota(order.begin(), order.end(), 0);
     std::sort(order.begin(), order.end(), [&](qsizetype a, qsizetype b) {
-        const int c = collator.compare(decorated[size_t(a)], decorated[size_t(b)]);
+        const QStringView x = tails[size_t(a)];
+        const QStringView y = tails[size_t(b)];
+        const int c = collator.compare(x, y);
         if (c != 0)
             return c < 0;
-        return decorated[size_t(a)] < decorated[size_t(b)];
+        return x < y;
     });
 
     // Taking the entries back by position is the same as stripping "key~~", even when a name holds "~~".
