@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <numeric>
+#include <string>
 #include <vector>
 
 namespace {
@@ -34,6 +35,30 @@ QChar *convertRun(QChar *out, const QChar *run, qsizetype length)
 }
 
 bool isDigit(QChar c) { return c >= u'0' && c <= u'9'; }
+
+// Each code point case-folded on its own, in UTF-16 again: what QString::compare compares ignoring case.
+std::u16string foldedUnits(QStringView text)
+{
+    std::u16string result;
+    result.reserve(size_t(text.size()));
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        char32_t c = text[i].unicode();
+        if (c < 0x80) {
+            result.push_back(char16_t(c >= u'A' && c <= u'Z' ? c + 32 : c));
+            continue;
+        }
+        if (QChar::isHighSurrogate(c) && i + 1 < text.size() && text[i + 1].isLowSurrogate())
+            c = QChar::surrogateToUcs4(char16_t(c), text[++i].unicode());
+        c = QChar::toCaseFolded(c);
+        if (QChar::requiresSurrogates(c)) {
+            result.push_back(QChar::highSurrogate(c));
+            result.push_back(QChar::lowSurrogate(c));
+        } else {
+            result.push_back(char16_t(c));
+        }
+    }
+    return result;
+}
 
 } // namespace
 
@@ -94,14 +119,29 @@ void SortTracks(QStringList &tracks)
 
     std::vector<qsizetype> order(decorated.size());
     std::iota(order.begin(), order.end(), 0);
-    std::sort(order.begin(), order.end(), [&](qsizetype a, qsizetype b) {
-        const QStringView x = tails[size_t(a)];
-        const QStringView y = tails[size_t(b)];
-        const int c = collator.compare(x, y);
-        if (c != 0)
-            return c < 0;
-        return x < y;
-    });
+    if (QLocale().language() == QLocale::C) {
+        // Without a locale Qt's collator compares case-folded text. Folding each entry once instead
+        // of at every comparison gives the same order for a fraction of the cost.
+        std::vector<std::u16string> folded;
+        folded.reserve(tails.size());
+        for (QStringView tail : tails)
+            folded.push_back(foldedUnits(tail));
+        std::sort(order.begin(), order.end(), [&](qsizetype a, qsizetype b) {
+            const int c = folded[size_t(a)].compare(folded[size_t(b)]);
+            if (c != 0)
+                return c < 0;
+            return tails[size_t(a)] < tails[size_t(b)];
+        });
+    } else {
+        std::sort(order.begin(), order.end(), [&](qsizetype a, qsizetype b) {
+            const QStringView x = tails[size_t(a)];
+            const QStringView y = tails[size_t(b)];
+            const int c = collator.compare(x, y);
+            if (c != 0)
+                return c < 0;
+            return x < y;
+        });
+    }
 
     // Taking the entries back by position is the same as stripping "key~~", even when a name holds "~~".
     QStringList sorted;

@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "TrackOrder.h"
 
+#include <QCollator>
 #include <QLocale>
+#include <QRandomGenerator>
 #include <QTest>
 
 #include <algorithm>
@@ -79,6 +81,49 @@ private Q_SLOTS:
             SortTracks(tracks);
             QCOMPARE(tracks, expected);
         } while (std::next_permutation(input.begin(), input.end()));
+    }
+
+    // Whatever shortcut the sort takes must order exactly as the locale's collator does, ties by code units.
+    void sameOrderAsTheCollator_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::newRow("C") << u"C"_qs;
+        QTest::newRow("en_US") << u"en_US"_qs;
+        QTest::newRow("de_DE") << u"de_DE"_qs;
+    }
+
+    void sameOrderAsTheCollator()
+    {
+        QFETCH(QString, locale);
+        QLocale::setDefault(QLocale(locale));
+        const QString alphabet = u"aAbBzZ09 .,-_~\\\u00df\u00e9\u00c9\u00ff\u0130\u0131\u03a3\u03c3\u03c2\ufb00\ue000\uffe1\u212a\u0345\u1e9e"_qs +
+                                 QString::fromUcs4(U"\U0001F600\U00010400\U00010428");
+        QRandomGenerator random(7);
+        for (int round = 0; round < 300; ++round) {
+            QStringList entries;
+            const int count = 2 + int(random.bounded(12));
+            for (int i = 0; i < count; ++i) {
+                QString entry = u"HARP, MUSIC\\.\\Artist\\"_qs;
+                const int length = int(random.bounded(8));
+                for (int j = 0; j < length; ++j) {
+                    const qsizetype at = random.bounded(alphabet.size());
+                    entry += alphabet.at(at);
+                    if (alphabet.at(at).isHighSurrogate())
+                        entry += alphabet.at(at + 1);
+                }
+                entries.append(entry);
+            }
+            QCollator collator{QLocale()};
+            collator.setCaseSensitivity(Qt::CaseInsensitive);
+            const auto decorate = [](const QString &e) { return MakeSortKey(e) + u"~~"_qs + e; };
+            QStringList expected = entries;
+            std::sort(expected.begin(), expected.end(), [&](const QString &a, const QString &b) {
+                const int c = collator.compare(decorate(a), decorate(b));
+                return c != 0 ? c < 0 : decorate(a) < decorate(b);
+            });
+            SortTracks(entries);
+            QCOMPARE(entries, expected);
+        }
     }
 
     void shortListsUnchanged()
