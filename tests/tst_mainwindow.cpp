@@ -203,12 +203,12 @@ private Q_SLOTS:
         QVERIFY(!button->isEnabled());
         QVERIFY(!item->isEnabled());
         QCOMPARE(QGuiApplication::overrideCursor(), nullptr);
-        QStringList tracks = memoLines(window, "Memo1");
+        QStringList tracks = window.trackLines();
         tracks.sort();
         QCOMPARE(tracks, (QStringList{u".\\loose.mp3"_qs, u"Album\\Disk 1\\b.mp3"_qs, u"Album\\a.wma"_qs}));
         QCOMPARE(memoLines(window, "Memo2"), QStringList{m_drive + u"/playlists/Album.pla"_qs});
         QTest::keyClick(&window, Qt::Key_C, Qt::AltModifier);
-        QCOMPARE(memoLines(window, "Memo1").size(), 3);
+        QCOMPARE(window.trackLines().size(), 3);
 
         QTest::keyClick(&window, Qt::Key_X, Qt::AltModifier);
         QVERIFY(!window.isVisible());

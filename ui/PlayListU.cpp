@@ -4,12 +4,14 @@
 #include "Boxes.h"
 #include "Drives.h"
 #include "EditPlayListU.h"
+#include "LineListModel.h"
 #include "PlaylistRun.h"
 #include "Settings.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QCloseEvent>
 #include <QDir>
 #include <QFile>
@@ -18,7 +20,10 @@
 #include <QGridLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QKeySequence>
+#include <QListView>
 #include <QListWidget>
+#include <QShortcut>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPlainTextEdit>
@@ -99,7 +104,16 @@ void TfrmPlayList::buildControls()
     btCreatePlayLists->setObjectName(QStringLiteral("btCreatePlayLists"));
     btExit->setObjectName(QStringLiteral("btExit"));
 
-    Memo1 = makeList(central, "Memo1");
+    m_tracks = new LineListModel(this);
+    Memo1 = new QListView(central);
+    Memo1->setObjectName(QStringLiteral("Memo1"));
+    Memo1->setModel(m_tracks);
+    Memo1->setUniformItemSizes(true);
+    Memo1->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    Memo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    auto *copy = new QShortcut(QKeySequence::Copy, Memo1, this, &TfrmPlayList::copyTracks, Qt::WidgetShortcut);
+    Q_UNUSED(copy);
     Memo2 = makeList(central, "Memo2");
     Memo2->viewport()->installEventFilter(this);
 
@@ -381,10 +395,25 @@ void TfrmPlayList::flushTracks()
     m_sinceFlush.restart();
     if (m_pendingTracks.isEmpty())
         return;
-    Memo1->appendPlainText(m_pendingTracks.join(u'\n'));
+    m_tracks->appendLines(m_pendingTracks);
     m_pendingTracks.clear();
+    Memo1->scrollToBottom();
     // Paint what was added, but take no input until the run is over.
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+QStringList TfrmPlayList::trackLines() const
+{
+    return m_tracks->lines();
+}
+
+void TfrmPlayList::copyTracks()
+{
+    QStringList selected;
+    const QModelIndexList rows = Memo1->selectionModel()->selectedRows();
+    for (const QModelIndex &row : rows)
+        selected.append(row.data().toString());
+    QGuiApplication::clipboard()->setText(selected.join(u'\n'));
 }
 
 void TfrmPlayList::playlistFinished(const QString &path)

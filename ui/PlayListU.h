@@ -11,7 +11,9 @@
 class QAction;
 class QCheckBox;
 class QLabel;
+class QListView;
 class QListWidget;
+class LineListModel;
 class QMenuBar;
 class QPlainTextEdit;
 class QPushButton;
@@ -42,6 +44,8 @@ public:
 
     void setEditDialog(TfrmEditPlayList *dialog) { m_editDialog = dialog; }
     QString mainDrive() const { return MainDir; }
+    // The lines of the track list, as shown.
+    QStringList trackLines() const;
 
     // RunHost, answered with real boxes and the window's lists.
     bool confirm(Question kind, const QString &question) override;
@@ -71,6 +75,7 @@ private:
     void Memo3Click();
     void ListPlaylists(const QString &dir);
     void flushTracks();
+    void copyTracks();
     int selectedDrive() const;
     QStringList extensionCells() const;
     static QString builtInHelp();
@@ -91,7 +96,8 @@ private:
     QAction *Help1 = nullptr;
     QAction *Exit1 = nullptr;
     QPushButton *btCreatePlayLists = nullptr;
-    QPlainTextEdit *Memo1 = nullptr;
+    QListView *Memo1 = nullptr;
+    LineListModel *m_tracks = nullptr;
     QListWidget *lbDrives = nullptr;
     QPushButton *btExit = nullptr;
     QPlainTextEdit *Memo2 = nullptr;
