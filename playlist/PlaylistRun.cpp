@@ -39,6 +39,13 @@ QStringView extensionOf(QStringView name)
     return {};
 }
 
+// The player's FAT allows no control characters in names, and the playlist format cannot hold CR, LF or
+// SUB (which ends the text) inside a line: such a name is nothing the player could play.
+bool unplayableName(QStringView name)
+{
+    return std::any_of(name.begin(), name.end(), [](QChar c) { return c.unicode() < 0x20; });
+}
+
 } // namespace
 
 PlaylistRun::PlaylistRun(RunHost &host) : m_host(host) {}
@@ -124,6 +131,8 @@ void PlaylistRun::ScanFolder(const QString &scanPath, const FolderListing::Nativ
         return;
 
     for (const FolderListing::Entry &entry : entries) {
+        if (unplayableName(entry.name))
+            continue;
         if (entry.isFolder) {
             // A link back to a folder being scanned on this branch would recurse forever.
             const FolderListing::NativePath canonical =

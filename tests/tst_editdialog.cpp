@@ -3,6 +3,7 @@
 #include "DevicePlaylist.h"
 #include "EditPlayListU.h"
 #include "ScriptedHost.h"
+#include "SmallDisk.h"
 
 #include <QListWidget>
 #include <QTemporaryDir>
@@ -198,6 +199,30 @@ private Q_SLOTS:
         QCOMPARE(TestTree::read(folder + u"-moved/A.pla"_qs), encoded(playlist(tracks)));
         QTest::mouseClick(button(dialog, "btCancel"), Qt::LeftButton);
         QVERIFY(!dialog.isVisible());
+    }
+
+    void fullDiskKeepsTheOldFile()
+    {
+        const QString folder = m_dir.filePath(u"full"_qs + QString::number(m_case));
+        SmallDisk disk(folder, u"64k"_qs);
+        if (!disk.mounted())
+            QSKIP("this machine refuses to mount a small file system");
+        const QString path = folder + u"/A.pla"_qs;
+        const QByteArray old = encoded(playlist(QStringList(200, tracks[2])));
+        TestTree::write(path, old);
+        QCOMPARE(TestTree::read(path), old);
+        disk.fill(1024);
+
+        TfrmEditPlayList dialog;
+        open(dialog, path);
+        dialog.moveTrack(6, 3);
+        BoxAnswerer boxes({u"&Yes"_qs, u"OK"_qs});
+        QTest::mouseClick(button(dialog, "btOK"), Qt::LeftButton);
+        QCOMPARE(boxes.texts().value(1),
+                 u"Error creating playlist file "_qs + path + u": No space left on device"_qs);
+        QVERIFY(dialog.isVisible());
+        QCOMPARE(TestTree::read(path), old);
+        QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden).size(), 2);
     }
 
     void unreadableFileCannotBeReplaced()

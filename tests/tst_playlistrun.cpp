@@ -3,12 +3,11 @@
 #include "Drives.h"
 #include "PlaylistRun.h"
 #include "ScriptedHost.h"
+#include "SmallDisk.h"
 
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
-#include <unistd.h>
 
 namespace {
 
@@ -255,18 +254,16 @@ private Q_SLOTS:
     // The playlists folder on a tiny file system that fills up while the run writes.
     void fullDisk()
     {
-        if (::geteuid() != 0)
-            QSKIP("mounting a small file system needs root");
-        TestTree::make(m_drive, {u"music/Small/a.mp3"_qs, u"playlists/"_qs});
+        TestTree::make(m_drive, {u"music/Small/a.mp3"_qs});
         QStringList big;
         for (int i = 0; i < 3000; ++i)
             big.append(u"music/Big/Disk "_qs + QString::number(i % 7) + u"/a long name for track number "_qs +
                        QString::number(i) + u".mp3"_qs);
         TestTree::make(m_drive, big);
         const QString playlists = m_drive + u"/playlists"_qs;
-        if (QProcess::execute(u"mount"_qs, {u"-t"_qs, u"tmpfs"_qs, u"-o"_qs, u"size=64k"_qs, u"tmpfs"_qs, playlists}) != 0)
-            QSKIP("this machine refuses to mount a tmpfs");
-        const auto unmount = qScopeGuard([&] { QProcess::execute(u"umount"_qs, {playlists}); });
+        SmallDisk disk(playlists, u"64k"_qs);
+        if (!disk.mounted())
+            QSKIP("this machine refuses to mount a small file system");
         QByteArray old;
         for (const QString &line : playlistLines(QStringList(300, u"HARP, MUSIC\\Big\\an older track.mp3"_qs)))
             DevicePlaylist::appendLine(old, line);

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "ProfileFile.h"
 #include "Settings.h"
+#include "SmallDisk.h"
 
 #include <QFile>
 #include <QStandardPaths>
@@ -212,6 +213,21 @@ private Q_SLOTS:
         writeAll(m_path, "[S]\nlong=" + QByteArray(3000, 'a') + "\n");
         QVERIFY(profile.load());
         QCOMPARE(profile.value(u"S"_qs, u"long"_qs).size(), 2047);
+    }
+
+    void fullDiskKeepsTheOldFile()
+    {
+        const QString folder = m_dir.filePath(u"full"_qs + QString::number(m_case));
+        SmallDisk disk(folder, u"64k"_qs);
+        if (!disk.mounted())
+            QSKIP("this machine refuses to mount a small file system");
+        const QString path = folder + u"/Trackwright.ini"_qs;
+        writeAll(path, "[Global]\nSDDrive=1\n");
+        disk.fill(0);
+        Settings settings;
+        settings.extensions[5] = QString(3000, u'x');
+        QVERIFY(!settings.save(path));
+        QCOMPARE(readAll(path), QByteArray("[Global]\nSDDrive=1\n"));
     }
 
     void failedSaveKeepsTheOldFile()
