@@ -36,7 +36,7 @@ public:
     bool confirm(Question, const QString &) override { return true; }
     void message(const QString &text) override { std::fprintf(stderr, "%s\n", qPrintable(text)); }
     void showError(const QString &text) override { message(text); }
-    void trackTaken(const QString &) override { ++tracks; }
+    void trackTaken(QStringView) override { ++tracks; }
     void playlistFinished(const QString &) override {}
     void setPlaylists(const QStringList &) override {}
     void setBusy(bool) override {}

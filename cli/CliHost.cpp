@@ -5,7 +5,7 @@
 
 namespace {
 
-void printLine(FILE *stream, const QString &text)
+void printLine(FILE *stream, QStringView text)
 {
     const QByteArray bytes = text.toUtf8();
     std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stream);
@@ -53,7 +53,7 @@ void CliHost::setBusy(bool busy)
     }
 }
 
-void CliHost::trackTaken(const QString &displayLine)
+void CliHost::trackTaken(QStringView displayLine)
 {
     if (!quiet)
         printLine(stdout, displayLine);

@@ -18,7 +18,7 @@ public:
     bool confirm(Question kind, const QString &question) override;
     void message(const QString &text) override;
     void showError(const QString &text) override;
-    void trackTaken(const QString &displayLine) override;
+    void trackTaken(QStringView displayLine) override;
     void playlistFinished(const QString &path) override;
     void setPlaylists(const QStringList &paths) override;
     void setBusy(bool busy) override;

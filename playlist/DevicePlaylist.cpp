@@ -10,35 +10,21 @@ namespace DevicePlaylist {
 
 void appendLine(QByteArray &out, QStringView text)
 {
-    // Where the scan path ".\" joins the music folder: "\.\" (the first one, once line breaks are gone)
-    // becomes "\". A CR or LF inside a line would split it when the file is read back, so both go.
-    qsizetype reduceAt = -1;
-    {
-        qsizetype kept = 0;
-        char16_t last[2] = {0, 0};
-        for (qsizetype i = 0; i < text.size() && reduceAt < 0; ++i) {
-            const char16_t c = text[i].unicode();
-            if (c == u'\n' || c == u'\r')
-                continue;
-            if (c == u'\\' && last[1] == u'.' && last[0] == u'\\')
-                reduceAt = kept - 2; // position, among kept characters, of the first "\"
-            last[0] = last[1];
-            last[1] = c;
-            ++kept;
-        }
-    }
-
     const qsizetype start = out.size();
     out.resize(start + 2 * text.size() + 4);
-    char *p = out.data() + start;
-    qsizetype kept = 0;
+    char *const begin = out.data() + start;
+    char *p = begin;
+    bool reduced = false;
     for (QChar ch : text) {
         const char16_t c = ch.unicode();
+        // A CR or LF inside a line would split it when the file is read back.
         if (c == u'\n' || c == u'\r')
             continue;
-        const qsizetype index = kept++;
-        if (reduceAt >= 0 && (index == reduceAt || index == reduceAt + 1))
-            continue;
+        // Where the scan path ".\" joins the music folder: the first "\.\" becomes "\".
+        if (c == u'\\' && !reduced && p - begin >= 4 && p[-2] == '.' && p[-1] == 0 && p[-4] == '\\' && p[-3] == 0) {
+            reduced = true;
+            p -= 4;
+        }
         *p++ = char(c & 0xFF);
         *p++ = char(c >> 8);
     }

@@ -176,7 +176,7 @@ void PlaylistRun::ScanFolder(const QString &scanPath, const FolderListing::Nativ
         track.append(prefix).append(scanPath).append(u'\\').append(entry.name);
         // The display line is the entry without its prefix and the leading ".\" of the scan path.
         const qsizetype shown = prefix.size() + (scanPath.size() > 1 ? 2 : 0);
-        m_host.trackTaken(track.mid(shown));
+        m_host.trackTaken(QStringView(track).mid(shown));
         TrackList.append(std::move(track));
     }
 }

@@ -23,7 +23,7 @@ public:
     // A failure nobody handles, shown by the application's standard error display.
     virtual void showError(const QString &text) = 0;
     // A track was taken (the track list's display line).
-    virtual void trackTaken(const QString &displayLine) = 0;
+    virtual void trackTaken(QStringView displayLine) = 0;
     // A playlist was written whole.
     virtual void playlistFinished(const QString &path) = 0;
     // Replaces the playlist list.

@@ -24,7 +24,7 @@ public:
     }
     void message(const QString &text) override { log.append(u"message: "_qs + text); }
     void showError(const QString &text) override { log.append(u"error: "_qs + text); }
-    void trackTaken(const QString &line) override { tracks.append(line); }
+    void trackTaken(QStringView line) override { tracks.append(line.toString()); }
     void playlistFinished(const QString &path) override
     {
         log.append(u"finished: "_qs + path);

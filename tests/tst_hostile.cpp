@@ -200,7 +200,7 @@ private Q_SLOTS:
         {
         public:
             QString blocker;
-            void trackTaken(const QString &line) override
+            void trackTaken(QStringView line) override
             {
                 ScriptedHost::trackTaken(line);
                 TestTree::make(blocker, {u"inside"_qs});

@@ -383,9 +383,9 @@ std::shared_ptr<void> TfrmPlayList::showingBox()
     return std::shared_ptr<void>(nullptr, [](void *) { QGuiApplication::setOverrideCursor(Qt::WaitCursor); });
 }
 
-void TfrmPlayList::trackTaken(const QString &displayLine)
+void TfrmPlayList::trackTaken(QStringView displayLine)
 {
-    m_pendingTracks.append(displayLine);
+    m_pendingTracks.append(displayLine.toString());
     if (m_sinceFlush.isValid() && m_sinceFlush.elapsed() >= flushMilliseconds)
         flushTracks();
 }
