@@ -393,11 +393,15 @@ void TfrmPlayList::trackTaken(QStringView displayLine)
 void TfrmPlayList::flushTracks()
 {
     m_sinceFlush.restart();
-    if (m_pendingTracks.isEmpty())
+    if (m_pendingTracks.isEmpty() && m_pendingPlaylists.isEmpty())
         return;
     m_tracks->appendLines(m_pendingTracks);
     m_pendingTracks.clear();
     Memo1->scrollToBottom();
+    if (!m_pendingPlaylists.isEmpty()) {
+        Memo2->appendPlainText(m_pendingPlaylists.join(u'\n'));
+        m_pendingPlaylists.clear();
+    }
     // Paint what was added, but take no input until the run is over.
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
@@ -418,11 +422,12 @@ void TfrmPlayList::copyTracks()
 
 void TfrmPlayList::playlistFinished(const QString &path)
 {
-    Memo2->appendPlainText(path);
+    m_pendingPlaylists.append(path);
 }
 
 void TfrmPlayList::setPlaylists(const QStringList &paths)
 {
+    m_pendingPlaylists.clear();
     Memo2->setPlainText(paths.join(u'\n'));
 }
 

@@ -89,6 +89,7 @@ private:
     bool m_busy = false;
     bool m_quitRequested = false;
     QStringList m_pendingTracks;
+    QStringList m_pendingPlaylists;
     QElapsedTimer m_sinceFlush;
 
     QMenuBar *MainMenu1 = nullptr;
