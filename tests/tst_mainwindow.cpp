@@ -234,6 +234,26 @@ private Q_SLOTS:
         QCOMPARE(TestTree::read(m_drive + u"/playlists/Album.pla"_qs), QByteArray("playlists/Album.pla"));
     }
 
+    // The SD card cannot be entered: the standard error display, the main pass's playlists still listed,
+    // the command still usable, the normal cursor back.
+    void sdCardMissing()
+    {
+        TestTree::make(m_drive, {u"MUSIC/Album/a.mp3"_qs});
+        TestTree::write(m_settings, "[Global]\nSDDrive=0\nUseSDDrive=1\n");
+        TfrmPlayList window({m_drive, m_settings, {m_drive + u"-no-card"_qs}});
+        window.show();
+        BoxAnswerer boxes;
+        window.btCreatePlayListsClick();
+        QCOMPARE(boxes.seen.size(), 1);
+        QCOMPARE(boxes.seen[0].icon, QMessageBox::Critical);
+        QCOMPARE(boxes.seen[0].title, u"Trackwright 1.5w"_qs);
+        QCOMPARE(boxes.seen[0].text, u"No such file or directory"_qs);
+        QCOMPARE(memoLines(window, "Memo2"), QStringList{m_drive + u"/playlists/Album.pla"_qs});
+        QVERIFY(find<QPushButton>(window, "btCreatePlayLists")->isEnabled());
+        QCOMPARE(QGuiApplication::overrideCursor(), nullptr);
+        QVERIFY(window.isVisible());
+    }
+
     void missingMusicFolderEndsTheProgram()
     {
         QDir(m_drive + u"/MUSIC"_qs).removeRecursively();
