@@ -51,13 +51,16 @@ void PlaylistListWidget::dropEvent(QDropEvent *event)
         event->ignore();
         return;
     }
-    m_dialog.lbEditPlayListDragDrop(event->position().toPoint());
-    // The item has been moved here; a move action would make the view remove the dragged item as well.
+    // The item is moved here, so the view must not remove the dragged one as it would after a move.
     event->setDropAction(Qt::CopyAction);
     event->accept();
     stopAutoScroll();
     setState(NoState);
     viewport()->update();
+    // Once the drag is over, so that a message about it does not stand over a drag in progress.
+    const QPoint point = event->position().toPoint();
+    QMetaObject::invokeMethod(
+        this, [this, point] { m_dialog.lbEditPlayListDragDrop(point); }, Qt::QueuedConnection);
 }
 
 void PlaylistListWidget::keyPressEvent(QKeyEvent *event)
