@@ -85,8 +85,14 @@ void runOnce(benchmark::State &state, const QString &library)
     state.counters["tracks"] = double(host.tracks) / double(state.iterations());
 }
 
-void BM_Run50k(benchmark::State &state) { runOnce(state, g_library50k); }
-void BM_Run20k(benchmark::State &state) { runOnce(state, g_library20k); }
+void BM_Run50k(benchmark::State &state)
+{
+    runOnce(state, g_library50k);
+}
+void BM_Run20k(benchmark::State &state)
+{
+    runOnce(state, g_library20k);
+}
 
 void BM_PlainWalk50k(benchmark::State &state)
 {
@@ -216,8 +222,10 @@ int main(int argc, char *argv[])
     reporter.ratio("SortTracks / plain sort, 1,000", "BM_SortTracks/1000", "BM_PlainSort/1000", 2.0);
     reporter.ratio("SortTracks / plain sort, 10,000", "BM_SortTracks/10000", "BM_PlainSort/10000", 2.0);
     reporter.ratio("SortTracks / plain sort, 100,000", "BM_SortTracks/100000", "BM_PlainSort/100000", 2.0);
-    reporter.ratio("whole run / plain walk, 50,000 tracks", "BM_Run50k/real_time", "BM_PlainWalk50k/real_time", 1.5);
-    reporter.ratio("window run / headless run, 20,000 tracks", "BM_WindowRun20k/real_time", "BM_Run20k/real_time", 1.5);
+    reporter.ratio("whole run / plain walk, 50,000 tracks", "BM_Run50k/real_time",
+                   "BM_PlainWalk50k/real_time", 1.5);
+    reporter.ratio("window run / headless run, 20,000 tracks", "BM_WindowRun20k/real_time",
+                   "BM_Run20k/real_time", 1.5);
     benchmark::Shutdown();
     return 0;
 }

@@ -8,9 +8,10 @@
 
 namespace {
 
-const QStringList words{u"Blue"_qs,   u"Night"_qs, u"River"_qs,  u"Song"_qs,   u"Live"_qs,   u"Suite"_qs,
-                        u"Morning"_qs, u"Dance"_qs, u"Echoes"_qs, u"Silver"_qs, u"Road"_qs,   u"Garden"_qs};
-const QStringList wideWords{u"Caf\u00e9"_qs, u"\u6771\u4eac"_qs, u"Dvo\u0159\u00e1k"_qs, u"\u041c\u043e\u0441\u043a\u0432\u0430"_qs};
+const QStringList words{u"Blue"_qs,    u"Night"_qs, u"River"_qs,  u"Song"_qs,   u"Live"_qs, u"Suite"_qs,
+                        u"Morning"_qs, u"Dance"_qs, u"Echoes"_qs, u"Silver"_qs, u"Road"_qs, u"Garden"_qs};
+const QStringList wideWords{u"Caf\u00e9"_qs, u"\u6771\u4eac"_qs, u"Dvo\u0159\u00e1k"_qs,
+                            u"\u041c\u043e\u0441\u043a\u0432\u0430"_qs};
 
 QString phrase(std::mt19937 &random, double wideShare)
 {
@@ -43,7 +44,8 @@ bool generateLibrary(const QString &root, const LibraryShape &shape, LibraryStat
             QStringList next;
             for (const QString &folder : level) {
                 for (int i = 0; i < shape.foldersPerLevel; ++i)
-                    next.append(folder + (d == shape.depth - 1 ? u"/Disk "_qs : u"/"_qs) + QString::number(i + 1) +
+                    next.append(folder + (d == shape.depth - 1 ? u"/Disk "_qs : u"/"_qs) +
+                                QString::number(i + 1) +
                                 (d == shape.depth - 1 ? QString() : u' ' + phrase(random, shape.wideShare)));
             }
             level = next;

@@ -16,7 +16,8 @@ void printLine(FILE *stream, QStringView text)
 
 bool CliHost::confirm(Question kind, const QString &question)
 {
-    if ((kind == Question::DeleteOldPlaylists && deleteOld) || (kind == Question::OverwritePlaylist && overwrite)) {
+    if ((kind == Question::DeleteOldPlaylists && deleteOld) ||
+        (kind == Question::OverwritePlaylist && overwrite)) {
         printLine(stderr, question + QStringLiteral(" yes"));
         return true;
     }

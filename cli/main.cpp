@@ -58,8 +58,8 @@ int main(int argc, char *argv[])
     const QCommandLineOption quietOption(QStringList{QStringLiteral("q"), QStringLiteral("quiet")});
     const QCommandLineOption helpOption(QStringList{QStringLiteral("h"), QStringLiteral("help")});
     const QCommandLineOption versionOption(QStringList{QStringLiteral("V"), QStringLiteral("version")});
-    parser.addOptions({mainOption, sdOption, extOption, deleteOption, overwriteOption, quietOption, helpOption,
-                       versionOption});
+    parser.addOptions({mainOption, sdOption, extOption, deleteOption, overwriteOption, quietOption,
+                       helpOption, versionOption});
     if (!parser.parse(application.arguments()))
         return usageError(parser.errorText());
     if (parser.isSet(helpOption)) {
@@ -71,14 +71,16 @@ int main(int argc, char *argv[])
         return 0;
     }
     if (!parser.positionalArguments().isEmpty())
-        return usageError(QStringLiteral("unexpected argument '%1'").arg(parser.positionalArguments().first()));
+        return usageError(
+            QStringLiteral("unexpected argument '%1'").arg(parser.positionalArguments().first()));
 
     const QString mainDrive = parser.isSet(mainOption) ? QDir(parser.value(mainOption)).absolutePath()
                                                        : Drives::mainDrive(QDir::currentPath());
     const QString sdDrive = parser.isSet(sdOption) ? QDir(parser.value(sdOption)).absolutePath() : QString();
     // The command line reads the settings but never writes them.
-    const QStringList extensions = parser.isSet(extOption) ? parser.value(extOption).split(u',')
-                                                           : Settings::load(Settings::defaultPath()).extensions;
+    const QStringList extensions = parser.isSet(extOption)
+                                       ? parser.value(extOption).split(u',')
+                                       : Settings::load(Settings::defaultPath()).extensions;
 
     CliHost host;
     host.deleteOld = parser.isSet(deleteOption);

@@ -11,10 +11,12 @@
 
 extern "C" int LLVMFuzzerInitialize(int *, char ***)
 {
-    const QString text = QStringLiteral("HARP, MUSIC\\.\\Top\\Disk 10\\9 a.mp3\nHARP, MUSIC\\.\\Top\\Disk 2\\10 B.mp3\n"
-                                        "x~~1\nX~~01\n99999999999\n\u00e9\u20ac");
-    writeSeedsIfAsked({QByteArray("\x00") + QByteArray(reinterpret_cast<const char *>(text.utf16()), text.size() * 2),
-                       QByteArray("\x01") + QByteArray(reinterpret_cast<const char *>(text.utf16()), text.size() * 2)});
+    const QString text =
+        QStringLiteral("HARP, MUSIC\\.\\Top\\Disk 10\\9 a.mp3\nHARP, MUSIC\\.\\Top\\Disk 2\\10 B.mp3\n"
+                       "x~~1\nX~~01\n99999999999\n\u00e9\u20ac");
+    writeSeedsIfAsked(
+        {QByteArray("\x00") + QByteArray(reinterpret_cast<const char *>(text.utf16()), text.size() * 2),
+         QByteArray("\x01") + QByteArray(reinterpret_cast<const char *>(text.utf16()), text.size() * 2)});
     return 0;
 }
 

@@ -1,10 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "DevicePlaylist.h"
 
-#include "WriteFully.h"
+#include "SafeWrite.h"
 
 #include <QFile>
-#include <QSaveFile>
 
 namespace DevicePlaylist {
 
@@ -21,7 +20,8 @@ void appendLine(QByteArray &out, QStringView text)
         if (c == u'\n' || c == u'\r')
             continue;
         // Where the scan path ".\" joins the music folder: the first "\.\" becomes "\".
-        if (c == u'\\' && !reduced && p - begin >= 4 && p[-2] == '.' && p[-1] == 0 && p[-4] == '\\' && p[-3] == 0) {
+        if (c == u'\\' && !reduced && p - begin >= 4 && p[-2] == '.' && p[-1] == 0 && p[-4] == '\\' &&
+            p[-3] == 0) {
             reduced = true;
             p -= 4;
         }
@@ -112,23 +112,7 @@ bool writeFile(const QString &path, const QStringList &lines, QString *errorText
     QByteArray bytes;
     for (const QString &line : lines)
         appendLine(bytes, line);
-    QSaveFile file(path);
-    // Unbuffered, so that a full disk shows in write() with its reason instead of in commit() without one.
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
-        if (errorText)
-            *errorText = file.errorString();
-        return false;
-    }
-    if (!writeFully(file, bytes, errorText)) {
-        file.cancelWriting();
-        return false;
-    }
-    if (!file.commit()) {
-        if (errorText)
-            *errorText = file.errorString();
-        return false;
-    }
-    return true;
+    return replaceFile(path, bytes, errorText);
 }
 
 } // namespace DevicePlaylist

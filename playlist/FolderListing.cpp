@@ -6,8 +6,8 @@
 #ifdef Q_OS_WIN
 #include <QDir>
 #include <QDirIterator>
-#include <cerrno>
 #include <QFileInfo>
+#include <cerrno>
 #else
 #include <cerrno>
 #include <climits>
@@ -25,8 +25,14 @@ QString decodeName(const QByteArray &bytes)
 
 #ifdef Q_OS_WIN
 
-NativePath fromQString(const QString &path) { return path; }
-QString toQString(const NativePath &path) { return path; }
+NativePath fromQString(const QString &path)
+{
+    return path;
+}
+QString toQString(const NativePath &path)
+{
+    return path;
+}
 
 bool list(const NativePath &folder, std::vector<Entry> *entries, QString *errorText)
 {
@@ -41,12 +47,16 @@ bool list(const NativePath &folder, std::vector<Entry> *entries, QString *errorT
     while (it.hasNext()) {
         it.next();
         const QFileInfo info = it.fileInfo();
-        entries->push_back({info.fileName(), info.fileName(), info.filePath(), info.isDir(), info.isSymLink()});
+        entries->push_back(
+            {info.fileName(), info.fileName(), info.filePath(), info.isDir(), info.isSymLink()});
     }
     return true;
 }
 
-NativePath canonical(const NativePath &path) { return QFileInfo(path).canonicalFilePath(); }
+NativePath canonical(const NativePath &path)
+{
+    return QFileInfo(path).canonicalFilePath();
+}
 
 NativePath childPath(const NativePath &folder, const NativePath &name)
 {
@@ -55,8 +65,14 @@ NativePath childPath(const NativePath &folder, const NativePath &name)
 
 #else
 
-NativePath fromQString(const QString &path) { return QFile::encodeName(path); }
-QString toQString(const NativePath &path) { return decodeName(path); }
+NativePath fromQString(const QString &path)
+{
+    return QFile::encodeName(path);
+}
+QString toQString(const NativePath &path)
+{
+    return decodeName(path);
+}
 
 bool list(const NativePath &folder, std::vector<Entry> *entries, QString *errorText)
 {

@@ -19,9 +19,9 @@ using NativePath = QByteArray;
 
 struct Entry
 {
-    QString name;       // as the player shows it: UTF-8, or Latin-1 where the bytes are not UTF-8
-    NativePath rawName; // the entry's own bytes (or name, on Windows)
-    NativePath path;    // folder + separator + rawName; may be empty for a plain file
+    QString name;          // as the player shows it: UTF-8, or Latin-1 where the bytes are not UTF-8
+    NativePath rawName;    // the entry's own bytes (or name, on Windows)
+    NativePath path;       // folder + separator + rawName; may be empty for a plain file
     bool isFolder = false; // a folder, or a link to one
     bool isLink = false;
 };

@@ -5,7 +5,7 @@
 #include "Drives.h"
 #include "RunHost.h"
 #include "TrackOrder.h"
-#include "WriteFully.h"
+#include "SafeWrite.h"
 
 #include <QDir>
 #include <QFile>
@@ -112,7 +112,8 @@ void PlaylistRun::PreparePlaylistFolder()
     const QStringList old = Drives::playlistFiles(MainDir);
     if (old.isEmpty())
         return;
-    if (!m_host.confirm(RunHost::Question::DeleteOldPlaylists, QStringLiteral("Old Playlists are present.  Delete them?")))
+    if (!m_host.confirm(RunHost::Question::DeleteOldPlaylists,
+                        QStringLiteral("Old Playlists are present.  Delete them?")))
         return;
     for (const QString &path : old)
         QFile::remove(path);
@@ -147,9 +148,9 @@ void PlaylistRun::ScanFolder(const QString &scanPath, const FolderListing::Nativ
                     QDir::toNativeSeparators(m_playlistsFolder + u'/' + entry.name + QStringLiteral(".pla"));
                 if (QFileInfo(playlistPath).isFile()) {
                     CreatePlaylist = m_host.confirm(RunHost::Question::OverwritePlaylist,
-                                                QStringLiteral("Playlist ") + playlistPath +
-                                                    QStringLiteral(" is present. ") +
-                                                    QStringLiteral("Do you want to over-write it?"));
+                                                    QStringLiteral("Playlist ") + playlistPath +
+                                                        QStringLiteral(" is present. ") +
+                                                        QStringLiteral("Do you want to over-write it?"));
                 } else {
                     CreatePlaylist = true;
                 }
@@ -212,7 +213,8 @@ bool PlaylistRun::beginPlaylist(const QString &playlistPath)
     DevicePlaylist::appendLine(header, {});
     QString reason;
     if (!writeFully(*PlaylistHandle, header, &reason)) {
-        failPlaylist(QStringLiteral("Error writing playlist file ") + playlistPath + QStringLiteral(": ") + reason);
+        failPlaylist(QStringLiteral("Error writing playlist file ") + playlistPath + QStringLiteral(": ") +
+                     reason);
         return false;
     }
     return true;

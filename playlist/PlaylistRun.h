@@ -17,9 +17,9 @@ class PlaylistRun
 {
 public:
     enum class Status {
-        Completed,         // every step done; the command is used up
-        NoMusicFolder,     // the main drive has no music folder; the application is to end
-        SdFolderFailed,    // the SD card's music folder could not be entered; the command stays usable
+        Completed,      // every step done; the command is used up
+        NoMusicFolder,  // the main drive has no music folder; the application is to end
+        SdFolderFailed, // the SD card's music folder could not be entered; the command stays usable
     };
 
     explicit PlaylistRun(RunHost &host);
@@ -52,7 +52,7 @@ private:
     RunHost &m_host;
     std::unique_ptr<QSaveFile> PlaylistHandle;
     QString m_playlistsFolder;
-    QStringList m_extensions; // "." + cell, upper-cased
+    QStringList m_extensions;                        // "." + cell, upper-cased
     std::vector<FolderListing::NativePath> m_branch; // canonical paths of the folders being scanned
     bool m_playlistFailed = false;
     const QString m_mainPrefix = QStringLiteral("HARP, MUSIC\\");

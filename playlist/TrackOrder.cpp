@@ -34,7 +34,10 @@ QChar *convertRun(QChar *out, const QChar *run, qsizetype length)
     return out;
 }
 
-bool isDigit(QChar c) { return c >= u'0' && c <= u'9'; }
+bool isDigit(QChar c)
+{
+    return c >= u'0' && c <= u'9';
+}
 
 // Each code point case-folded on its own, in UTF-16 again: what QString::compare compares ignoring case.
 std::u16string foldedUnits(QStringView text)

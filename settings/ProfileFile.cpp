@@ -1,15 +1,17 @@
 // SPDX-License-Identifier: MIT
 #include "ProfileFile.h"
 
-#include "WriteFully.h"
+#include "SafeWrite.h"
 
 #include <QFile>
-#include <QSaveFile>
 #include <QStringDecoder>
 
 namespace {
 
-bool isBlank(QChar c) { return c == u' ' || c == u'\t'; }
+bool isBlank(QChar c)
+{
+    return c == u' ' || c == u'\t';
+}
 
 QStringView trimBlanks(QStringView text)
 {
@@ -22,7 +24,10 @@ QStringView trimBlanks(QStringView text)
     return text.mid(begin, end - begin);
 }
 
-bool isQuote(QChar c) { return c == u'"' || c == u'\''; }
+bool isQuote(QChar c)
+{
+    return c == u'"' || c == u'\'';
+}
 
 bool hasSurroundingQuotes(QStringView text)
 {
@@ -44,7 +49,10 @@ QString sectionName(QStringView line)
     return name;
 }
 
-bool isComment(QStringView line) { return trimBlanks(line).startsWith(u';'); }
+bool isComment(QStringView line)
+{
+    return trimBlanks(line).startsWith(u';');
+}
 
 } // namespace
 
@@ -153,13 +161,14 @@ void ProfileFile::setValue(const QString &section, const QString &key, const QSt
     const qsizetype at = findKey(header, key);
     if (at >= 0) {
         Line &line = m_lines[size_t(at)];
-        line.text = trimBlanks(QStringView(line.text).left(line.text.indexOf(u'='))).toString() + u'=' + written;
+        line.text =
+            trimBlanks(QStringView(line.text).left(line.text.indexOf(u'='))).toString() + u'=' + written;
         return;
     }
     // After the section's last key or comment, so that blank lines before the next section stay there.
     size_t insertAt = size_t(header) + 1;
     for (size_t i = size_t(header) + 1; i < m_lines.size(); ++i) {
-        if (!sectionName(m_lines[i].text).isNull() && !isComment(m_lines[i].text))
+        if (!sectionName(m_lines[i].text).isNull())
             break;
         if (!trimBlanks(m_lines[i].text).isEmpty())
             insertAt = i + 1;
@@ -178,20 +187,5 @@ bool ProfileFile::save(QString *errorText) const
     if (m_byteOrderMark)
         bytes.prepend("\xEF\xBB\xBF");
 
-    QSaveFile file(m_path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
-        if (errorText)
-            *errorText = file.errorString();
-        return false;
-    }
-    if (!writeFully(file, bytes, errorText)) {
-        file.cancelWriting();
-        return false;
-    }
-    if (!file.commit()) {
-        if (errorText)
-            *errorText = file.errorString();
-        return false;
-    }
-    return true;
+    return replaceFile(m_path, bytes, errorText);
 }

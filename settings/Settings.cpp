@@ -15,7 +15,10 @@ const QString section = QStringLiteral("Global");
 const QString sdDriveKey = QStringLiteral("SDDrive");
 const QString useSdDriveKey = QStringLiteral("UseSDDrive");
 
-QString extensionKey(int i) { return QStringLiteral("Ext") + QString::number(i); }
+QString extensionKey(int i)
+{
+    return QStringLiteral("Ext") + QString::number(i);
+}
 
 QString upperAscii(const QString &text)
 {
@@ -46,13 +49,16 @@ int Settings::parseInteger(const QString &text, int defaultValue)
     if (text.size() > 2 && (text.startsWith(QStringLiteral("0x")) || text.startsWith(QStringLiteral("0X")))) {
         const QStringView digits = QStringView(text).mid(2);
         // Only plain hex digits: toUInt would also take blanks and a sign.
-        if (!std::all_of(digits.begin(), digits.end(), [](QChar c) { return c.isDigit() || QStringLiteral("abcdefABCDEF").contains(c); }))
+        if (!std::all_of(digits.begin(), digits.end(),
+                         [](QChar c) { return c.isDigit() || QStringLiteral("abcdefABCDEF").contains(c); }))
             return defaultValue;
         const uint value = digits.toUInt(&ok, 16);
         return ok ? int(value) : defaultValue;
     }
-    const QStringView body = text.startsWith(u'-') || text.startsWith(u'+') ? QStringView(text).mid(1) : QStringView(text);
-    if (body.isEmpty() || !std::all_of(body.begin(), body.end(), [](QChar c) { return c >= u'0' && c <= u'9'; }))
+    const QStringView body =
+        text.startsWith(u'-') || text.startsWith(u'+') ? QStringView(text).mid(1) : QStringView(text);
+    if (body.isEmpty() ||
+        !std::all_of(body.begin(), body.end(), [](QChar c) { return c >= u'0' && c <= u'9'; }))
         return defaultValue;
     const int value = text.toInt(&ok, 10);
     return ok ? value : defaultValue;

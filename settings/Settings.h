@@ -9,7 +9,7 @@ struct Settings
 {
     static constexpr int extensionCount = 19;
 
-    int sdDrive = -1;     // position in the drive list, -1 for none
+    int sdDrive = -1; // position in the drive list, -1 for none
     bool useSdDrive = false;
     QStringList extensions = QStringList(extensionCount, QString()); // Ext0 .. Ext18
 

@@ -64,8 +64,9 @@ private Q_SLOTS:
         tracks.sort();
         QCOMPARE(tracks, (QStringList{u"Album\\Disk 10\\a.mp3"_qs, u"Album\\Disk 9\\b.mp3"_qs}));
         QCOMPARE(lines.mid(3), (QStringList{u"Playlists created:"_qs, pla(u"Album"_qs), QString()}));
-        QCOMPARE(DevicePlaylist::decode(TestTree::read(pla(u"Album"_qs))).mid(3, 2),
-                 (QStringList{u"HARP, MUSIC\\Album\\Disk 9\\b.mp3"_qs, u"HARP, MUSIC\\Album\\Disk 10\\a.mp3"_qs}));
+        QCOMPARE(
+            DevicePlaylist::decode(TestTree::read(pla(u"Album"_qs))).mid(3, 2),
+            (QStringList{u"HARP, MUSIC\\Album\\Disk 9\\b.mp3"_qs, u"HARP, MUSIC\\Album\\Disk 10\\a.mp3"_qs}));
         QVERIFY(!QFileInfo::exists(m_config + u"/Trackwright.ini"_qs));
     }
 
@@ -75,13 +76,16 @@ private Q_SLOTS:
         QTest::addColumn<int>("exitCode");
         QTest::addColumn<QString>("stderrStart");
         QTest::newRow("help") << QStringList{u"--help"_qs} << 0 << QString();
-        QTest::newRow("unknown option") << QStringList{u"--bogus"_qs} << 2 << u"trackwright-cli: Unknown option 'bogus'."_qs;
-        QTest::newRow("missing value") << QStringList{u"--main"_qs, u"/"_qs, u"--sd"_qs} << 2 << u"trackwright-cli: Missing value"_qs;
-        QTest::newRow("stray argument") << QStringList{u"here"_qs} << 2 << u"trackwright-cli: unexpected argument"_qs;
+        QTest::newRow("unknown option")
+            << QStringList{u"--bogus"_qs} << 2 << u"trackwright-cli: Unknown option 'bogus'."_qs;
+        QTest::newRow("missing value")
+            << QStringList{u"--main"_qs, u"/"_qs, u"--sd"_qs} << 2 << u"trackwright-cli: Missing value"_qs;
+        QTest::newRow("stray argument")
+            << QStringList{u"here"_qs} << 2 << u"trackwright-cli: unexpected argument"_qs;
         QTest::newRow("no music folder") << QStringList{u"--main"_qs, u"/"_qs} << 1
                                          << u"Error changing to \\music folder: No such file or directory"_qs;
-        QTest::newRow("SD card without music") << QStringList{u"--sd"_qs, u"/nonexistent"_qs} << 1
-                                               << u"No such file or directory"_qs;
+        QTest::newRow("SD card without music")
+            << QStringList{u"--sd"_qs, u"/nonexistent"_qs} << 1 << u"No such file or directory"_qs;
     }
 
     void exitStatus()
@@ -101,8 +105,9 @@ private Q_SLOTS:
     void versionAndHelp()
     {
         QCOMPARE(cli({u"--version"_qs}).out, u"trackwright-cli 1.5w\n"_qs);
-        QVERIFY(cli({u"-h"_qs}).out.startsWith(u"Usage: trackwright-cli [--main DIR] [--sd DIR] [--ext LIST] "
-                                                u"[--delete-old] [--overwrite] [--quiet]\n"_qs));
+        QVERIFY(cli({u"-h"_qs})
+                    .out.startsWith(u"Usage: trackwright-cli [--main DIR] [--sd DIR] [--ext LIST] "
+                                    u"[--delete-old] [--overwrite] [--quiet]\n"_qs));
     }
 
     void playlistNotWritten()
@@ -110,7 +115,8 @@ private Q_SLOTS:
         TestTree::make(m_drive, {u"playlists"_qs});
         const Result result = cli({u"--main"_qs, m_drive});
         QCOMPARE(result.exitCode, 1);
-        QVERIFY2(result.err.startsWith(u"Error creating playlist file "_qs + pla(u"Album"_qs) + u": "_qs), qPrintable(result.err));
+        QVERIFY2(result.err.startsWith(u"Error creating playlist file "_qs + pla(u"Album"_qs) + u": "_qs),
+                 qPrintable(result.err));
         QVERIFY(result.out.endsWith(u"Playlists created:\n"_qs));
     }
 
@@ -135,7 +141,8 @@ private Q_SLOTS:
         QVERIFY(result.err.startsWith(u"Old Playlists are present.  Delete them? "_qs +
                                       (oldKept ? u"no\n"_qs : u"yes\n"_qs)));
         if (oldKept)
-            QVERIFY(result.err.contains(u"Playlist "_qs + pla(u"Album"_qs) + u" is present. Do you want to over-write it? "_qs +
+            QVERIFY(result.err.contains(u"Playlist "_qs + pla(u"Album"_qs) +
+                                        u" is present. Do you want to over-write it? "_qs +
                                         (albumReplaced ? u"yes"_qs : u"no"_qs)));
         QCOMPARE(QFileInfo::exists(pla(u"Old"_qs)), oldKept);
         QCOMPARE(TestTree::read(pla(u"Album"_qs)) == "playlists/Album.pla", !albumReplaced);

@@ -33,7 +33,10 @@ private:
     qint64 m_capacity;
 };
 
-QByteArray hex(const char *text) { return QByteArray::fromHex(text); }
+QByteArray hex(const char *text)
+{
+    return QByteArray::fromHex(text);
+}
 
 } // namespace
 
@@ -49,12 +52,13 @@ private Q_SLOTS:
         QTest::newRow("empty") << QString() << hex("0d000a00");
         QTest::newRow("header") << u"PLP PLAYLIST"_qs
                                 << QByteArray("P\0L\0P\0 \0P\0L\0A\0Y\0L\0I\0S\0T\0\r\0\n\0", 28);
-        QTest::newRow("first \\.\\ only") << u"HARP, MUSIC\\.\\A\\.\\b"_qs
-                                          << QByteArray("H\0A\0R\0P\0,\0 \0M\0U\0S\0I\0C\0\\\0A\0\\\0.\0\\\0b\0\r\0\n\0",
-                                                        38);
+        QTest::newRow("first \\.\\ only")
+            << u"HARP, MUSIC\\.\\A\\.\\b"_qs
+            << QByteArray("H\0A\0R\0P\0,\0 \0M\0U\0S\0I\0C\0\\\0A\0\\\0.\0\\\0b\0\r\0\n\0", 38);
         QTest::newRow("line breaks removed") << u"a\nb\rc"_qs << hex("610062006300") + hex("0d000a00");
         QTest::newRow("\\.\\ formed once a break is gone") << u"x\\\n.\\y"_qs << hex("78005c0079000d000a00");
-        QTest::newRow("codes 128 to 255 as they are") << u"\u0080\u00e9\u00ff"_qs << hex("8000e900ff000d000a00");
+        QTest::newRow("codes 128 to 255 as they are")
+            << u"\u0080\u00e9\u00ff"_qs << hex("8000e900ff000d000a00");
         QTest::newRow("beyond Latin-1 keeps UTF-16") << u"\u20ac\u0416"_qs << hex("ac2016040d000a00");
         QTest::newRow("beyond the BMP as a surrogate pair") << u"\U0001F600"_qs << hex("3dd800de0d000a00");
     }
@@ -85,18 +89,22 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("lines");
         QTest::newRow("empty file") << QByteArray() << QStringList();
         QTest::newRow("one line") << hex("61000d000a00") << QStringList{u"a"_qs};
-        QTest::newRow("no end after the last line") << hex("61000d000a006200") << QStringList{u"a"_qs, u"b"_qs};
+        QTest::newRow("no end after the last line")
+            << hex("61000d000a006200") << QStringList{u"a"_qs, u"b"_qs};
         QTest::newRow("ends in a bare CR") << hex("61000d00") << QStringList{u"a"_qs};
-        QTest::newRow("lone CR and LF end lines") << hex("61000d0062000a0063000d000a00")
-                                                  << QStringList{u"a"_qs, u"b"_qs, u"c"_qs};
+        QTest::newRow("lone CR and LF end lines")
+            << hex("61000d0062000a0063000d000a00") << QStringList{u"a"_qs, u"b"_qs, u"c"_qs};
         QTest::newRow("empty lines") << hex("0d000a000d000a00") << QStringList{QString(), QString()};
         QTest::newRow("byte-order mark skipped") << hex("fffe61000d000a00") << QStringList{u"a"_qs};
-        QTest::newRow("1A ends the text") << hex("61000d000a0062001a0063000d000a00") << QStringList{u"a"_qs, u"b"_qs};
+        QTest::newRow("1A ends the text")
+            << hex("61000d000a0062001a0063000d000a00") << QStringList{u"a"_qs, u"b"_qs};
         QTest::newRow("zero units dropped") << hex("6100000062000d000a00") << QStringList{u"ab"_qs};
         QTest::newRow("beyond Latin-1") << hex("ac2016040d000a00") << QStringList{u"\u20ac\u0416"_qs};
         QTest::newRow("8-bit text") << QByteArray("PLP PLAYLIST\r\nVERSION 1.20\r\n\r\ncaf\xe9\r\n")
-                                    << QStringList{u"PLP PLAYLIST"_qs, u"VERSION 1.20"_qs, QString(), u"caf\u00e9"_qs};
-        QTest::newRow("8-bit text stops at 1A") << QByteArray("a\nb\x1a\x63") << QStringList{u"a"_qs, u"b"_qs};
+                                    << QStringList{u"PLP PLAYLIST"_qs, u"VERSION 1.20"_qs, QString(),
+                                                   u"caf\u00e9"_qs};
+        QTest::newRow("8-bit text stops at 1A")
+            << QByteArray("a\nb\x1a\x63") << QStringList{u"a"_qs, u"b"_qs};
     }
 
     void decode()

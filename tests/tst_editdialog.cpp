@@ -10,7 +10,8 @@
 
 namespace {
 
-const QStringList tracks{u"HARP, MUSIC\\A\\1.mp3"_qs, u"HARP, MUSIC\\A\\2.mp3"_qs, u"HARP, MUSIC\\A\\3 caf\u00e9.mp3"_qs,
+const QStringList tracks{u"HARP, MUSIC\\A\\1.mp3"_qs, u"HARP, MUSIC\\A\\2.mp3"_qs,
+                         u"HARP, MUSIC\\A\\3 caf\u00e9.mp3"_qs,
                          u"HARP, MUSIC\\A\\4 \u6771\u4eac \U0001F600.mp3"_qs};
 
 QStringList playlist(const QStringList &entries)
@@ -192,7 +193,8 @@ private Q_SLOTS:
         BoxAnswerer boxes({u"&Yes"_qs, u"OK"_qs});
         QTest::mouseClick(button(dialog, "btOK"), Qt::LeftButton);
         QCOMPARE(boxes.texts().size(), 2);
-        QVERIFY2(boxes.texts()[1].startsWith(u"Error creating playlist file "_qs + m_path + u": "_qs), qPrintable(boxes.texts()[1]));
+        QVERIFY2(boxes.texts()[1].startsWith(u"Error creating playlist file "_qs + m_path + u": "_qs),
+                 qPrintable(boxes.texts()[1]));
         QVERIFY(boxes.texts()[1].size() > (u"Error creating playlist file "_qs + m_path + u": "_qs).size());
         QVERIFY(dialog.isVisible());
         QCOMPARE(dialog.lines()[3], tracks[3]);

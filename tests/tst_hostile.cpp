@@ -34,14 +34,16 @@ bool makeFileRaw(const QByteArray &path)
 QMap<QByteArray, QByteArray> snapshot(const QByteArray &root)
 {
     QMap<QByteArray, QByteArray> state;
-    QDirIterator it(QFile::decodeName(root), QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+    QDirIterator it(QFile::decodeName(root),
+                    QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
                     QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QString path = it.next();
         if (path.contains(u"/playlists"_qs))
             continue;
         const QFileInfo info = it.fileInfo();
-        QByteArray value = info.isSymLink() ? "link " + QFile::encodeName(info.symLinkTarget()) : QByteArray();
+        QByteArray value =
+            info.isSymLink() ? "link " + QFile::encodeName(info.symLinkTarget()) : QByteArray();
         if (info.isFile() && !info.isSymLink())
             value = QCryptographicHash::hash(TestTree::read(path), QCryptographicHash::Sha1);
         state.insert(QFile::encodeName(path), value);
@@ -129,10 +131,15 @@ private Q_SLOTS:
             if (b != '/')
                 everyByte.append(char(b));
         }
-        QList<QByteArray> names{everyByte.mid(0, 120) + ".mp3", everyByte.mid(120) + ".mp3",
-                                "caf\xe9.mp3",  // Latin-1, not UTF-8
-                                "caf\xc3\xa9 utf8.mp3", "line\nbreak.mp3", "carriage\rreturn.mp3",
-                                "sub\x1a.mp3", QByteArray(251, 'n') + ".mp3", "\xff\xfe.mp3"};
+        QList<QByteArray> names{everyByte.mid(0, 120) + ".mp3",
+                                everyByte.mid(120) + ".mp3",
+                                "caf\xe9.mp3", // Latin-1, not UTF-8
+                                "caf\xc3\xa9 utf8.mp3",
+                                "line\nbreak.mp3",
+                                "carriage\rreturn.mp3",
+                                "sub\x1a.mp3",
+                                QByteArray(251, 'n') + ".mp3",
+                                "\xff\xfe.mp3"};
         for (const QByteArray &name : names)
             QVERIFY2(makeFileRaw(top + '/' + name), name.constData());
         const QByteArray latinFolder = top + "/Bj\xf6rk";

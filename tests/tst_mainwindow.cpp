@@ -182,12 +182,14 @@ private Q_SLOTS:
     {
         TestTree::write(m_drive + u"/Trackwright.txt"_qs, "Our own help\nsecond line \xe2\x82\xac\n");
         TfrmPlayList window(startup());
-        QCOMPARE(find<QPlainTextEdit>(window, "Memo3")->toPlainText(), u"Our own help\nsecond line \u20ac\n"_qs);
+        QCOMPARE(find<QPlainTextEdit>(window, "Memo3")->toPlainText(),
+                 u"Our own help\nsecond line \u20ac\n"_qs);
     }
 
     void runFillsBothListsOnce()
     {
-        TestTree::make(m_drive, {u"MUSIC/Album/Disk 1/b.mp3"_qs, u"MUSIC/Album/a.wma"_qs, u"MUSIC/loose.mp3"_qs});
+        TestTree::make(m_drive,
+                       {u"MUSIC/Album/Disk 1/b.mp3"_qs, u"MUSIC/Album/a.wma"_qs, u"MUSIC/loose.mp3"_qs});
         TfrmPlayList window(startup());
         window.show();
         QVERIFY(QTest::qWaitForWindowActive(&window));
@@ -230,7 +232,8 @@ private Q_SLOTS:
         QCOMPARE(first.buttons, (QStringList{u"&Yes"_qs, u"&No"_qs}));
         QCOMPARE(first.defaultButton, u"&Yes"_qs);
         QCOMPARE(boxes.seen[1].text,
-                 u"Playlist "_qs + m_drive + u"/playlists/Album.pla is present. Do you want to over-write it?"_qs);
+                 u"Playlist "_qs + m_drive +
+                     u"/playlists/Album.pla is present. Do you want to over-write it?"_qs);
         QCOMPARE(TestTree::read(m_drive + u"/playlists/Album.pla"_qs), QByteArray("playlists/Album.pla"));
     }
 

@@ -8,7 +8,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-
 namespace {
 
 const QStringList defaultCells = [] {
@@ -57,9 +56,10 @@ private Q_SLOTS:
     // One top-level folder: every question, message and report in order, and the file to the byte.
     void nestedFoldersMakeOnePlaylist()
     {
-        TestTree::make(m_drive, {u"music/Top Folder/Disk 10/01 Ten.mp3"_qs, u"music/Top Folder/Disk 2/10 b.mp3"_qs,
-                                 u"music/Top Folder/Disk 2/9 a.MP3"_qs, u"music/Top Folder/cover.jpg"_qs,
-                                 u"music/Top Folder/Disk 2/Deep/x.wma"_qs});
+        TestTree::make(m_drive,
+                       {u"music/Top Folder/Disk 10/01 Ten.mp3"_qs, u"music/Top Folder/Disk 2/10 b.mp3"_qs,
+                        u"music/Top Folder/Disk 2/9 a.MP3"_qs, u"music/Top Folder/cover.jpg"_qs,
+                        u"music/Top Folder/Disk 2/Deep/x.wma"_qs});
         ScriptedHost host;
         QCOMPARE(runOn(host), PlaylistRun::Status::Completed);
 
@@ -95,7 +95,8 @@ private Q_SLOTS:
         TestTree::make(m_drive, {u"MUSIC/"_qs});
         ScriptedHost host;
         QCOMPARE(runOn(host), PlaylistRun::Status::Completed);
-        QCOMPARE(host.log, (QStringList{u"busy on"_qs, u"playlists: "_qs, u"playlists: "_qs, u"busy off"_qs}));
+        QCOMPARE(host.log,
+                 (QStringList{u"busy on"_qs, u"playlists: "_qs, u"playlists: "_qs, u"busy off"_qs}));
         QVERIFY(QFileInfo(m_drive + u"/playlists"_qs).isDir());
     }
 
@@ -104,8 +105,9 @@ private Q_SLOTS:
         TestTree::make(m_drive, {u"musik/a.mp3"_qs});
         ScriptedHost host;
         QCOMPARE(runOn(host), PlaylistRun::Status::NoMusicFolder);
-        QCOMPARE(host.log, (QStringList{u"message: Error changing to \\music folder: No such file or directory"_qs,
-                                        u"quit"_qs}));
+        QCOMPARE(host.log,
+                 (QStringList{u"message: Error changing to \\music folder: No such file or directory"_qs,
+                              u"quit"_qs}));
         QVERIFY(!QFileInfo::exists(m_drive + u"/playlists"_qs));
     }
 
@@ -134,7 +136,8 @@ private Q_SLOTS:
         QCOMPARE(runOn(host), PlaylistRun::Status::Completed);
 
         QCOMPARE(host.log.first(), u"confirm: Old Playlists are present.  Delete them?"_qs);
-        const QString overwrite = u"confirm: Playlist "_qs + top + u" is present. Do you want to over-write it?"_qs;
+        const QString overwrite =
+            u"confirm: Playlist "_qs + top + u" is present. Do you want to over-write it?"_qs;
         QCOMPARE(host.log.contains(overwrite), oldKept);
         QCOMPARE(QFileInfo::exists(m_drive + u"/Playlists/Old.PLA"_qs), oldKept);
         QVERIFY(QFileInfo::exists(m_drive + u"/Playlists/notes.txt"_qs));
@@ -143,7 +146,8 @@ private Q_SLOTS:
         else
             QCOMPARE(TestTree::read(top), oldTop);
         // A folder without a playlist gets one whatever was answered for the others.
-        QCOMPARE(readLines(m_drive + u"/Playlists/Zed.pla"_qs), playlistLines({u"HARP, MUSIC\\Zed\\z.mp3"_qs}));
+        QCOMPARE(readLines(m_drive + u"/Playlists/Zed.pla"_qs),
+                 playlistLines({u"HARP, MUSIC\\Zed\\z.mp3"_qs}));
         QCOMPARE(host.playlists.size(), oldKept ? 3 : 2);
         QVERIFY(host.tracks.contains(u"Top\\a.mp3"_qs));
     }
@@ -160,16 +164,19 @@ private Q_SLOTS:
         QFETCH(QString, answer);
         const QString sd = m_drive + u"-sd"_qs;
         TestTree::make(m_drive, {u"music/Same/main.mp3"_qs});
-        TestTree::make(sd, {u"Music/Same/card.mp3"_qs, u"Music/Card Only/c 10.mp3"_qs, u"Music/Card Only/c 9.mp3"_qs});
+        TestTree::make(
+            sd, {u"Music/Same/card.mp3"_qs, u"Music/Card Only/c 10.mp3"_qs, u"Music/Card Only/c 9.mp3"_qs});
         ScriptedHost host;
         host.answers = {answer};
         QCOMPARE(runOn(host, sd), PlaylistRun::Status::Completed);
 
-        QVERIFY(host.log.contains(u"confirm: Playlist "_qs + pla(u"Same"_qs) + u" is present. Do you want to over-write it?"_qs));
-        QCOMPARE(readLines(pla(u"Same"_qs)), playlistLines({answer == u"yes" ? u"SDMMC, MUSIC\\Same\\card.mp3"_qs
-                                                                               : u"HARP, MUSIC\\Same\\main.mp3"_qs}));
-        QCOMPARE(readLines(pla(u"Card Only"_qs)),
-                 playlistLines({u"SDMMC, MUSIC\\Card Only\\c 9.mp3"_qs, u"SDMMC, MUSIC\\Card Only\\c 10.mp3"_qs}));
+        QVERIFY(host.log.contains(u"confirm: Playlist "_qs + pla(u"Same"_qs) +
+                                  u" is present. Do you want to over-write it?"_qs));
+        QCOMPARE(readLines(pla(u"Same"_qs)),
+                 playlistLines({answer == u"yes" ? u"SDMMC, MUSIC\\Same\\card.mp3"_qs
+                                                 : u"HARP, MUSIC\\Same\\main.mp3"_qs}));
+        QCOMPARE(readLines(pla(u"Card Only"_qs)), playlistLines({u"SDMMC, MUSIC\\Card Only\\c 9.mp3"_qs,
+                                                                 u"SDMMC, MUSIC\\Card Only\\c 10.mp3"_qs}));
         QCOMPARE(host.tracks.first(), u"Same\\main.mp3"_qs);
         QCOMPARE(host.tracks.size(), 4);
         QVERIFY(!QFileInfo::exists(sd + u"/playlists"_qs));
@@ -226,7 +233,8 @@ private Q_SLOTS:
         QCOMPARE(run.run(m_drive, QString(), defaultCells), PlaylistRun::Status::Completed);
         QVERIFY(run.playlistFailed());
         QCOMPARE(host.log.size(), 6);
-        QVERIFY2(host.log[2].startsWith(u"message: Error creating playlist file "_qs + m_drive + u"/playlists/"_qs),
+        QVERIFY2(host.log[2].startsWith(u"message: Error creating playlist file "_qs + m_drive +
+                                        u"/playlists/"_qs),
                  qPrintable(host.log[2]));
         QVERIFY2(host.log[2].endsWith(u".pla: Not a directory"_qs), qPrintable(host.log[2]));
         QCOMPARE(host.log[3], u"quit"_qs);
@@ -265,7 +273,8 @@ private Q_SLOTS:
         if (!disk.mounted())
             QSKIP("this machine refuses to mount a small file system");
         QByteArray old;
-        for (const QString &line : playlistLines(QStringList(300, u"HARP, MUSIC\\Big\\an older track.mp3"_qs)))
+        for (const QString &line :
+             playlistLines(QStringList(300, u"HARP, MUSIC\\Big\\an older track.mp3"_qs)))
             DevicePlaylist::appendLine(old, line);
         TestTree::write(playlists + u"/Big.pla"_qs, old);
 

@@ -204,7 +204,8 @@ private Q_SLOTS:
 
     void profileRules()
     {
-        writeAll(m_path, "k=before any section\n[S]\n;k=commented\nk = first \nk=second\n[S]\nj=later copy\n");
+        writeAll(m_path,
+                 "k=before any section\n[S]\n;k=commented\nk = first \nk=second\n[S]\nj=later copy\n");
         ProfileFile profile(m_path);
         QVERIFY(profile.load());
         QCOMPARE(profile.value(u"s"_qs, u"K"_qs), u"first"_qs);

@@ -53,11 +53,12 @@ private Q_SLOTS:
         const QList<std::pair<const char *, QStringList>> cases = {
             {"9 10 11", {p + u"track 9.mp3"_qs, p + u"track 10.mp3"_qs, p + u"track 11.mp3"_qs}},
             {"Disk 2 before Disk 10",
-             {p + u"Disk 2\\01.mp3"_qs, p + u"Disk 2\\10.mp3"_qs, p + u"Disk 2\\11 z.mp3"_qs, p + u"Disk 10\\01.mp3"_qs,
-              p + u"Disk 10\\02.mp3"_qs}},
+             {p + u"Disk 2\\01.mp3"_qs, p + u"Disk 2\\10.mp3"_qs, p + u"Disk 2\\11 z.mp3"_qs,
+              p + u"Disk 10\\01.mp3"_qs, p + u"Disk 10\\02.mp3"_qs}},
             {"track 1 and track 01", {p + u"track 01.mp3"_qs, p + u"track 1.mp3"_qs, p + u"track 2.mp3"_qs}},
             {"case ignored", {p + u"Alpha.mp3"_qs, p + u"beta.mp3"_qs, p + u"Gamma.mp3"_qs}},
-            {"five digits against four", {p + u"track 12345.mp3"_qs, p + u"track 2000.mp3"_qs, p + u"track 9000.mp3"_qs}},
+            {"five digits against four",
+             {p + u"track 12345.mp3"_qs, p + u"track 2000.mp3"_qs, p + u"track 9000.mp3"_qs}},
             {"names holding ~~", {p + u"a~~9.mp3"_qs, p + u"a~~10.mp3"_qs, p + u"b~~2.mp3"_qs}},
             {"case-only twins by code units", {p + u"ABC.mp3"_qs, p + u"abc.mp3"_qs, p + u"abd.mp3"_qs}},
         };
@@ -96,8 +97,9 @@ private Q_SLOTS:
     {
         QFETCH(QString, locale);
         QLocale::setDefault(QLocale(locale));
-        const QString alphabet = u"aAbBzZ09 .,-_~\\\u00df\u00e9\u00c9\u00ff\u0130\u0131\u03a3\u03c3\u03c2\ufb00\ue000\uffe1\u212a\u0345\u1e9e"_qs +
-                                 QString::fromUcs4(U"\U0001F600\U00010400\U00010428");
+        const QString alphabet =
+            u"aAbBzZ09 .,-_~\\\u00df\u00e9\u00c9\u00ff\u0130\u0131\u03a3\u03c3\u03c2\ufb00\ue000\uffe1\u212a\u0345\u1e9e"_qs +
+            QString::fromUcs4(U"\U0001F600\U00010400\U00010428");
         QRandomGenerator random(7);
         for (int round = 0; round < 300; ++round) {
             QStringList entries;

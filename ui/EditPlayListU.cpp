@@ -175,7 +175,8 @@ void TfrmEditPlayList::btOKClick()
     QString error;
     if (!DevicePlaylist::writeFile(PlaylistPath, lines(), &error)) {
         // The old file is still there; the user can try again or cancel.
-        showMessage(QStringLiteral("Error creating playlist file ") + PlaylistPath + QStringLiteral(": ") + error);
+        showMessage(QStringLiteral("Error creating playlist file ") + PlaylistPath + QStringLiteral(": ") +
+                    error);
         return;
     }
     accept();

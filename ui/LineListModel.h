@@ -13,7 +13,10 @@ class LineListModel : public QAbstractListModel
 public:
     using QAbstractListModel::QAbstractListModel;
 
-    int rowCount(const QModelIndex &parent = {}) const override { return parent.isValid() ? 0 : int(m_lines.size()); }
+    int rowCount(const QModelIndex &parent = {}) const override
+    {
+        return parent.isValid() ? 0 : int(m_lines.size());
+    }
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
 
     void appendLines(const QStringList &lines);

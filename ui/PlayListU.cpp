@@ -19,15 +19,15 @@
 #include <QFontDatabase>
 #include <QGridLayout>
 #include <QHeaderView>
-#include <QLabel>
 #include <QKeySequence>
+#include <QLabel>
 #include <QListView>
 #include <QListWidget>
-#include <QShortcut>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QShortcut>
 #include <QStatusBar>
 #include <QTableWidget>
 #include <QTextBlock>
@@ -69,7 +69,8 @@ Startup Startup::fromSystem()
     return {QDir::currentPath(), Settings::defaultPath(), Drives::driveList()};
 }
 
-TfrmPlayList::TfrmPlayList(Startup startup, QWidget *parent) : QMainWindow(parent), m_startup(std::move(startup))
+TfrmPlayList::TfrmPlayList(Startup startup, QWidget *parent)
+    : QMainWindow(parent), m_startup(std::move(startup))
 {
     setObjectName(QStringLiteral("frmPlayList"));
     setWindowTitle(title);
@@ -112,7 +113,8 @@ void TfrmPlayList::buildControls()
     Memo1->setSelectionMode(QAbstractItemView::ExtendedSelection);
     Memo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    auto *copy = new QShortcut(QKeySequence::Copy, Memo1, this, &TfrmPlayList::copyTracks, Qt::WidgetShortcut);
+    auto *copy =
+        new QShortcut(QKeySequence::Copy, Memo1, this, &TfrmPlayList::copyTracks, Qt::WidgetShortcut);
     Q_UNUSED(copy);
     Memo2 = makeList(central, "Memo2");
     Memo2->viewport()->installEventFilter(this);
@@ -335,7 +337,8 @@ bool TfrmPlayList::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == Memo3 || watched == Memo3->viewport()) {
         const bool click = event->type() == QEvent::MouseButtonPress;
-        const bool typed = event->type() == QEvent::KeyPress && !static_cast<QKeyEvent *>(event)->text().isEmpty();
+        const bool typed =
+            event->type() == QEvent::KeyPress && !static_cast<QKeyEvent *>(event)->text().isEmpty();
         if (click || typed) {
             Memo3Click();
             return true;
@@ -454,7 +457,8 @@ QString TfrmPlayList::builtInHelp()
         "Trackwright 1.5w\n"
         "\n"
         "1. Copy Trackwright to the main drive of your player and start it from there. On Linux, open a\n"
-        "   terminal in the player's folder (where its MUSIC folder is) and start trackwright there; it takes\n"
+        "   terminal in the player's folder (where its MUSIC folder is) and start trackwright there; it "
+        "takes\n"
         "   the nearest folder above the current one that holds a MUSIC folder as the player's main drive.\n"
         "\n"
         "2. A Sansa E200 series player must be set to its mass-storage (MSC) mode so that it shows up as a\n"
