@@ -187,9 +187,13 @@ bool PlaylistRun::matchesExtension(const QString &fileName) const
     const QStringView extension = extensionOf(fileName);
     if (extension.isEmpty())
         return false;
-    const QString upper = upperAscii(extension);
-    return std::any_of(m_extensions.begin(), m_extensions.end(),
-                       [&](const QString &cell) { return cell == upper; });
+    // The cells are upper-cased already; the name's extension is compared ASCII letter by letter.
+    const auto upper = [](QChar c) { return c >= u'a' && c <= u'z' ? QChar(c.unicode() - 32) : c; };
+    return std::any_of(m_extensions.begin(), m_extensions.end(), [&](const QString &cell) {
+        return cell.size() == extension.size() &&
+               std::equal(extension.begin(), extension.end(), cell.begin(),
+                          [&](QChar a, QChar b) { return upper(a) == b; });
+    });
 }
 
 bool PlaylistRun::beginPlaylist(const QString &playlistPath)
