@@ -5,28 +5,50 @@
 
 #include <QFile>
 
+#include <cstring>
+
 namespace DevicePlaylist {
+
+namespace {
+
+// Appends the units as little-endian bytes.
+char *putUnits(char *out, QStringView units)
+{
+#if Q_BYTE_ORDER == Q_LITTLE_ENDIAN
+    std::memcpy(out, units.data(), size_t(units.size()) * 2);
+    return out + units.size() * 2;
+#else
+    for (QChar c : units) {
+        *out++ = char(c.unicode() & 0xFF);
+        *out++ = char(c.unicode() >> 8);
+    }
+    return out;
+#endif
+}
+
+} // namespace
 
 void appendLine(QByteArray &out, QStringView text)
 {
+    // A CR or LF inside a line would split it when the file is read back. Lines rarely hold one, so the
+    // text is copied as it is unless it does.
+    if (text.contains(u'\n') || text.contains(u'\r')) {
+        QString kept = text.toString();
+        kept.remove(u'\n');
+        kept.remove(u'\r');
+        appendLine(out, kept);
+        return;
+    }
     const qsizetype start = out.size();
     out.resize(start + 2 * text.size() + 4);
-    char *const begin = out.data() + start;
-    char *p = begin;
-    bool reduced = false;
-    for (QChar ch : text) {
-        const char16_t c = ch.unicode();
-        // A CR or LF inside a line would split it when the file is read back.
-        if (c == u'\n' || c == u'\r')
-            continue;
-        // Where the scan path ".\" joins the music folder: the first "\.\" becomes "\".
-        if (c == u'\\' && !reduced && p - begin >= 4 && p[-2] == '.' && p[-1] == 0 && p[-4] == '\\' &&
-            p[-3] == 0) {
-            reduced = true;
-            p -= 4;
-        }
-        *p++ = char(c & 0xFF);
-        *p++ = char(c >> 8);
+    char *p = out.data() + start;
+    // Where the scan path ".\" joins the music folder: the first "\.\" becomes "\".
+    const qsizetype at = text.indexOf(u"\\.\\");
+    if (at >= 0) {
+        p = putUnits(p, text.left(at));
+        p = putUnits(p, text.mid(at + 2));
+    } else {
+        p = putUnits(p, text);
     }
     *p++ = '\r';
     *p++ = 0;

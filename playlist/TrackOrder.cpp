@@ -12,7 +12,7 @@
 namespace {
 
 // Writes the run's value with at least four digits; a value beyond 2147483647 becomes "0000".
-QChar *convertRun(QChar *out, const QChar *run, qsizetype length)
+char16_t *convertRun(char16_t *out, const QChar *run, qsizetype length)
 {
     // Leading zeros carry no value, so "0000000001" still fits; more than ten significant digits never do.
     qsizetype first = 0;
@@ -30,7 +30,7 @@ QChar *convertRun(QChar *out, const QChar *run, qsizetype length)
     for (qsizetype i = digits; i < 4; ++i)
         *out++ = u'0';
     for (qsizetype i = first; i < length; ++i)
-        *out++ = run[i];
+        *out++ = run[i].unicode();
     return out;
 }
 
@@ -39,58 +39,97 @@ bool isDigit(QChar c)
     return c >= u'0' && c <= u'9';
 }
 
-// Each code point case-folded on its own, in UTF-16 again: what QString::compare compares ignoring case.
-std::u16string foldedUnits(QStringView text)
+// Copies the unit at `i` and moves past it.
+struct CopyUnit
 {
-    std::u16string result;
-    result.reserve(size_t(text.size()));
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        char32_t c = text[i].unicode();
+    char16_t *operator()(char16_t *out, QStringView text, qsizetype &i) const
+    {
+        *out++ = text[i++].unicode();
+        return out;
+    }
+};
+
+// Writes the code point at `i` case-folded on its own, as QString::compare does ignoring case, and moves
+// past it.
+struct FoldUnit
+{
+    char16_t *operator()(char16_t *out, QStringView text, qsizetype &i) const
+    {
+        char32_t c = text[i++].unicode();
         if (c < 0x80) {
-            result.push_back(char16_t(c >= u'A' && c <= u'Z' ? c + 32 : c));
-            continue;
+            *out++ = char16_t(c >= u'A' && c <= u'Z' ? c + 32 : c);
+            return out;
         }
-        if (QChar::isHighSurrogate(c) && i + 1 < text.size() && text[i + 1].isLowSurrogate())
-            c = QChar::surrogateToUcs4(char16_t(c), text[++i].unicode());
+        if (QChar::isHighSurrogate(c) && i < text.size() && text[i].isLowSurrogate())
+            c = QChar::surrogateToUcs4(char16_t(c), text[i++].unicode());
         c = QChar::toCaseFolded(c);
         if (QChar::requiresSurrogates(c)) {
-            result.push_back(QChar::highSurrogate(c));
-            result.push_back(QChar::lowSurrogate(c));
+            *out++ = QChar::highSurrogate(c);
+            *out++ = QChar::lowSurrogate(c);
         } else {
-            result.push_back(char16_t(c));
+            *out++ = char16_t(c);
         }
+        return out;
     }
-    return result;
-}
+};
 
-} // namespace
-
-QString MakeSortKey(QStringView entry)
+// The sort key of `entry`, each character outside a digit run passed through `put`. Folding never
+// touches ASCII digits, so the key of the folded text is the folded key. At most 4 units per unit.
+template <typename Put> char16_t *writeKey(char16_t *out, QStringView entry, Put put)
 {
-    // A one-digit run grows to four characters: the key is at most four times the entry.
-    QString key(entry.size() * 4, Qt::Uninitialized);
-    QChar *out = key.data();
-    const QChar *in = entry.data();
     const qsizetype size = entry.size();
     for (qsizetype i = 0; i < size;) {
-        if (!isDigit(in[i])) {
-            *out++ = in[i++];
+        if (!isDigit(entry[i])) {
+            out = put(out, entry, i);
             continue;
         }
         const qsizetype start = i;
-        while (i < size && isDigit(in[i]))
+        while (i < size && isDigit(entry[i]))
             ++i;
-        out = convertRun(out, in + start, i - start);
+        out = convertRun(out, entry.data() + start, i - start);
     }
-    key.truncate(out - key.constData());
-    return key;
+    return out;
 }
 
-void SortTracks(QStringList &tracks)
+QString decorate(const QString &entry)
 {
-    if (tracks.size() < 2)
-        return;
+    return MakeSortKey(entry) + u"~~"_qs + entry;
+}
 
+// Under the C locale Qt's collator compares case-folded text unit by unit. Folding each decorated entry
+// once, instead of at every comparison, gives the same order for a fraction of the cost.
+void sortFolded(const QStringList &tracks, std::vector<qsizetype> &order)
+{
+    std::vector<std::u16string> folded(size_t(tracks.size()));
+    for (qsizetype n = 0; n < tracks.size(); ++n) {
+        const QStringView entry = tracks.at(n);
+        std::u16string &text = folded[size_t(n)];
+        text.resize(size_t(entry.size()) * 5 + 2);
+        char16_t *p = writeKey(text.data(), entry, FoldUnit());
+        *p++ = u'~';
+        *p++ = u'~';
+        for (qsizetype i = 0; i < entry.size();)
+            p = FoldUnit()(p, entry, i);
+        text.resize(size_t(p - text.data()));
+    }
+    // Entries of one playlist share a long prefix, which every comparison would walk again.
+    size_t common = folded.front().size();
+    for (const std::u16string &text : folded)
+        common = size_t(std::mismatch(text.begin(), text.begin() + qsizetype(std::min(common, text.size())),
+                                      folded.front().begin())
+                            .first -
+                        text.begin());
+    std::sort(order.begin(), order.end(), [&](qsizetype a, qsizetype b) {
+        const int c = folded[size_t(a)].compare(common, std::u16string::npos, folded[size_t(b)], common);
+        if (c != 0)
+            return c < 0;
+        return decorate(tracks.at(a)) < decorate(tracks.at(b));
+    });
+}
+
+// Any other locale: its collator on the decorated entries.
+void sortCollated(const QStringList &tracks, std::vector<qsizetype> &order)
+{
     // A fresh collator with every setting made explicitly: Qt 6.4 loses settings on a copied one.
     QCollator collator{QLocale()};
     collator.setCaseSensitivity(Qt::CaseInsensitive);
@@ -99,8 +138,8 @@ void SortTracks(QStringList &tracks)
 
     std::vector<QString> decorated;
     decorated.reserve(size_t(tracks.size()));
-    for (const QString &entry : std::as_const(tracks))
-        decorated.push_back(MakeSortKey(entry) + u"~~"_qs + entry);
+    for (const QString &entry : tracks)
+        decorated.push_back(decorate(entry));
 
     // Entries of one playlist share a long prefix ("HARP, MUSIC\.\Artist\"), which every comparison
     // would walk again. Equal text before a backslash cannot change the order, so compare what follows it.
@@ -120,31 +159,36 @@ void SortTracks(QStringList &tracks)
     for (const QString &d : decorated)
         tails.push_back(QStringView(d).mid(skip));
 
-    std::vector<qsizetype> order(decorated.size());
+    std::sort(order.begin(), order.end(), [&](qsizetype a, qsizetype b) {
+        const QStringView x = tails[size_t(a)];
+        const QStringView y = tails[size_t(b)];
+        const int c = collator.compare(x, y);
+        if (c != 0)
+            return c < 0;
+        return x < y;
+    });
+}
+
+} // namespace
+
+QString MakeSortKey(QStringView entry)
+{
+    QString key(entry.size() * 4, Qt::Uninitialized);
+    char16_t *begin = reinterpret_cast<char16_t *>(key.data());
+    key.truncate(writeKey(begin, entry, CopyUnit()) - begin);
+    return key;
+}
+
+void SortTracks(QStringList &tracks)
+{
+    if (tracks.size() < 2)
+        return;
+    std::vector<qsizetype> order(size_t(tracks.size()));
     std::iota(order.begin(), order.end(), 0);
-    if (QLocale().language() == QLocale::C) {
-        // Without a locale Qt's collator compares case-folded text. Folding each entry once instead
-        // of at every comparison gives the same order for a fraction of the cost.
-        std::vector<std::u16string> folded;
-        folded.reserve(tails.size());
-        for (QStringView tail : tails)
-            folded.push_back(foldedUnits(tail));
-        std::sort(order.begin(), order.end(), [&](qsizetype a, qsizetype b) {
-            const int c = folded[size_t(a)].compare(folded[size_t(b)]);
-            if (c != 0)
-                return c < 0;
-            return tails[size_t(a)] < tails[size_t(b)];
-        });
-    } else {
-        std::sort(order.begin(), order.end(), [&](qsizetype a, qsizetype b) {
-            const QStringView x = tails[size_t(a)];
-            const QStringView y = tails[size_t(b)];
-            const int c = collator.compare(x, y);
-            if (c != 0)
-                return c < 0;
-            return x < y;
-        });
-    }
+    if (QLocale().language() == QLocale::C)
+        sortFolded(tracks, order);
+    else
+        sortCollated(tracks, order);
 
     // Taking the entries back by position is the same as stripping "key~~", even when a name holds "~~".
     QStringList sorted;
