@@ -39,11 +39,17 @@ void appendLine(QByteArray &out, QStringView text)
         appendLine(out, kept);
         return;
     }
+    // Where the scan path ".\" joins the music folder: the first "\.\" becomes "\".
+    qsizetype at = -1;
+    for (qsizetype i = 0; i + 2 < text.size(); ++i) {
+        if (text[i] == u'\\' && text[i + 1] == u'.' && text[i + 2] == u'\\') {
+            at = i;
+            break;
+        }
+    }
     const qsizetype start = out.size();
     out.resize(start + 2 * text.size() + 4);
     char *p = out.data() + start;
-    // Where the scan path ".\" joins the music folder: the first "\.\" becomes "\".
-    const qsizetype at = text.indexOf(u"\\.\\");
     if (at >= 0) {
         p = putUnits(p, text.left(at));
         p = putUnits(p, text.mid(at + 2));

@@ -70,9 +70,9 @@ QString findEntry(const QString &parent, const QString &name, bool foldersOnly)
         if (foldersOnly && !entry.isFolder)
             continue;
         if (entry.name == name)
-            return FolderListing::toQString(FolderListing::childPath(folder, entry.rawName));
+            return FolderListing::toQString(FolderListing::childPath(folder, FolderListing::nativeName(entry)));
         if (found.isEmpty() && entry.name.compare(name, Qt::CaseInsensitive) == 0)
-            found = FolderListing::toQString(FolderListing::childPath(folder, entry.rawName));
+            found = FolderListing::toQString(FolderListing::childPath(folder, FolderListing::nativeName(entry)));
     }
     return found;
 }
@@ -114,7 +114,7 @@ QStringList playlistFiles(const QString &driveRoot)
     for (const FolderListing::Entry &entry : entries) {
         if (!entry.isFolder && isPlaylistName(entry.name))
             paths.append(QDir::toNativeSeparators(
-                FolderListing::toQString(FolderListing::childPath(folder, entry.rawName))));
+                FolderListing::toQString(FolderListing::childPath(folder, FolderListing::nativeName(entry)))));
     }
     return paths;
 }

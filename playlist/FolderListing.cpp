@@ -63,6 +63,11 @@ NativePath childPath(const NativePath &folder, const NativePath &name)
     return folder.endsWith(u'/') ? folder + name : folder + u'/' + name;
 }
 
+NativePath nativeName(const Entry &entry)
+{
+    return entry.name;
+}
+
 #else
 
 NativePath fromQString(const QString &path)
@@ -89,12 +94,18 @@ bool list(const NativePath &folder, std::vector<Entry> *entries, QString *errorT
         if (raw[0] == '.' && (raw[1] == 0 || (raw[1] == '.' && raw[2] == 0)))
             continue;
         Entry entry;
-        entry.rawName = QByteArray(raw);
-        entry.name = decodeName(entry.rawName);
+        const QByteArrayView bytes(raw);
+        // Most names are UTF-8: their bytes come back from the name, so only the others keep a copy.
+        if (bytes.isValidUtf8()) {
+            entry.name = QString::fromUtf8(bytes);
+        } else {
+            entry.rawName = bytes.toByteArray();
+            entry.name = QString::fromLatin1(bytes);
+        }
         unsigned char type = d->d_type;
         // Plain files need no path of their own: only folders are entered and links followed.
         if (type != DT_REG)
-            entry.path = childPath(folder, entry.rawName);
+            entry.path = childPath(folder, nativeName(entry));
         if (type == DT_UNKNOWN) {
             struct stat st;
             if (::lstat(entry.path.constData(), &st) == 0)
@@ -116,6 +127,11 @@ bool list(const NativePath &folder, std::vector<Entry> *entries, QString *errorT
 NativePath childPath(const NativePath &folder, const NativePath &name)
 {
     return folder.endsWith('/') ? folder + name : folder + '/' + name;
+}
+
+NativePath nativeName(const Entry &entry)
+{
+    return entry.rawName.isNull() ? entry.name.toUtf8() : entry.rawName;
 }
 
 NativePath canonical(const NativePath &path)

@@ -41,4 +41,7 @@ NativePath canonical(const NativePath &path);
 
 NativePath childPath(const NativePath &folder, const NativePath &name);
 
+// The entry's name as the file system holds it.
+NativePath nativeName(const Entry &entry);
+
 } // namespace FolderListing

@@ -138,7 +138,7 @@ void PlaylistRun::ScanFolder(const QString &scanPath, const FolderListing::Nativ
             // A link back to a folder being scanned on this branch would recurse forever.
             const FolderListing::NativePath canonical =
                 entry.isLink ? FolderListing::canonical(entry.path)
-                             : FolderListing::childPath(m_branch.back(), entry.rawName);
+                             : FolderListing::childPath(m_branch.back(), FolderListing::nativeName(entry));
             if (std::find(m_branch.begin(), m_branch.end(), canonical) != m_branch.end())
                 continue;
 

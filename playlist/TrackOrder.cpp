@@ -5,6 +5,7 @@
 #include <QLocale>
 
 #include <algorithm>
+#include <cstring>
 #include <numeric>
 #include <string>
 #include <vector>
@@ -12,7 +13,7 @@
 namespace {
 
 // Writes the run's value with at least four digits; a value beyond 2147483647 becomes "0000".
-char16_t *convertRun(char16_t *out, const QChar *run, qsizetype length)
+char16_t *convertRun(char16_t *out, const char16_t *run, qsizetype length)
 {
     // Leading zeros carry no value, so "0000000001" still fits; more than ten significant digits never do.
     qsizetype first = 0;
@@ -21,7 +22,7 @@ char16_t *convertRun(char16_t *out, const QChar *run, qsizetype length)
     const qsizetype digits = length - first;
     quint64 value = 0;
     for (qsizetype i = first; i < length && digits <= 10; ++i)
-        value = value * 10 + (run[i].unicode() - u'0');
+        value = value * 10 + (run[i] - u'0');
     if (digits > 10 || value > 2147483647) {
         for (int i = 0; i < 4; ++i)
             *out++ = u'0';
@@ -30,38 +31,37 @@ char16_t *convertRun(char16_t *out, const QChar *run, qsizetype length)
     for (qsizetype i = digits; i < 4; ++i)
         *out++ = u'0';
     for (qsizetype i = first; i < length; ++i)
-        *out++ = run[i].unicode();
+        *out++ = run[i];
     return out;
 }
 
-bool isDigit(QChar c)
+bool isDigit(char16_t c)
 {
     return c >= u'0' && c <= u'9';
 }
 
-// Copies the unit at `i` and moves past it.
-struct CopyUnit
+// Copies one unit.
+struct Copy
 {
-    char16_t *operator()(char16_t *out, QStringView text, qsizetype &i) const
+    char16_t *operator()(char16_t *out, const char16_t *&in, const char16_t *) const
     {
-        *out++ = text[i++].unicode();
+        *out++ = *in++;
         return out;
     }
 };
 
-// Writes the code point at `i` case-folded on its own, as QString::compare does ignoring case, and moves
-// past it.
-struct FoldUnit
+// Writes one code point case-folded on its own, as QString::compare does ignoring case.
+struct Fold
 {
-    char16_t *operator()(char16_t *out, QStringView text, qsizetype &i) const
+    char16_t *operator()(char16_t *out, const char16_t *&in, const char16_t *end) const
     {
-        char32_t c = text[i++].unicode();
+        char32_t c = *in++;
         if (c < 0x80) {
-            *out++ = char16_t(c >= u'A' && c <= u'Z' ? c + 32 : c);
+            *out++ = char16_t(c - u'A' < 26u ? c + 32 : c);
             return out;
         }
-        if (QChar::isHighSurrogate(c) && i < text.size() && text[i].isLowSurrogate())
-            c = QChar::surrogateToUcs4(char16_t(c), text[i++].unicode());
+        if (QChar::isHighSurrogate(c) && in < end && QChar::isLowSurrogate(*in))
+            c = QChar::surrogateToUcs4(char16_t(c), *in++);
         c = QChar::toCaseFolded(c);
         if (QChar::requiresSurrogates(c)) {
             *out++ = QChar::highSurrogate(c);
@@ -73,22 +73,43 @@ struct FoldUnit
     }
 };
 
-// The sort key of `entry`, each character outside a digit run passed through `put`. Folding never
+// The sort key of [in, end), each character outside a digit run passed through `put`. Folding never
 // touches ASCII digits, so the key of the folded text is the folded key. At most 4 units per unit.
-template <typename Put> char16_t *writeKey(char16_t *out, QStringView entry, Put put)
+template <typename Put> char16_t *writeKey(char16_t *out, const char16_t *in, const char16_t *end, Put put)
 {
-    const qsizetype size = entry.size();
-    for (qsizetype i = 0; i < size;) {
-        if (!isDigit(entry[i])) {
-            out = put(out, entry, i);
+    while (in < end) {
+        if (!isDigit(*in)) {
+            out = put(out, in, end);
             continue;
         }
-        const qsizetype start = i;
-        while (i < size && isDigit(entry[i]))
-            ++i;
-        out = convertRun(out, entry.data() + start, i - start);
+        const char16_t *start = in;
+        while (in < end && isDigit(*in))
+            ++in;
+        out = convertRun(out, start, in - start);
     }
     return out;
+}
+
+// Compares two texts unit by unit from `from` on. Entries of one folder share long runs, so equal
+// stretches are skipped four units at a time.
+int compareUnits(const std::u16string &a, const std::u16string &b, size_t from)
+{
+    const size_t length = std::min(a.size(), b.size());
+    size_t i = from;
+    while (i + 4 <= length) {
+        quint64 x;
+        quint64 y;
+        std::memcpy(&x, a.data() + i, sizeof x);
+        std::memcpy(&y, b.data() + i, sizeof y);
+        if (x != y)
+            break;
+        i += 4;
+    }
+    for (; i < length; ++i) {
+        if (a[i] != b[i])
+            return a[i] < b[i] ? -1 : 1;
+    }
+    return a.size() == b.size() ? 0 : a.size() < b.size() ? -1 : 1;
 }
 
 QString decorate(const QString &entry)
@@ -101,16 +122,19 @@ QString decorate(const QString &entry)
 void sortFolded(const QStringList &tracks, std::vector<qsizetype> &order)
 {
     std::vector<std::u16string> folded(size_t(tracks.size()));
+    std::vector<char16_t> scratch;
     for (qsizetype n = 0; n < tracks.size(); ++n) {
-        const QStringView entry = tracks.at(n);
-        std::u16string &text = folded[size_t(n)];
-        text.resize(size_t(entry.size()) * 5 + 2);
-        char16_t *p = writeKey(text.data(), entry, FoldUnit());
+        const QString &entry = tracks.at(n);
+        if (scratch.size() < size_t(entry.size()) * 5 + 2)
+            scratch.resize(size_t(entry.size()) * 5 + 2);
+        const char16_t *begin = reinterpret_cast<const char16_t *>(entry.constData());
+        const char16_t *end = begin + entry.size();
+        char16_t *p = writeKey(scratch.data(), begin, end, Fold());
         *p++ = u'~';
         *p++ = u'~';
-        for (qsizetype i = 0; i < entry.size();)
-            p = FoldUnit()(p, entry, i);
-        text.resize(size_t(p - text.data()));
+        for (const char16_t *in = begin; in < end;)
+            p = Fold()(p, in, end);
+        folded[size_t(n)].assign(scratch.data(), size_t(p - scratch.data()));
     }
     // Entries of one playlist share a long prefix, which every comparison would walk again.
     size_t common = folded.front().size();
@@ -120,7 +144,7 @@ void sortFolded(const QStringList &tracks, std::vector<qsizetype> &order)
                             .first -
                         text.begin());
     std::sort(order.begin(), order.end(), [&](qsizetype a, qsizetype b) {
-        const int c = folded[size_t(a)].compare(common, std::u16string::npos, folded[size_t(b)], common);
+        const int c = compareUnits(folded[size_t(a)], folded[size_t(b)], common);
         if (c != 0)
             return c < 0;
         return decorate(tracks.at(a)) < decorate(tracks.at(b));
@@ -175,7 +199,8 @@ QString MakeSortKey(QStringView entry)
 {
     QString key(entry.size() * 4, Qt::Uninitialized);
     char16_t *begin = reinterpret_cast<char16_t *>(key.data());
-    key.truncate(writeKey(begin, entry, CopyUnit()) - begin);
+    const char16_t *in = reinterpret_cast<const char16_t *>(entry.data());
+    key.truncate(writeKey(begin, in, in + entry.size(), Copy()) - begin);
     return key;
 }
 
