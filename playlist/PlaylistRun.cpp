@@ -172,9 +172,11 @@ void PlaylistRun::ScanFolder(const QString &scanPath, const FolderListing::Nativ
         if (entry.name.startsWith(QStringLiteral("._")) || !matchesExtension(entry.name))
             continue;
         const QString &prefix = MainDrivePass ? m_mainPrefix : m_sdPrefix;
-        QString track;
-        track.reserve(prefix.size() + scanPath.size() + 1 + entry.name.size());
-        track.append(prefix).append(scanPath).append(u'\\').append(entry.name);
+        QString track(prefix.size() + scanPath.size() + 1 + entry.name.size(), Qt::Uninitialized);
+        QChar *out = std::copy(prefix.cbegin(), prefix.cend(), track.data());
+        out = std::copy(scanPath.cbegin(), scanPath.cend(), out);
+        *out++ = u'\\';
+        std::copy(entry.name.cbegin(), entry.name.cend(), out);
         // The display line is the entry without its prefix and the leading ".\" of the scan path.
         const qsizetype shown = prefix.size() + (scanPath.size() > 1 ? 2 : 0);
         m_host.trackTaken(QStringView(track).mid(shown));
