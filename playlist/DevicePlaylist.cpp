@@ -15,6 +15,9 @@ namespace {
 char *putUnits(char *out, QStringView units)
 {
 #if Q_BYTE_ORDER == Q_LITTLE_ENDIAN
+    // An empty view may have no data at all, and memcpy must not be given a null pointer.
+    if (units.isEmpty())
+        return out;
     std::memcpy(out, units.data(), size_t(units.size()) * 2);
     return out + units.size() * 2;
 #else
