@@ -1,11 +1,12 @@
 // SPDX-License-Identifier: MIT
 #include "PlaylistRun.h"
 
+#include "Ascii.h"
 #include "DevicePlaylist.h"
 #include "Drives.h"
 #include "RunHost.h"
-#include "TrackOrder.h"
 #include "SafeWrite.h"
+#include "TrackOrder.h"
 
 #include <QDir>
 #include <QFile>
@@ -15,16 +16,6 @@
 #include <algorithm>
 
 namespace {
-
-QString upperAscii(QStringView text)
-{
-    QString result = text.toString();
-    for (QChar &c : result) {
-        if (c >= u'a' && c <= u'z')
-            c = QChar(c.unicode() - 32);
-    }
-    return result;
-}
 
 // The text from the last "." to the end, where that "." comes after every "\" and ":".
 QStringView extensionOf(QStringView name)
@@ -90,7 +81,6 @@ PlaylistRun::Status PlaylistRun::run(const QString &mainDrive, const QString &sd
     pass(music);
 
     if (!sdDrive.isEmpty()) {
-        ScanDepth = 0;
         MainDrivePass = false;
         const QString sdMusic = Drives::musicFolder(sdDrive, &error);
         if (sdMusic.isEmpty()) {
@@ -192,9 +182,8 @@ bool PlaylistRun::matchesExtension(const QString &fileName) const
     // The cells are upper-cased already; the name's extension is compared ASCII letter by letter.
     const auto upper = [](QChar c) { return c >= u'a' && c <= u'z' ? QChar(c.unicode() - 32) : c; };
     return std::any_of(m_extensions.begin(), m_extensions.end(), [&](const QString &cell) {
-        return cell.size() == extension.size() &&
-               std::equal(extension.begin(), extension.end(), cell.begin(),
-                          [&](QChar a, QChar b) { return upper(a) == b; });
+        return cell.size() == extension.size() && std::equal(extension.begin(), extension.end(), cell.begin(),
+                                                             [&](QChar a, QChar b) { return upper(a) == b; });
     });
 }
 
@@ -203,12 +192,8 @@ bool PlaylistRun::beginPlaylist(const QString &playlistPath)
     // The old playlist is replaced only when the new one is complete, so it is not deleted first.
     PlaylistHandle = std::make_unique<QSaveFile>(playlistPath);
     if (!PlaylistHandle->open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
-        const QString reason = PlaylistHandle->errorString();
-        PlaylistHandle.reset();
-        m_playlistFailed = true;
-        m_host.message(QStringLiteral("Error creating playlist file ") + playlistPath + QStringLiteral(": ") +
-                       reason);
-        m_host.requestQuit();
+        failPlaylist(QStringLiteral("Error creating playlist file ") + playlistPath + QStringLiteral(": ") +
+                     PlaylistHandle->errorString());
         return false;
     }
     TrackList.clear();

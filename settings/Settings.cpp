@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "Settings.h"
 
+#include "Ascii.h"
 #include "ProfileFile.h"
 
 #include <QDir>
@@ -18,16 +19,6 @@ const QString useSdDriveKey = QStringLiteral("UseSDDrive");
 QString extensionKey(int i)
 {
     return QStringLiteral("Ext") + QString::number(i);
-}
-
-QString upperAscii(const QString &text)
-{
-    QString result = text;
-    for (QChar &c : result) {
-        if (c >= u'a' && c <= u'z')
-            c = QChar(c.unicode() - 32);
-    }
-    return result;
 }
 
 bool isBlank(const QString &text)

@@ -359,31 +359,35 @@ bool TfrmPlayList::eventFilter(QObject *watched, QEvent *event)
 bool TfrmPlayList::confirm(Question, const QString &question)
 {
     flushTracks();
-    const auto normalCursor = showingBox();
+    const NormalCursor normalCursor(m_busy);
     return Boxes::confirm(this, question);
 }
 
 void TfrmPlayList::message(const QString &text)
 {
     flushTracks();
-    const auto normalCursor = showingBox();
+    const NormalCursor normalCursor(m_busy);
     Boxes::message(this, text);
 }
 
 void TfrmPlayList::showError(const QString &text)
 {
     flushTracks();
-    const auto normalCursor = showingBox();
+    const NormalCursor normalCursor(m_busy);
     Boxes::message(this, text, QMessageBox::Critical);
 }
 
-std::shared_ptr<void> TfrmPlayList::showingBox()
+// The busy cursor would hide that a box waits for the user: the normal one shows while it is up.
+TfrmPlayList::NormalCursor::NormalCursor(bool busy) : m_busy(busy)
 {
-    // The busy cursor would hide that the box waits for the user.
-    if (!m_busy)
-        return nullptr;
-    QGuiApplication::restoreOverrideCursor();
-    return std::shared_ptr<void>(nullptr, [](void *) { QGuiApplication::setOverrideCursor(Qt::WaitCursor); });
+    if (m_busy)
+        QGuiApplication::restoreOverrideCursor();
+}
+
+TfrmPlayList::NormalCursor::~NormalCursor()
+{
+    if (m_busy)
+        QGuiApplication::setOverrideCursor(Qt::WaitCursor);
 }
 
 void TfrmPlayList::trackTaken(QStringView displayLine)

@@ -6,8 +6,6 @@
 #include <QElapsedTimer>
 #include <QMainWindow>
 
-#include <memory>
-
 class QAction;
 class QCheckBox;
 class QLabel;
@@ -79,8 +77,18 @@ private:
     int selectedDrive() const;
     QStringList extensionCells() const;
     static QString builtInHelp();
-    // Shows the normal cursor while a box is up during a run; restores the busy one when released.
-    std::shared_ptr<void> showingBox();
+    // For the life of a box shown during a run: the normal cursor instead of the busy one.
+    class NormalCursor
+    {
+    public:
+        explicit NormalCursor(bool busy);
+        ~NormalCursor();
+        NormalCursor(const NormalCursor &) = delete;
+        NormalCursor &operator=(const NormalCursor &) = delete;
+
+    private:
+        bool m_busy;
+    };
 
     Startup m_startup;
     TfrmEditPlayList *m_editDialog = nullptr;
