@@ -64,7 +64,8 @@ private Q_SLOTS:
         };
         for (const char *locale : {"C", "en_US"}) {
             for (const auto &[name, expected] : cases)
-                QTest::addRow("%s, %s", locale, name) << QString::fromLatin1(locale) << expected;
+                QTest::newRow(QByteArray(locale).append(", ").append(name).constData())
+                        << QString::fromLatin1(locale) << expected;
         }
     }
 
