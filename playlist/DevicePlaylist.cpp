@@ -35,7 +35,12 @@ void appendLine(QByteArray &out, QStringView text)
 {
     // A CR or LF inside a line would split it when the file is read back. Lines rarely hold one, so the
     // text is copied as it is unless it does.
-    if (text.contains(u'\n') || text.contains(u'\r')) {
+    // One pass without an early exit, which the compiler can vectorise.
+    unsigned breaks = 0;
+    const char16_t *units = text.utf16();
+    for (qsizetype i = 0; i < text.size(); ++i)
+        breaks |= unsigned(units[i] == u'\n') | unsigned(units[i] == u'\r');
+    if (breaks) {
         QString kept = text.toString();
         kept.remove(u'\n');
         kept.remove(u'\r');

@@ -70,9 +70,11 @@ QString findEntry(const QString &parent, const QString &name, bool foldersOnly)
         if (foldersOnly && !entry.isFolder)
             continue;
         if (entry.name == name)
-            return FolderListing::toQString(FolderListing::childPath(folder, FolderListing::nativeName(entry)));
+            return FolderListing::toQString(
+                FolderListing::childPath(folder, FolderListing::nativeName(entry)));
         if (found.isEmpty() && entry.name.compare(name, Qt::CaseInsensitive) == 0)
-            found = FolderListing::toQString(FolderListing::childPath(folder, FolderListing::nativeName(entry)));
+            found =
+                FolderListing::toQString(FolderListing::childPath(folder, FolderListing::nativeName(entry)));
     }
     return found;
 }
@@ -113,8 +115,8 @@ QStringList playlistFiles(const QString &driveRoot)
         return paths;
     for (const FolderListing::Entry &entry : entries) {
         if (!entry.isFolder && isPlaylistName(entry.name))
-            paths.append(QDir::toNativeSeparators(
-                FolderListing::toQString(FolderListing::childPath(folder, FolderListing::nativeName(entry)))));
+            paths.append(QDir::toNativeSeparators(FolderListing::toQString(
+                FolderListing::childPath(folder, FolderListing::nativeName(entry)))));
     }
     return paths;
 }

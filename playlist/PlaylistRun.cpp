@@ -197,17 +197,11 @@ bool PlaylistRun::beginPlaylist(const QString &playlistPath)
         return false;
     }
     TrackList.clear();
-
-    QByteArray header;
-    DevicePlaylist::appendLine(header, DevicePlaylist::headerLine1);
-    DevicePlaylist::appendLine(header, DevicePlaylist::headerLine2);
-    DevicePlaylist::appendLine(header, {});
-    QString reason;
-    if (!writeFully(*PlaylistHandle, header, &reason)) {
-        failPlaylist(QStringLiteral("Error writing playlist file ") + playlistPath + QStringLiteral(": ") +
-                     reason);
-        return false;
-    }
+    // The header goes out with the tracks in one write.
+    m_playlistBytes.clear();
+    DevicePlaylist::appendLine(m_playlistBytes, DevicePlaylist::headerLine1);
+    DevicePlaylist::appendLine(m_playlistBytes, DevicePlaylist::headerLine2);
+    DevicePlaylist::appendLine(m_playlistBytes, {});
     return true;
 }
 
@@ -215,13 +209,16 @@ bool PlaylistRun::finishPlaylist(const QString &playlistPath)
 {
     SortTracks(TrackList);
     // One write for the whole list: a write per line costs a system call each over USB.
-    QByteArray body;
+    qsizetype size = m_playlistBytes.size() + 4;
     for (const QString &entry : std::as_const(TrackList))
-        DevicePlaylist::appendLine(body, entry);
-    DevicePlaylist::appendLine(body, {});
+        size += 2 * entry.size() + 4;
+    m_playlistBytes.reserve(size);
+    for (const QString &entry : std::as_const(TrackList))
+        DevicePlaylist::appendLine(m_playlistBytes, entry);
+    DevicePlaylist::appendLine(m_playlistBytes, {});
 
     QString reason;
-    bool written = writeFully(*PlaylistHandle, body, &reason);
+    bool written = writeFully(*PlaylistHandle, m_playlistBytes, &reason);
     if (written && !PlaylistHandle->commit()) {
         written = false;
         reason = PlaylistHandle->errorString();

@@ -51,6 +51,7 @@ private:
 
     RunHost &m_host;
     std::unique_ptr<QSaveFile> PlaylistHandle;
+    QByteArray m_playlistBytes; // the open playlist's bytes, written when its folder is done
     QString m_playlistsFolder;
     QStringList m_extensions;                        // "." + cell, upper-cased
     std::vector<FolderListing::NativePath> m_branch; // canonical paths of the folders being scanned

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 #include <numeric>
 #include <string>
 #include <vector>
@@ -20,13 +21,16 @@ char16_t *convertRun(char16_t *out, const char16_t *run, qsizetype length)
     while (first < length - 1 && run[first] == u'0')
         ++first;
     const qsizetype digits = length - first;
-    quint64 value = 0;
-    for (qsizetype i = first; i < length && digits <= 10; ++i)
-        value = value * 10 + (run[i] - u'0');
-    if (digits > 10 || value > 2147483647) {
-        for (int i = 0; i < 4; ++i)
-            *out++ = u'0';
-        return out;
+    // Nine digits or fewer always fit; only longer values need to be worked out.
+    if (digits > 9) {
+        quint64 value = 0;
+        for (qsizetype i = first; i < length && digits <= 10; ++i)
+            value = value * 10 + (run[i] - u'0');
+        if (digits > 10 || value > 2147483647) {
+            for (int i = 0; i < 4; ++i)
+                *out++ = u'0';
+            return out;
+        }
     }
     for (qsizetype i = digits; i < 4; ++i)
         *out++ = u'0';
@@ -40,76 +44,76 @@ bool isDigit(char16_t c)
     return c >= u'0' && c <= u'9';
 }
 
-// Copies one unit.
-struct Copy
-{
-    char16_t *operator()(char16_t *out, const char16_t *&in, const char16_t *) const
-    {
-        *out++ = *in++;
-        return out;
-    }
-};
-
 // Writes one code point case-folded on its own, as QString::compare does ignoring case.
-struct Fold
+char16_t *foldCodePoint(char16_t *out, const char16_t *&in, const char16_t *end)
 {
-    char16_t *operator()(char16_t *out, const char16_t *&in, const char16_t *end) const
-    {
-        char32_t c = *in++;
-        if (c < 0x80) {
-            *out++ = char16_t(c - u'A' < 26u ? c + 32 : c);
-            return out;
-        }
-        if (QChar::isHighSurrogate(c) && in < end && QChar::isLowSurrogate(*in))
-            c = QChar::surrogateToUcs4(char16_t(c), *in++);
-        c = QChar::toCaseFolded(c);
-        if (QChar::requiresSurrogates(c)) {
-            *out++ = QChar::highSurrogate(c);
-            *out++ = QChar::lowSurrogate(c);
-        } else {
-            *out++ = char16_t(c);
-        }
-        return out;
-    }
-};
-
-// The sort key of [in, end), each character outside a digit run passed through `put`. Folding never
-// touches ASCII digits, so the key of the folded text is the folded key. At most 4 units per unit.
-template <typename Put> char16_t *writeKey(char16_t *out, const char16_t *in, const char16_t *end, Put put)
-{
-    while (in < end) {
-        if (!isDigit(*in)) {
-            out = put(out, in, end);
-            continue;
-        }
-        const char16_t *start = in;
-        while (in < end && isDigit(*in))
-            ++in;
-        out = convertRun(out, start, in - start);
+    char32_t c = *in++;
+    if (QChar::isHighSurrogate(c) && in < end && QChar::isLowSurrogate(*in))
+        c = QChar::surrogateToUcs4(char16_t(c), *in++);
+    c = QChar::toCaseFolded(c);
+    if (QChar::requiresSurrogates(c)) {
+        *out++ = QChar::highSurrogate(c);
+        *out++ = QChar::lowSurrogate(c);
+    } else {
+        *out++ = char16_t(c);
     }
     return out;
 }
 
-// Compares two texts unit by unit from `from` on. Entries of one folder share long runs, so equal
-// stretches are skipped four units at a time.
-int compareUnits(const std::u16string &a, const std::u16string &b, size_t from)
+// The sort key of [in, end); at most 4 units per unit.
+char16_t *writeKey(char16_t *out, const char16_t *in, const char16_t *end)
 {
-    const size_t length = std::min(a.size(), b.size());
-    size_t i = from;
+    while (in < end) {
+        if (!isDigit(*in)) {
+            *out++ = *in++;
+            continue;
+        }
+        const char16_t *digits = in;
+        while (in < end && isDigit(*in))
+            ++in;
+        out = convertRun(out, digits, in - digits);
+    }
+    return out;
+}
+
+// The case-folded sort key of [in, end) in one pass; at most 4 units per unit. Folding never makes or
+// touches an ASCII digit, so this is the key of the folded text as well as the folded key.
+char16_t *writeFoldedKey(char16_t *out, const char16_t *in, const char16_t *end)
+{
+    while (in < end) {
+        const char16_t c = *in;
+        if (c >= 0x80) {
+            out = foldCodePoint(out, in, end);
+        } else if (isDigit(c)) {
+            const char16_t *digits = in;
+            while (in < end && isDigit(*in))
+                ++in;
+            out = convertRun(out, digits, in - digits);
+        } else {
+            *out++ = char16_t(char16_t(c - u'A') < 26 ? c + 32 : c);
+            ++in;
+        }
+    }
+    return out;
+}
+
+// How many units two texts share from their start, up to `length`. Entries of one folder share long
+// runs, so equal stretches are skipped four units at a time.
+size_t sharedLength(const char16_t *a, const char16_t *b, size_t length)
+{
+    size_t i = 0;
     while (i + 4 <= length) {
         quint64 x;
         quint64 y;
-        std::memcpy(&x, a.data() + i, sizeof x);
-        std::memcpy(&y, b.data() + i, sizeof y);
+        std::memcpy(&x, a + i, sizeof x);
+        std::memcpy(&y, b + i, sizeof y);
         if (x != y)
             break;
         i += 4;
     }
-    for (; i < length; ++i) {
-        if (a[i] != b[i])
-            return a[i] < b[i] ? -1 : 1;
-    }
-    return a.size() == b.size() ? 0 : a.size() < b.size() ? -1 : 1;
+    while (i < length && a[i] == b[i])
+        ++i;
+    return i;
 }
 
 QString decorate(const QString &entry)
@@ -117,36 +121,76 @@ QString decorate(const QString &entry)
     return MakeSortKey(entry) + u"~~"_qs + entry;
 }
 
-// Under the C locale Qt's collator compares case-folded text unit by unit. Folding each decorated entry
-// once, instead of at every comparison, gives the same order for a fraction of the cost.
+// The length of the entries' shared start up to and including its last "\". No digit run or surrogate
+// pair crosses a "\", so every entry's key and folding are the shared part's followed by its tail's.
+qsizetype sharedFolder(const QStringList &tracks)
+{
+    const QString &first = tracks.front();
+    size_t common = size_t(first.size());
+    for (const QString &entry : tracks)
+        common = sharedLength(reinterpret_cast<const char16_t *>(first.constData()),
+                              reinterpret_cast<const char16_t *>(entry.constData()),
+                              std::min(common, size_t(entry.size())));
+    return QStringView(first).left(qsizetype(common)).lastIndexOf(u'\\') + 1;
+}
+
+// The whole decorated entry, folded.
+std::u16string foldedDecoration(const QString &entry)
+{
+    std::u16string text(size_t(entry.size()) * 6 + 2, u'\0');
+    const char16_t *begin = reinterpret_cast<const char16_t *>(entry.constData());
+    const char16_t *end = begin + entry.size();
+    char16_t *p = writeFoldedKey(text.data(), begin, end);
+    *p++ = u'~';
+    *p++ = u'~';
+    while (begin < end)
+        p = foldCodePoint(p, begin, end);
+    text.resize(size_t(p - text.data()));
+    return text;
+}
+
+// Under the C locale Qt's collator compares case-folded text unit by unit. Folding each entry's key once,
+// instead of the decorated entries at every comparison, gives the same order for a fraction of the cost.
 void sortFolded(const QStringList &tracks, std::vector<qsizetype> &order)
 {
-    std::vector<std::u16string> folded(size_t(tracks.size()));
-    std::vector<char16_t> scratch;
+    // The folded decorated entry is key(shared) key(tail) "~~" shared tail. The leading key(shared) is
+    // the same for every entry, so only key(tail) is kept: it decides unless one entry's is the other's
+    // start, which only names that differ in case or leading zeros, or "a.mp3" against "a.mp3 2.mp3",
+    // come to. Those are compared whole.
+    const qsizetype shared = sharedFolder(tracks);
+    size_t capacity = 0;
+    for (const QString &entry : tracks)
+        capacity += size_t(entry.size() - shared) * 4;
+    // One buffer for all the keys: a string each would cost an allocation per entry.
+    const std::unique_ptr<char16_t[]> buffer(new char16_t[capacity]);
+    std::vector<size_t> offsets(size_t(tracks.size()) + 1);
+    char16_t *p = buffer.get();
     for (qsizetype n = 0; n < tracks.size(); ++n) {
-        const QString &entry = tracks.at(n);
-        if (scratch.size() < size_t(entry.size()) * 5 + 2)
-            scratch.resize(size_t(entry.size()) * 5 + 2);
-        const char16_t *begin = reinterpret_cast<const char16_t *>(entry.constData());
-        const char16_t *end = begin + entry.size();
-        char16_t *p = writeKey(scratch.data(), begin, end, Fold());
-        *p++ = u'~';
-        *p++ = u'~';
-        for (const char16_t *in = begin; in < end;)
-            p = Fold()(p, in, end);
-        folded[size_t(n)].assign(scratch.data(), size_t(p - scratch.data()));
+        offsets[size_t(n)] = size_t(p - buffer.get());
+        const char16_t *begin = reinterpret_cast<const char16_t *>(tracks.at(n).constData()) + shared;
+        p = writeFoldedKey(p, begin, begin + (tracks.at(n).size() - shared));
     }
-    // Entries of one playlist share a long prefix, which every comparison would walk again.
-    size_t common = folded.front().size();
-    for (const std::u16string &text : folded)
-        common = size_t(std::mismatch(text.begin(), text.begin() + qsizetype(std::min(common, text.size())),
-                                      folded.front().begin())
-                            .first -
-                        text.begin());
+    offsets.back() = size_t(p - buffer.get());
+
+    const char16_t *keys = buffer.get();
     std::sort(order.begin(), order.end(), [&](qsizetype a, qsizetype b) {
-        const int c = compareUnits(folded[size_t(a)], folded[size_t(b)], common);
-        if (c != 0)
-            return c < 0;
+        const char16_t *x = keys + offsets[size_t(a)];
+        const char16_t *y = keys + offsets[size_t(b)];
+        const size_t xSize = offsets[size_t(a) + 1] - offsets[size_t(a)];
+        const size_t ySize = offsets[size_t(b) + 1] - offsets[size_t(b)];
+        const size_t length = std::min(xSize, ySize);
+        const size_t i = sharedLength(x, y, length);
+        if (i < length)
+            return x[i] < y[i];
+        // The shorter key goes on with "~~".
+        if (xSize < ySize && y[i] != u'~')
+            return u'~' < y[i];
+        if (ySize < xSize && x[i] != u'~')
+            return x[i] < u'~';
+        const std::u16string left = foldedDecoration(tracks.at(a));
+        const std::u16string right = foldedDecoration(tracks.at(b));
+        if (left != right)
+            return left < right;
         return decorate(tracks.at(a)) < decorate(tracks.at(b));
     });
 }
@@ -200,7 +244,7 @@ QString MakeSortKey(QStringView entry)
     QString key(entry.size() * 4, Qt::Uninitialized);
     char16_t *begin = reinterpret_cast<char16_t *>(key.data());
     const char16_t *in = reinterpret_cast<const char16_t *>(entry.data());
-    key.truncate(writeKey(begin, in, in + entry.size(), Copy()) - begin);
+    key.truncate(writeKey(begin, in, in + entry.size()) - begin);
     return key;
 }
 

@@ -65,7 +65,7 @@ private Q_SLOTS:
         for (const char *locale : {"C", "en_US"}) {
             for (const auto &[name, expected] : cases)
                 QTest::newRow(QByteArray(locale).append(", ").append(name).constData())
-                        << QString::fromLatin1(locale) << expected;
+                    << QString::fromLatin1(locale) << expected;
         }
     }
 
@@ -101,12 +101,23 @@ private Q_SLOTS:
         const QString alphabet =
             u"aAbBzZ09 .,-_~\\\u00df\u00e9\u00c9\u00ff\u0130\u0131\u03a3\u03c3\u03c2\ufb00\ue000\uffe1\u212a\u0345\u1e9e"_qs +
             QString::fromUcs4(U"\U0001F600\U00010400\U00010428");
+        const QStringList folders = {u"HARP, MUSIC\\.\\Artist\\"_qs,
+                                     u"HARP, MUSIC\\.\\Artist 1\\"_qs,
+                                     u"HARP, MUSIC\\.\\Artist 10\\Disc 2\\"_qs,
+                                     u"HARP, MUSIC\\.\\\u00c9t\u00e9\\"_qs,
+                                     u"HARP, MUSIC\\.\\Artist\\"_qs,
+                                     u""_qs};
         QRandomGenerator random(7);
         for (int round = 0; round < 300; ++round) {
             QStringList entries;
+            // Two folders, often the same one, so that each pair of them meets in some rounds.
+            const QString pair[2] = {folders.at(int(random.bounded(folders.size()))),
+                                     folders.at(int(random.bounded(folders.size())))};
             const int count = 2 + int(random.bounded(12));
             for (int i = 0; i < count; ++i) {
-                QString entry = u"HARP, MUSIC\\.\\Artist\\"_qs;
+                // Folders that share a start, end in digits or are missing: the sort may not cut entries
+                // anywhere but at a folder boundary.
+                QString entry = pair[random.bounded(2)];
                 const int length = int(random.bounded(8));
                 for (int j = 0; j < length; ++j) {
                     const qsizetype at = random.bounded(alphabet.size());
