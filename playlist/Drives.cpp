@@ -61,12 +61,12 @@ QString mainDrive(const QString &currentDir)
 QString findEntry(const QString &parent, const QString &name, bool foldersOnly)
 {
     const FolderListing::NativePath folder = FolderListing::fromQString(parent);
-    std::vector<FolderListing::Entry> entries;
-    if (!FolderListing::list(folder, &entries, nullptr))
+    FolderListing::Listing listing;
+    if (!FolderListing::list(folder, &listing, nullptr))
         return {};
     // An exact match wins over one that differs in case, for trees copied onto a case-sensitive disk.
     QString found;
-    for (const FolderListing::Entry &entry : entries) {
+    for (const FolderListing::Entry &entry : listing.entries) {
         if (foldersOnly && !entry.isFolder)
             continue;
         if (entry.name == name)
@@ -101,19 +101,19 @@ QString playlistsFolder(const QString &driveRoot)
     return root + QStringLiteral("playlists");
 }
 
-bool isPlaylistName(const QString &fileName)
+bool isPlaylistName(QStringView fileName)
 {
-    return fileName.endsWith(QStringLiteral(".pla"), Qt::CaseInsensitive);
+    return fileName.endsWith(u".pla", Qt::CaseInsensitive);
 }
 
 QStringList playlistFiles(const QString &driveRoot)
 {
     QStringList paths;
     const FolderListing::NativePath folder = FolderListing::fromQString(playlistsFolder(driveRoot));
-    std::vector<FolderListing::Entry> entries;
-    if (!FolderListing::list(folder, &entries, nullptr))
+    FolderListing::Listing listing;
+    if (!FolderListing::list(folder, &listing, nullptr))
         return paths;
-    for (const FolderListing::Entry &entry : entries) {
+    for (const FolderListing::Entry &entry : listing.entries) {
         if (!entry.isFolder && isPlaylistName(entry.name))
             paths.append(QDir::toNativeSeparators(FolderListing::toQString(
                 FolderListing::childPath(folder, FolderListing::nativeName(entry)))));

@@ -30,6 +30,6 @@ QString playlistsFolder(const QString &driveRoot);
 // The ".pla" files of the drive's playlists folder, in the folder's order, as native paths.
 QStringList playlistFiles(const QString &driveRoot);
 
-bool isPlaylistName(const QString &fileName);
+bool isPlaylistName(QStringView fileName);
 
 } // namespace Drives

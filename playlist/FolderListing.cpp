@@ -12,6 +12,7 @@
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <cstring>
 #include <dirent.h>
 #include <sys/stat.h>
 #endif
@@ -34,22 +35,29 @@ QString toQString(const NativePath &path)
     return path;
 }
 
-bool list(const NativePath &folder, std::vector<Entry> *entries, QString *errorText)
+bool list(const NativePath &folder, Listing *listing, QString *errorText)
 {
-    entries->clear();
+    listing->entries.clear();
+    listing->names.clear();
     QDir dir(folder);
     if (!dir.exists()) {
         if (errorText)
             *errorText = qt_error_string(ENOENT);
         return false;
     }
+    std::vector<qsizetype> starts;
     QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
     while (it.hasNext()) {
         it.next();
         const QFileInfo info = it.fileInfo();
-        entries->push_back(
-            {info.fileName(), info.fileName(), info.filePath(), info.isDir(), info.isSymLink()});
+        starts.push_back(listing->names.size());
+        listing->names.append(info.fileName());
+        listing->entries.push_back({{}, info.fileName(), info.filePath(), info.isDir(), info.isSymLink()});
     }
+    // The names are taken only now that their string no longer grows.
+    starts.push_back(listing->names.size());
+    for (size_t i = 0; i < listing->entries.size(); ++i)
+        listing->entries[i].name = QStringView(listing->names).mid(starts[i], starts[i + 1] - starts[i]);
     return true;
 }
 
@@ -65,7 +73,7 @@ NativePath childPath(const NativePath &folder, const NativePath &name)
 
 NativePath nativeName(const Entry &entry)
 {
-    return entry.name;
+    return entry.rawName;
 }
 
 #else
@@ -79,9 +87,23 @@ QString toQString(const NativePath &path)
     return decodeName(path);
 }
 
-bool list(const NativePath &folder, std::vector<Entry> *entries, QString *errorText)
+namespace {
+
+bool isAscii(QByteArrayView bytes)
 {
-    entries->clear();
+    // No early exit, so that the compiler can vectorise it; names are short.
+    unsigned char any = 0;
+    for (char c : bytes)
+        any |= static_cast<unsigned char>(c);
+    return any < 0x80;
+}
+
+} // namespace
+
+bool list(const NativePath &folder, Listing *listing, QString *errorText)
+{
+    listing->entries.clear();
+    listing->names.clear();
     DIR *dir = ::opendir(folder.constData());
     if (!dir) {
         if (errorText)
@@ -89,23 +111,40 @@ bool list(const NativePath &folder, std::vector<Entry> *entries, QString *errorT
         return false;
     }
 
+    // The names' bytes, each ending in a NUL, and where each starts, with its type.
+    QByteArray raw;
+    std::vector<std::pair<qsizetype, unsigned char>> found;
     while (const dirent *d = ::readdir(dir)) {
-        const char *raw = d->d_name;
-        if (raw[0] == '.' && (raw[1] == 0 || (raw[1] == '.' && raw[2] == 0)))
+        const char *name = d->d_name;
+        if (name[0] == '.' && (name[1] == 0 || (name[1] == '.' && name[2] == 0)))
             continue;
-        Entry entry;
-        const QByteArrayView bytes(raw);
-        // Most names are UTF-8: their bytes come back from the name, so only the others keep a copy.
-        if (bytes.isValidUtf8()) {
-            entry.name = QString::fromUtf8(bytes);
+        found.emplace_back(raw.size(), d->d_type);
+        raw.append(name, qsizetype(std::strlen(name)) + 1);
+    }
+    ::closedir(dir);
+
+    // UTF-8 never takes more units than bytes, nor does Latin-1: the names' string grows only once.
+    listing->names.reserve(raw.size());
+    listing->entries.resize(found.size());
+    std::vector<qsizetype> starts(found.size() + 1);
+    for (size_t i = 0; i < found.size(); ++i) {
+        Entry &entry = listing->entries[i];
+        const QByteArrayView bytes(raw.constData() + found[i].first);
+        starts[i] = listing->names.size();
+        if (isAscii(bytes)) {
+            listing->names.append(QLatin1StringView(bytes));
+        } else if (bytes.isValidUtf8()) {
+            listing->names.append(QString::fromUtf8(bytes));
         } else {
+            // Its bytes cannot come back from the name, so they are kept.
             entry.rawName = bytes.toByteArray();
-            entry.name = QString::fromLatin1(bytes);
+            listing->names.append(QLatin1StringView(bytes));
         }
-        unsigned char type = d->d_type;
+
+        unsigned char type = found[i].second;
         // Plain files need no path of their own: only folders are entered and links followed.
         if (type != DT_REG)
-            entry.path = childPath(folder, nativeName(entry));
+            entry.path = childPath(folder, bytes.toByteArray());
         if (type == DT_UNKNOWN) {
             struct stat st;
             if (::lstat(entry.path.constData(), &st) == 0)
@@ -118,9 +157,11 @@ bool list(const NativePath &folder, std::vector<Entry> *entries, QString *errorT
         } else {
             entry.isFolder = type == DT_DIR;
         }
-        entries->push_back(std::move(entry));
     }
-    ::closedir(dir);
+    // The names are taken only now that their string no longer grows.
+    starts.back() = listing->names.size();
+    for (size_t i = 0; i < found.size(); ++i)
+        listing->entries[i].name = QStringView(listing->names).mid(starts[i], starts[i + 1] - starts[i]);
     return true;
 }
 

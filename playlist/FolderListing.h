@@ -3,6 +3,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringView>
 
 #include <vector>
 
@@ -19,11 +20,19 @@ using NativePath = QByteArray;
 
 struct Entry
 {
-    QString name;          // as the player shows it: UTF-8, or Latin-1 where the bytes are not UTF-8
-    NativePath rawName;    // the entry's own bytes (or name, on Windows)
-    NativePath path;       // folder + separator + rawName; may be empty for a plain file
+    QStringView name;      // as the player shows it: UTF-8, or Latin-1 where the bytes are not UTF-8
+    NativePath rawName;    // the entry's own bytes where they are not UTF-8 (or the name, on Windows)
+    NativePath path;       // folder + separator + the entry's bytes; may be empty for a plain file
     bool isFolder = false; // a folder, or a link to one
     bool isLink = false;
+};
+
+// One folder's entries. Their names are views into one string the listing holds, which spares an
+// allocation per entry; they stay valid as long as the listing (or a copy of it) lives.
+struct Listing
+{
+    std::vector<Entry> entries;
+    QString names;
 };
 
 NativePath fromQString(const QString &path);
@@ -34,7 +43,7 @@ QString decodeName(const QByteArray &bytes);
 
 // The folder's entries in the file system's order, hidden ones included, "." and ".." left out.
 // False with the system's text when the folder cannot be read.
-bool list(const NativePath &folder, std::vector<Entry> *entries, QString *errorText);
+bool list(const NativePath &folder, Listing *listing, QString *errorText);
 
 // The path with every link resolved; empty when it cannot be resolved.
 NativePath canonical(const NativePath &path);

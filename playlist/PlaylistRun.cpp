@@ -117,11 +117,11 @@ void PlaylistRun::ListPlaylists(const QString &dir)
 void PlaylistRun::ScanFolder(const QString &scanPath, const FolderListing::NativePath &folder)
 {
     ++ScanDepth;
-    std::vector<FolderListing::Entry> entries;
-    if (!FolderListing::list(folder, &entries, nullptr) || entries.empty())
+    FolderListing::Listing listing;
+    if (!FolderListing::list(folder, &listing, nullptr) || listing.entries.empty())
         return;
 
-    for (const FolderListing::Entry &entry : entries) {
+    for (const FolderListing::Entry &entry : listing.entries) {
         if (unplayableName(entry.name))
             continue;
         if (entry.isFolder) {
@@ -132,10 +132,11 @@ void PlaylistRun::ScanFolder(const QString &scanPath, const FolderListing::Nativ
             if (std::find(m_branch.begin(), m_branch.end(), canonical) != m_branch.end())
                 continue;
 
+            const QString name = entry.name.toString();
             QString playlistPath;
             if (ScanDepth == 1) {
                 playlistPath =
-                    QDir::toNativeSeparators(m_playlistsFolder + u'/' + entry.name + QStringLiteral(".pla"));
+                    QDir::toNativeSeparators(m_playlistsFolder + u'/' + name + QStringLiteral(".pla"));
                 if (QFileInfo(playlistPath).isFile()) {
                     CreatePlaylist = m_host.confirm(RunHost::Question::OverwritePlaylist,
                                                     QStringLiteral("Playlist ") + playlistPath +
@@ -149,7 +150,7 @@ void PlaylistRun::ScanFolder(const QString &scanPath, const FolderListing::Nativ
             }
 
             m_branch.push_back(canonical);
-            ScanFolder(scanPath + u'\\' + entry.name, entry.path);
+            ScanFolder(scanPath + u'\\' + name, entry.path);
             m_branch.pop_back();
             --ScanDepth;
 
@@ -159,7 +160,7 @@ void PlaylistRun::ScanFolder(const QString &scanPath, const FolderListing::Nativ
         }
 
         // "._" files are macOS metadata companions of the real ones.
-        if (entry.name.startsWith(QStringLiteral("._")) || !matchesExtension(entry.name))
+        if (entry.name.startsWith(u"._") || !matchesExtension(entry.name))
             continue;
         const QString &prefix = MainDrivePass ? m_mainPrefix : m_sdPrefix;
         QString track(prefix.size() + scanPath.size() + 1 + entry.name.size(), Qt::Uninitialized);
@@ -174,7 +175,7 @@ void PlaylistRun::ScanFolder(const QString &scanPath, const FolderListing::Nativ
     }
 }
 
-bool PlaylistRun::matchesExtension(const QString &fileName) const
+bool PlaylistRun::matchesExtension(QStringView fileName) const
 {
     const QStringView extension = extensionOf(fileName);
     if (extension.isEmpty())

@@ -47,7 +47,7 @@ private:
     bool beginPlaylist(const QString &playlistPath);
     bool finishPlaylist(const QString &playlistPath);
     void failPlaylist(const QString &text);
-    bool matchesExtension(const QString &fileName) const;
+    bool matchesExtension(QStringView fileName) const;
 
     RunHost &m_host;
     std::unique_ptr<QSaveFile> PlaylistHandle;
