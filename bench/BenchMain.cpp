@@ -11,6 +11,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QSaveFile>
 #include <QTemporaryDir>
 
 #ifdef TRACKWRIGHT_BENCH_UI
@@ -71,18 +72,53 @@ void BM_PlainSort(benchmark::State &state)
     state.SetComplexityN(state.range(0));
 }
 
+// User and system CPU time of the timed part, per iteration: where a run's time goes.
+class CpuSplit
+{
+public:
+    void start() { m_start = now(); }
+    void stop()
+    {
+        const auto [user, system] = now();
+        m_user += user - m_start.first;
+        m_system += system - m_start.second;
+    }
+    void report(benchmark::State &state) const
+    {
+        state.counters["user_ms"] = m_user / 1000.0 / double(state.iterations());
+        state.counters["sys_ms"] = m_system / 1000.0 / double(state.iterations());
+    }
+
+private:
+    static std::pair<double, double> now()
+    {
+        rusage usage{};
+        getrusage(RUSAGE_THREAD, &usage);
+        const auto micros = [](const timeval &t) { return double(t.tv_sec) * 1e6 + double(t.tv_usec); };
+        return {micros(usage.ru_utime), micros(usage.ru_stime)};
+    }
+    std::pair<double, double> m_start;
+    double m_user = 0;
+    double m_system = 0;
+};
+
+const QStringList g_cells{u"MP3"_qs, u"WMA"_qs};
+
 void runOnce(benchmark::State &state, const QString &library)
 {
     QuietHost host;
     PlaylistRun run(host);
-    const QStringList cells{u"MP3"_qs, u"WMA"_qs};
+    CpuSplit split;
     for (auto _ : state) {
         state.PauseTiming();
         removePlaylists(library);
         state.ResumeTiming();
-        run.run(library, QString(), cells);
+        split.start();
+        run.run(library, QString(), g_cells);
+        split.stop();
     }
     state.counters["tracks"] = double(host.tracks) / double(state.iterations());
+    split.report(state);
 }
 
 void BM_Run50k(benchmark::State &state)
@@ -97,8 +133,46 @@ void BM_Run20k(benchmark::State &state)
 void BM_PlainWalk50k(benchmark::State &state)
 {
     const QByteArray music = QFile::encodeName(g_library50k + u"/MUSIC"_qs);
-    for (auto _ : state)
+    CpuSplit split;
+    for (auto _ : state) {
+        split.start();
         benchmark::DoNotOptimize(plainWalk(music));
+        split.stop();
+    }
+    split.report(state);
+}
+
+// A second floor: the plain walk, then the playlists the run writes, byte for byte and replaced the same
+// durable way. What the run costs beyond it is ordering and building the entries.
+void BM_WalkAndWrite50k(benchmark::State &state)
+{
+    const QByteArray music = QFile::encodeName(g_library50k + u"/MUSIC"_qs);
+    const QString folder = g_library50k + u"/playlists"_qs;
+    QuietHost host;
+    PlaylistRun(host).run(g_library50k, QString(), g_cells);
+    std::vector<std::pair<QString, QByteArray>> playlists;
+    for (const QString &name : QDir(folder).entryList(QDir::Files)) {
+        QFile file(folder + u'/' + name);
+        if (file.open(QIODevice::ReadOnly))
+            playlists.emplace_back(file.fileName(), file.readAll());
+    }
+    CpuSplit split;
+    for (auto _ : state) {
+        state.PauseTiming();
+        removePlaylists(g_library50k);
+        QDir().mkpath(folder);
+        state.ResumeTiming();
+        split.start();
+        benchmark::DoNotOptimize(plainWalk(music));
+        for (const auto &[path, bytes] : playlists) {
+            QSaveFile file(path);
+            if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) ||
+                file.write(bytes) != bytes.size() || !file.commit())
+                state.SkipWithError("could not write a playlist");
+        }
+        split.stop();
+    }
+    split.report(state);
 }
 
 #ifdef TRACKWRIGHT_BENCH_UI
@@ -125,6 +199,7 @@ BENCHMARK(BM_SortTracks)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kM
 BENCHMARK(BM_PlainSort)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Complexity();
 BENCHMARK(BM_Run50k)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_PlainWalk50k)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_WalkAndWrite50k)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Run20k)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // Prints the usual table and keeps each benchmark's time for the ratios.
@@ -143,12 +218,16 @@ public:
         }
         ConsoleReporter::ReportRuns(runs);
     }
+    // A target of 0 marks a figure given for reference only.
     void ratio(const char *what, const std::string &a, const std::string &b, double target)
     {
         if (!times.count(a) || !times.count(b) || times[b] <= 0)
             return;
         const double r = times[a] / times[b];
-        std::printf("%-44s %6.2f  (target <= %.1f) %s\n", what, r, target, r <= target ? "ok" : "OVER");
+        if (target > 0)
+            std::printf("%-52s %6.2f  (target <= %.1f) %s\n", what, r, target, r <= target ? "ok" : "OVER");
+        else
+            std::printf("%-52s %6.2f  (for reference)\n", what, r);
     }
 };
 
@@ -207,7 +286,7 @@ int main(int argc, char *argv[])
         QuietHost host;
         PlaylistRun run(host);
         removePlaylists(g_library50k);
-        run.run(g_library50k, QString(), {u"MP3"_qs, u"WMA"_qs});
+        run.run(g_library50k, QString(), g_cells);
         const long after = peakKiB();
         std::printf("peak memory of a 50,000-track run: %.1f MiB (process before the run: %.1f MiB)\n",
                     after / 1024.0, before / 1024.0);
@@ -224,6 +303,8 @@ int main(int argc, char *argv[])
     reporter.ratio("SortTracks / plain sort, 100,000", "BM_SortTracks/100000", "BM_PlainSort/100000", 2.0);
     reporter.ratio("whole run / plain walk, 50,000 tracks", "BM_Run50k/real_time",
                    "BM_PlainWalk50k/real_time", 1.5);
+    reporter.ratio("whole run / plain walk + writing its playlists, 50k", "BM_Run50k/real_time",
+                   "BM_WalkAndWrite50k/real_time", 0);
     reporter.ratio("window run / headless run, 20,000 tracks", "BM_WindowRun20k/real_time",
                    "BM_Run20k/real_time", 1.5);
     benchmark::Shutdown();

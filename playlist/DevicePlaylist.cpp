@@ -56,7 +56,7 @@ void appendLine(QByteArray &out, QStringView text)
         }
     }
     const qsizetype start = out.size();
-    out.resize(start + 2 * text.size() + 4);
+    out.resize(start + 2 * (text.size() - (at >= 0 ? 2 : 0)) + 4);
     char *p = out.data() + start;
     if (at >= 0) {
         p = putUnits(p, text.left(at));
@@ -67,8 +67,7 @@ void appendLine(QByteArray &out, QStringView text)
     *p++ = '\r';
     *p++ = 0;
     *p++ = '\n';
-    *p++ = 0;
-    out.truncate(p - out.constData());
+    *p = 0;
 }
 
 QByteArray encodeLine(QStringView text)

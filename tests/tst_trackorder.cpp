@@ -118,7 +118,7 @@ private Q_SLOTS:
                 // Folders that share a start, end in digits or are missing: the sort may not cut entries
                 // anywhere but at a folder boundary.
                 QString entry = pair[random.bounded(2)];
-                const int length = int(random.bounded(8));
+                const int length = int(random.bounded(20));
                 for (int j = 0; j < length; ++j) {
                     const qsizetype at = random.bounded(alphabet.size());
                     entry += alphabet.at(at);
