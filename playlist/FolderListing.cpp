@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <dirent.h>
+#include <string>
 #include <sys/stat.h>
 #endif
 
@@ -112,33 +113,38 @@ bool list(const NativePath &folder, Listing *listing, QString *errorText)
     }
 
     // The names' bytes, each ending in a NUL, and where each starts, with its type.
-    QByteArray raw;
-    std::vector<std::pair<qsizetype, unsigned char>> found;
+    std::string raw;
+    std::vector<std::pair<size_t, unsigned char>> found;
     while (const dirent *d = ::readdir(dir)) {
         const char *name = d->d_name;
         if (name[0] == '.' && (name[1] == 0 || (name[1] == '.' && name[2] == 0)))
             continue;
         found.emplace_back(raw.size(), d->d_type);
-        raw.append(name, qsizetype(std::strlen(name)) + 1);
+        raw.append(name, std::strlen(name) + 1);
     }
     ::closedir(dir);
 
-    // UTF-8 never takes more units than bytes, nor does Latin-1: the names' string grows only once.
-    listing->names.reserve(raw.size());
+    // UTF-8 never takes more units than bytes, nor does Latin-1, so the names are written in place.
+    listing->names.resize(qsizetype(raw.size()));
+    char16_t *const names = reinterpret_cast<char16_t *>(listing->names.data());
+    char16_t *out = names;
     listing->entries.resize(found.size());
     std::vector<qsizetype> starts(found.size() + 1);
     for (size_t i = 0; i < found.size(); ++i) {
         Entry &entry = listing->entries[i];
-        const QByteArrayView bytes(raw.constData() + found[i].first);
-        starts[i] = listing->names.size();
-        if (isAscii(bytes)) {
-            listing->names.append(QLatin1StringView(bytes));
-        } else if (bytes.isValidUtf8()) {
-            listing->names.append(QString::fromUtf8(bytes));
+        const QByteArrayView bytes(raw.data() + found[i].first);
+        starts[i] = out - names;
+        const bool ascii = isAscii(bytes);
+        if (!ascii && bytes.isValidUtf8()) {
+            const QString decoded = QString::fromUtf8(bytes);
+            out = std::copy_n(reinterpret_cast<const char16_t *>(decoded.constData()), decoded.size(), out);
         } else {
-            // Its bytes cannot come back from the name, so they are kept.
-            entry.rawName = bytes.toByteArray();
-            listing->names.append(QLatin1StringView(bytes));
+            // ASCII, or bytes that are not UTF-8 and read as Latin-1: one unit per byte.
+            for (char c : bytes)
+                *out++ = static_cast<unsigned char>(c);
+            // The bytes of a name that is not UTF-8 cannot come back from it, so they are kept.
+            if (!ascii)
+                entry.rawName = bytes.toByteArray();
         }
 
         unsigned char type = found[i].second;
@@ -158,8 +164,8 @@ bool list(const NativePath &folder, Listing *listing, QString *errorText)
             entry.isFolder = type == DT_DIR;
         }
     }
-    // The names are taken only now that their string no longer grows.
-    starts.back() = listing->names.size();
+    starts.back() = out - names;
+    listing->names.truncate(starts.back());
     for (size_t i = 0; i < found.size(); ++i)
         listing->entries[i].name = QStringView(listing->names).mid(starts[i], starts[i + 1] - starts[i]);
     return true;
