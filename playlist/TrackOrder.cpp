@@ -182,15 +182,25 @@ void sortFolded(const QStringList &tracks, std::vector<qsizetype> &order)
         const size_t i = sharedLength(x, y, length);
         if (i < length)
             return x[i] < y[i];
-        // The shorter key goes on with "~~".
-        if (xSize < ySize && y[i] != u'~')
-            return u'~' < y[i];
-        if (ySize < xSize && x[i] != u'~')
-            return x[i] < u'~';
-        const std::u16string left = foldedDecoration(tracks.at(a));
-        const std::u16string right = foldedDecoration(tracks.at(b));
-        if (left != right)
-            return left < right;
+        if (xSize != ySize) {
+            // The shorter key goes on with "~~".
+            if (xSize < ySize && y[i] != u'~')
+                return u'~' < y[i];
+            if (ySize < xSize && x[i] != u'~')
+                return x[i] < u'~';
+            const std::u16string left = foldedDecoration(tracks.at(a));
+            const std::u16string right = foldedDecoration(tracks.at(b));
+            if (left != right)
+                return left < right;
+        } else {
+            // Equal keys go on with "~~" and the shared folder, so the folded tails decide; Qt compares
+            // ignoring case exactly so. Copies of one entry end here without an allocation.
+            const int c = QStringView(tracks.at(a))
+                              .mid(shared)
+                              .compare(QStringView(tracks.at(b)).mid(shared), Qt::CaseInsensitive);
+            if (c != 0 || tracks.at(a) == tracks.at(b))
+                return c < 0;
+        }
         return decorate(tracks.at(a)) < decorate(tracks.at(b));
     });
 }
