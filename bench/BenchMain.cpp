@@ -192,7 +192,6 @@ void BM_WindowRun20k(benchmark::State &state)
         state.ResumeTiming();
     }
 }
-BENCHMARK(BM_WindowRun20k)->Unit(benchmark::kMillisecond)->UseRealTime();
 #endif
 
 BENCHMARK(BM_SortTracks)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Complexity();
@@ -201,6 +200,10 @@ BENCHMARK(BM_Run50k)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_PlainWalk50k)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_WalkAndWrite50k)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Run20k)->Unit(benchmark::kMillisecond)->UseRealTime();
+#ifdef TRACKWRIGHT_BENCH_UI
+// Right after the headless run of the same library, so that both meet the same caches.
+BENCHMARK(BM_WindowRun20k)->Unit(benchmark::kMillisecond)->UseRealTime();
+#endif
 
 // Prints the usual table and keeps each benchmark's time for the ratios.
 class RatioReporter : public benchmark::ConsoleReporter
