@@ -214,32 +214,37 @@ void sortCollated(const QStringList &tracks, std::vector<qsizetype> &order)
     collator.setNumericMode(false);
     collator.setIgnorePunctuation(false);
 
-    std::vector<QString> decorated;
-    decorated.reserve(size_t(tracks.size()));
+    // As in the folded sort, the shared folder's key is left out of every decorated entry: equal text
+    // before a backslash cannot change the order. The rest goes into one buffer, without an allocation
+    // per entry.
+    const qsizetype shared = sharedFolder(tracks);
+    const char16_t *sharedPart = reinterpret_cast<const char16_t *>(tracks.front().constData());
+    size_t capacity = 0;
     for (const QString &entry : tracks)
-        decorated.push_back(decorate(entry));
-
-    // Entries of one playlist share a long prefix ("HARP, MUSIC\.\Artist\"), which every comparison
-    // would walk again. Equal text before a backslash cannot change the order, so compare what follows it.
-    qsizetype common = decorated.front().size();
-    for (const QString &d : decorated) {
-        qsizetype i = 0;
-        const qsizetype limit = std::min(common, d.size());
-        const QChar *a = d.constData();
-        const QChar *b = decorated.front().constData();
-        while (i < limit && a[i] == b[i])
-            ++i;
-        common = i;
+        capacity += size_t(entry.size() - shared) * 5 + 2 + size_t(shared);
+    const std::unique_ptr<char16_t[]> buffer(new char16_t[capacity]);
+    std::vector<size_t> offsets(size_t(tracks.size()) + 1);
+    char16_t *p = buffer.get();
+    for (qsizetype n = 0; n < tracks.size(); ++n) {
+        offsets[size_t(n)] = size_t(p - buffer.get());
+        const char16_t *begin = reinterpret_cast<const char16_t *>(tracks.at(n).constData()) + shared;
+        const char16_t *end = begin + (tracks.at(n).size() - shared);
+        p = writeKey(p, begin, end);
+        *p++ = u'~';
+        *p++ = u'~';
+        p = std::copy(sharedPart, sharedPart + shared, p);
+        p = std::copy(begin, end, p);
     }
-    const qsizetype skip = QStringView(decorated.front()).left(common).lastIndexOf(u'\\') + 1;
-    std::vector<QStringView> tails;
-    tails.reserve(decorated.size());
-    for (const QString &d : decorated)
-        tails.push_back(QStringView(d).mid(skip));
+    offsets.back() = size_t(p - buffer.get());
 
+    const char16_t *texts = buffer.get();
+    const auto text = [&](qsizetype n) {
+        return QStringView(texts + offsets[size_t(n)],
+                           qsizetype(offsets[size_t(n) + 1] - offsets[size_t(n)]));
+    };
     std::sort(order.begin(), order.end(), [&](qsizetype a, qsizetype b) {
-        const QStringView x = tails[size_t(a)];
-        const QStringView y = tails[size_t(b)];
+        const QStringView x = text(a);
+        const QStringView y = text(b);
         const int c = collator.compare(x, y);
         if (c != 0)
             return c < 0;
