@@ -243,8 +243,14 @@ void sortCollated(const QStringList &tracks, std::vector<qsizetype> &order)
                            qsizetype(offsets[size_t(n) + 1] - offsets[size_t(n)]));
     };
     std::sort(order.begin(), order.end(), [&](qsizetype a, qsizetype b) {
-        const QStringView x = text(a);
-        const QStringView y = text(b);
+        QStringView x = text(a);
+        QStringView y = text(b);
+        // Entries of one sub-folder share its path too: the collator is given what follows it.
+        const qsizetype same =
+            qsizetype(sharedLength(x.utf16(), y.utf16(), size_t(std::min(x.size(), y.size()))));
+        const qsizetype from = x.left(same).lastIndexOf(u'\\') + 1;
+        x = x.mid(from);
+        y = y.mid(from);
         const int c = collator.compare(x, y);
         if (c != 0)
             return c < 0;
