@@ -3,6 +3,7 @@
 
 #include <QCollator>
 #include <QLocale>
+#include <QtEndian>
 
 #include <algorithm>
 #include <cstring>
@@ -171,6 +172,10 @@ void sortFolded(const QStringList &tracks, std::vector<qsizetype> &order)
         p = writeFoldedKey(p, begin, begin + (tracks.at(n).size() - shared));
     }
     offsets.back() = size_t(p - buffer.get());
+    // Units stored most significant byte first compare in the order of their bytes, so that a key
+    // comparison is one memcmp, the fastest comparison the C library has.
+    for (char16_t *unit = buffer.get(); unit < p; ++unit)
+        *unit = qToBigEndian(*unit);
 
     const char16_t *keys = buffer.get();
     std::sort(order.begin(), order.end(), [&](qsizetype a, qsizetype b) {
@@ -179,15 +184,13 @@ void sortFolded(const QStringList &tracks, std::vector<qsizetype> &order)
         const size_t xSize = offsets[size_t(a) + 1] - offsets[size_t(a)];
         const size_t ySize = offsets[size_t(b) + 1] - offsets[size_t(b)];
         const size_t length = std::min(xSize, ySize);
-        const size_t i = sharedLength(x, y, length);
-        if (i < length)
-            return x[i] < y[i];
+        if (const int c = std::memcmp(x, y, length * sizeof(char16_t)))
+            return c < 0;
         if (xSize != ySize) {
             // The shorter key goes on with "~~".
-            if (xSize < ySize && y[i] != u'~')
-                return u'~' < y[i];
-            if (ySize < xSize && x[i] != u'~')
-                return x[i] < u'~';
+            const char16_t next = qFromBigEndian(xSize < ySize ? y[length] : x[length]);
+            if (next != u'~')
+                return xSize < ySize ? u'~' < next : next < u'~';
             const std::u16string left = foldedDecoration(tracks.at(a));
             const std::u16string right = foldedDecoration(tracks.at(b));
             if (left != right)
