@@ -150,6 +150,40 @@ std::u16string foldedDecoration(const QString &entry)
     return text;
 }
 
+// One text per entry, made from the entry's tail after the shared folder, all in one buffer: a string
+// each would cost an allocation per entry. `write(out, begin, end)` writes at most `perUnit` units per
+// unit of the tail, plus `extra`.
+class EntryTexts
+{
+public:
+    template <typename Write>
+    EntryTexts(const QStringList &tracks, qsizetype shared, size_t perUnit, size_t extra, Write write)
+        : m_offsets(size_t(tracks.size()) + 1)
+    {
+        size_t capacity = 0;
+        for (const QString &entry : tracks)
+            capacity += size_t(entry.size() - shared) * perUnit + extra;
+        m_buffer.reset(new char16_t[capacity]);
+        char16_t *p = m_buffer.get();
+        for (qsizetype n = 0; n < tracks.size(); ++n) {
+            m_offsets[size_t(n)] = size_t(p - m_buffer.get());
+            const char16_t *begin = reinterpret_cast<const char16_t *>(tracks.at(n).constData()) + shared;
+            p = write(p, begin, begin + (tracks.at(n).size() - shared));
+        }
+        m_offsets.back() = size_t(p - m_buffer.get());
+    }
+
+    char16_t *begin() { return m_buffer.get(); }
+    char16_t *end() { return m_buffer.get() + m_offsets.back(); }
+    const char16_t *data(qsizetype n) const { return m_buffer.get() + m_offsets[size_t(n)]; }
+    size_t size(qsizetype n) const { return m_offsets[size_t(n) + 1] - m_offsets[size_t(n)]; }
+    QStringView view(qsizetype n) const { return QStringView(data(n), qsizetype(size(n))); }
+
+private:
+    std::unique_ptr<char16_t[]> m_buffer;
+    std::vector<size_t> m_offsets;
+};
+
 // Under the C locale Qt's collator compares case-folded text unit by unit. Folding each entry's key once,
 // instead of the decorated entries at every comparison, gives the same order for a fraction of the cost.
 void sortFolded(const QStringList &tracks, std::vector<qsizetype> &order)
@@ -159,30 +193,17 @@ void sortFolded(const QStringList &tracks, std::vector<qsizetype> &order)
     // start, which only names that differ in case or leading zeros, or "a.mp3" against "a.mp3 2.mp3",
     // come to. Those are compared whole.
     const qsizetype shared = sharedFolder(tracks);
-    size_t capacity = 0;
-    for (const QString &entry : tracks)
-        capacity += size_t(entry.size() - shared) * 4;
-    // One buffer for all the keys: a string each would cost an allocation per entry.
-    const std::unique_ptr<char16_t[]> buffer(new char16_t[capacity]);
-    std::vector<size_t> offsets(size_t(tracks.size()) + 1);
-    char16_t *p = buffer.get();
-    for (qsizetype n = 0; n < tracks.size(); ++n) {
-        offsets[size_t(n)] = size_t(p - buffer.get());
-        const char16_t *begin = reinterpret_cast<const char16_t *>(tracks.at(n).constData()) + shared;
-        p = writeFoldedKey(p, begin, begin + (tracks.at(n).size() - shared));
-    }
-    offsets.back() = size_t(p - buffer.get());
+    EntryTexts keys(tracks, shared, 4, 0, writeFoldedKey);
     // Units stored most significant byte first compare in the order of their bytes, so that a key
     // comparison is one memcmp, the fastest comparison the C library has.
-    for (char16_t *unit = buffer.get(); unit < p; ++unit)
-        *unit = qToBigEndian(*unit);
+    for (char16_t &unit : keys)
+        unit = qToBigEndian(unit);
 
-    const char16_t *keys = buffer.get();
     std::sort(order.begin(), order.end(), [&](qsizetype a, qsizetype b) {
-        const char16_t *x = keys + offsets[size_t(a)];
-        const char16_t *y = keys + offsets[size_t(b)];
-        const size_t xSize = offsets[size_t(a) + 1] - offsets[size_t(a)];
-        const size_t ySize = offsets[size_t(b) + 1] - offsets[size_t(b)];
+        const char16_t *x = keys.data(a);
+        const char16_t *y = keys.data(b);
+        const size_t xSize = keys.size(a);
+        const size_t ySize = keys.size(b);
         const size_t length = std::min(xSize, ySize);
         if (const int c = std::memcmp(x, y, length * sizeof(char16_t)))
             return c < 0;
@@ -218,36 +239,21 @@ void sortCollated(const QStringList &tracks, std::vector<qsizetype> &order)
     collator.setIgnorePunctuation(false);
 
     // As in the folded sort, the shared folder's key is left out of every decorated entry: equal text
-    // before a backslash cannot change the order. The rest goes into one buffer, without an allocation
-    // per entry.
+    // before a backslash cannot change the order.
     const qsizetype shared = sharedFolder(tracks);
     const char16_t *sharedPart = reinterpret_cast<const char16_t *>(tracks.front().constData());
-    size_t capacity = 0;
-    for (const QString &entry : tracks)
-        capacity += size_t(entry.size() - shared) * 5 + 2 + size_t(shared);
-    const std::unique_ptr<char16_t[]> buffer(new char16_t[capacity]);
-    std::vector<size_t> offsets(size_t(tracks.size()) + 1);
-    char16_t *p = buffer.get();
-    for (qsizetype n = 0; n < tracks.size(); ++n) {
-        offsets[size_t(n)] = size_t(p - buffer.get());
-        const char16_t *begin = reinterpret_cast<const char16_t *>(tracks.at(n).constData()) + shared;
-        const char16_t *end = begin + (tracks.at(n).size() - shared);
-        p = writeKey(p, begin, end);
-        *p++ = u'~';
-        *p++ = u'~';
-        p = std::copy(sharedPart, sharedPart + shared, p);
-        p = std::copy(begin, end, p);
-    }
-    offsets.back() = size_t(p - buffer.get());
+    const EntryTexts texts(tracks, shared, 5, 2 + size_t(shared),
+                           [&](char16_t *p, const char16_t *begin, const char16_t *end) {
+                               p = writeKey(p, begin, end);
+                               *p++ = u'~';
+                               *p++ = u'~';
+                               p = std::copy(sharedPart, sharedPart + shared, p);
+                               return std::copy(begin, end, p);
+                           });
 
-    const char16_t *texts = buffer.get();
-    const auto text = [&](qsizetype n) {
-        return QStringView(texts + offsets[size_t(n)],
-                           qsizetype(offsets[size_t(n) + 1] - offsets[size_t(n)]));
-    };
     std::sort(order.begin(), order.end(), [&](qsizetype a, qsizetype b) {
-        QStringView x = text(a);
-        QStringView y = text(b);
+        QStringView x = texts.view(a);
+        QStringView y = texts.view(b);
         // Entries of one sub-folder share its path too: the collator is given what follows it.
         const qsizetype same =
             qsizetype(sharedLength(x.utf16(), y.utf16(), size_t(std::min(x.size(), y.size()))));
