@@ -28,7 +28,7 @@ struct Entry
 };
 
 // One folder's entries. Their names are views into one string the listing holds, which spares an
-// allocation per entry; they stay valid as long as the listing (or a copy of it) lives.
+// allocation per entry; they stay valid while the listing lives.
 struct Listing
 {
     std::vector<Entry> entries;
