@@ -115,6 +115,9 @@ bool list(const NativePath &folder, Listing *listing, QString *errorText)
     // The names' bytes, each ending in a NUL, and where each starts, with its type.
     std::string raw;
     std::vector<std::pair<size_t, unsigned char>> found;
+    // Room for a typical album folder at once, rather than growing there step by step.
+    raw.reserve(4096);
+    found.reserve(128);
     while (const dirent *d = ::readdir(dir)) {
         const char *name = d->d_name;
         if (name[0] == '.' && (name[1] == 0 || (name[1] == '.' && name[2] == 0)))
