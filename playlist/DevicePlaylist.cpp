@@ -29,9 +29,8 @@ char *putUnits(char *out, QStringView units)
 #endif
 }
 
-} // namespace
-
-void appendLine(QByteArray &out, QStringView text)
+// Writes one line's bytes at `out`, which has room for 2 * text.size() + 4 of them; returns their end.
+char *putLine(char *out, QStringView text)
 {
     // A CR or LF inside a line would split it when the file is read back. Lines rarely hold one, so the
     // text is copied as it is unless it does.
@@ -44,8 +43,7 @@ void appendLine(QByteArray &out, QStringView text)
         QString kept = text.toString();
         kept.remove(u'\n');
         kept.remove(u'\r');
-        appendLine(out, kept);
-        return;
+        return putLine(out, kept);
     }
     // Where the scan path ".\" joins the music folder: the first "\.\" becomes "\".
     qsizetype at = -1;
@@ -55,19 +53,40 @@ void appendLine(QByteArray &out, QStringView text)
             break;
         }
     }
-    const qsizetype start = out.size();
-    out.resize(start + 2 * (text.size() - (at >= 0 ? 2 : 0)) + 4);
-    char *p = out.data() + start;
     if (at >= 0) {
-        p = putUnits(p, text.left(at));
-        p = putUnits(p, text.mid(at + 2));
+        out = putUnits(out, text.left(at));
+        out = putUnits(out, text.mid(at + 2));
     } else {
-        p = putUnits(p, text);
+        out = putUnits(out, text);
     }
-    *p++ = '\r';
-    *p++ = 0;
-    *p++ = '\n';
-    *p = 0;
+    *out++ = '\r';
+    *out++ = 0;
+    *out++ = '\n';
+    *out++ = 0;
+    return out;
+}
+
+} // namespace
+
+void appendLine(QByteArray &out, QStringView text)
+{
+    const qsizetype start = out.size();
+    out.resize(start + 2 * text.size() + 4);
+    out.truncate(putLine(out.data() + start, text) - out.constData());
+}
+
+void appendLines(QByteArray &out, const QStringList &lines)
+{
+    // Sized once for all of them: a playlist holds thousands of lines.
+    qsizetype size = out.size();
+    for (const QString &line : lines)
+        size += 2 * line.size() + 4;
+    const qsizetype start = out.size();
+    out.resize(size);
+    char *p = out.data() + start;
+    for (const QString &line : lines)
+        p = putLine(p, line);
+    out.truncate(p - out.constData());
 }
 
 QByteArray encodeLine(QStringView text)
@@ -145,8 +164,7 @@ bool readFile(const QString &path, QStringList *lines, QString *errorText)
 bool writeFile(const QString &path, const QStringList &lines, QString *errorText)
 {
     QByteArray bytes;
-    for (const QString &line : lines)
-        appendLine(bytes, line);
+    appendLines(bytes, lines);
     return replaceFile(path, bytes, errorText);
 }
 

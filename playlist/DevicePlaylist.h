@@ -17,6 +17,7 @@ inline const QString headerLine2 = QStringLiteral("VERSION 1.20");
 
 // Appends the bytes of one line: CR and LF removed from the text, the first "\.\" reduced to "\".
 void appendLine(QByteArray &out, QStringView text);
+void appendLines(QByteArray &out, const QStringList &lines);
 QByteArray encodeLine(QStringView text);
 
 // Lines of a playlist file. 16-bit units (a leading FF FE skipped) unless the data holds no 00 byte,

@@ -210,12 +210,7 @@ bool PlaylistRun::finishPlaylist(const QString &playlistPath)
 {
     SortTracks(TrackList);
     // One write for the whole list: a write per line costs a system call each over USB.
-    qsizetype size = m_playlistBytes.size() + 4;
-    for (const QString &entry : std::as_const(TrackList))
-        size += 2 * entry.size() + 4;
-    m_playlistBytes.reserve(size);
-    for (const QString &entry : std::as_const(TrackList))
-        DevicePlaylist::appendLine(m_playlistBytes, entry);
+    DevicePlaylist::appendLines(m_playlistBytes, TrackList);
     DevicePlaylist::appendLine(m_playlistBytes, {});
 
     QString reason;
