@@ -218,11 +218,13 @@ void sortFolded(const QStringList &tracks, std::vector<qsizetype> &order)
                 return left < right;
         } else {
             // Equal keys go on with "~~" and the shared folder, so the folded tails decide; Qt compares
-            // ignoring case exactly so. Copies of one entry end here without an allocation.
+            // ignoring case exactly so. Copies of one entry, the likeliest here, are told first.
+            if (tracks.at(a) == tracks.at(b))
+                return false;
             const int c = QStringView(tracks.at(a))
                               .mid(shared)
                               .compare(QStringView(tracks.at(b)).mid(shared), Qt::CaseInsensitive);
-            if (c != 0 || tracks.at(a) == tracks.at(b))
+            if (c != 0)
                 return c < 0;
         }
         return decorate(tracks.at(a)) < decorate(tracks.at(b));
