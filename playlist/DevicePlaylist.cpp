@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "DevicePlaylist.h"
 
-#include "SafeWrite.h"
-
 #include <QFile>
 
 #include <cstring>
@@ -89,13 +87,6 @@ void appendLines(QByteArray &out, const QStringList &lines)
     out.truncate(p - out.constData());
 }
 
-QByteArray encodeLine(QStringView text)
-{
-    QByteArray out;
-    appendLine(out, text);
-    return out;
-}
-
 QStringList decode(const QByteArray &bytes)
 {
     const bool wide = bytes.contains('\0');
@@ -161,16 +152,4 @@ bool readFile(const QString &path, QStringList *lines, QString *errorText)
     return true;
 }
 
-bool writeFile(const QString &path, const QStringList &lines, QString *errorText)
-{
-    QByteArray bytes;
-    appendLines(bytes, lines);
-    return replaceFile(path, bytes, errorText);
-}
-
 } // namespace DevicePlaylist
-
-bool WritePlaylistLine(QIODevice &device, QStringView text, QString *errorText)
-{
-    return writeFully(device, DevicePlaylist::encodeLine(text), errorText);
-}

@@ -5,8 +5,6 @@
 #include <QString>
 #include <QStringList>
 
-class QIODevice;
-
 // The player's playlist file: each line is stored as 16-bit little-endian units and ends with CR LF
 // (0D 00 0A 00); no byte-order mark. Characters beyond Latin-1 keep their UTF-16 units, as the FAT long
 // names they point to do.
@@ -18,7 +16,6 @@ inline const QString headerLine2 = QStringLiteral("VERSION 1.20");
 // Appends the bytes of one line: CR and LF removed from the text, the first "\.\" reduced to "\".
 void appendLine(QByteArray &out, QStringView text);
 void appendLines(QByteArray &out, const QStringList &lines);
-QByteArray encodeLine(QStringView text);
 
 // Lines of a playlist file. 16-bit units (a leading FF FE skipped) unless the data holds no 00 byte,
 // which makes it 8-bit text. CR LF, CR or LF end a line; the end after the last line adds none; 1A ends
@@ -28,11 +25,4 @@ QStringList decode(const QByteArray &bytes);
 // Reads a whole playlist file; false with the system's text when it cannot be read.
 bool readFile(const QString &path, QStringList *lines, QString *errorText);
 
-// Writes every line into a file that replaces `path` only once complete; false with the system's text.
-bool writeFile(const QString &path, const QStringList &lines, QString *errorText);
-
 } // namespace DevicePlaylist
-
-// Writes one line to `device` in one write; false, with the device's text in `errorText`, when not all of
-// it was written.
-bool WritePlaylistLine(QIODevice &device, QStringView text, QString *errorText = nullptr);

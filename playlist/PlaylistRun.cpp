@@ -11,7 +11,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <algorithm>
 
@@ -65,6 +64,7 @@ PlaylistRun::Status PlaylistRun::run(const QString &mainDrive, const QString &sd
             m_extensions.append(u'.' + upperAscii(cell));
     }
     m_playlistsFolder = Drives::playlistsFolder(mainDrive);
+    m_batch = std::make_unique<PlaylistBatch>(m_playlistsFolder, m_commitSteps);
 
     MainDrivePass = true;
     PreparePlaylistFolder();
@@ -72,10 +72,9 @@ PlaylistRun::Status PlaylistRun::run(const QString &mainDrive, const QString &sd
     m_host.setPlaylists({});
 
     const auto pass = [this](const QString &musicFolder) {
-        ScanDepth = 0;
         const FolderListing::NativePath root = FolderListing::fromQString(musicFolder);
         m_branch.assign(1, FolderListing::canonical(root));
-        ScanFolder(QStringLiteral("."), root);
+        ScanFolder(root);
         m_branch.clear();
     };
     pass(music);
@@ -84,13 +83,19 @@ PlaylistRun::Status PlaylistRun::run(const QString &mainDrive, const QString &sd
         MainDrivePass = false;
         const QString sdMusic = Drives::musicFolder(sdDrive, &error);
         if (sdMusic.isEmpty()) {
+            // The main drive's playlists stay written; the list keeps them unless their commit failed.
+            if (!commitPlaylists())
+                ListPlaylists(mainDir);
             m_host.showError(error);
             m_host.setBusy(false);
+            m_batch.reset();
             return Status::SdFolderFailed;
         }
         pass(sdMusic);
     }
 
+    commitPlaylists();
+    m_batch.reset();
     ListPlaylists(mainDir);
     m_host.setBusy(false);
     return Status::Completed;
@@ -99,14 +104,15 @@ PlaylistRun::Status PlaylistRun::run(const QString &mainDrive, const QString &sd
 void PlaylistRun::PreparePlaylistFolder()
 {
     QDir().mkpath(m_playlistsFolder);
+    m_batch->removeLeftovers();
     const QStringList old = Drives::playlistFiles(MainDir);
     if (old.isEmpty())
         return;
     if (!m_host.confirm(RunHost::Question::DeleteOldPlaylists,
                         QStringLiteral("Old Playlists are present.  Delete them?")))
         return;
-    for (const QString &path : old)
-        QFile::remove(path);
+    // They go once the new playlists are in place, so that a run cut short leaves none missing.
+    m_batch->markForDeletion(old);
 }
 
 void PlaylistRun::ListPlaylists(const QString &dir)
@@ -114,65 +120,90 @@ void PlaylistRun::ListPlaylists(const QString &dir)
     m_host.setPlaylists(Drives::playlistFiles(dir));
 }
 
-void PlaylistRun::ScanFolder(const QString &scanPath, const FolderListing::NativePath &folder)
+FolderListing::NativePath PlaylistRun::enterable(const FolderListing::Entry &entry) const
 {
-    ++ScanDepth;
+    // A link back to a folder being scanned on this branch would recurse forever.
+    FolderListing::NativePath canonical =
+        entry.isLink ? FolderListing::canonical(entry.path)
+                     : FolderListing::childPath(m_branch.back(), FolderListing::nativeName(entry));
+    if (canonical.isEmpty() || std::find(m_branch.begin(), m_branch.end(), canonical) != m_branch.end())
+        return {};
+    return canonical;
+}
+
+bool PlaylistRun::ScanFolder(const FolderListing::NativePath &musicFolder)
+{
+    ScanDepth = 1;
+    const QString scanPath = QStringLiteral(".");
     FolderListing::Listing listing;
-    if (!FolderListing::list(folder, &listing, nullptr) || listing.entries.empty())
-        return;
+    if (!FolderListing::list(musicFolder, &listing, nullptr))
+        return true;
 
     for (const FolderListing::Entry &entry : listing.entries) {
         if (unplayableName(entry.name))
             continue;
-        if (entry.isFolder) {
-            // A link back to a folder being scanned on this branch would recurse forever.
-            const FolderListing::NativePath canonical =
-                entry.isLink ? FolderListing::canonical(entry.path)
-                             : FolderListing::childPath(m_branch.back(), FolderListing::nativeName(entry));
-            if (std::find(m_branch.begin(), m_branch.end(), canonical) != m_branch.end())
-                continue;
-
-            const QString name = entry.name.toString();
-            QString playlistPath;
-            if (ScanDepth == 1) {
-                playlistPath =
-                    QDir::toNativeSeparators(m_playlistsFolder + u'/' + name + QStringLiteral(".pla"));
-                if (QFileInfo(playlistPath).isFile()) {
-                    CreatePlaylist = m_host.confirm(RunHost::Question::OverwritePlaylist,
-                                                    QStringLiteral("Playlist ") + playlistPath +
-                                                        QStringLiteral(" is present. ") +
-                                                        QStringLiteral("Do you want to over-write it?"));
-                } else {
-                    CreatePlaylist = true;
-                }
-                if (CreatePlaylist && !beginPlaylist(playlistPath))
-                    return;
-            }
-
-            m_branch.push_back(canonical);
-            ScanFolder(scanPath + u'\\' + name, entry.path);
-            m_branch.pop_back();
-            --ScanDepth;
-
-            if (ScanDepth == 1 && CreatePlaylist && !finishPlaylist(playlistPath))
-                return;
+        if (!entry.isFolder) {
+            takeTrack(scanPath, entry.name);
             continue;
         }
-
-        // "._" files are macOS metadata companions of the real ones.
-        if (entry.name.startsWith(u"._") || !matchesExtension(entry.name))
+        const FolderListing::NativePath canonical = enterable(entry);
+        if (canonical.isEmpty())
             continue;
-        const QString &prefix = MainDrivePass ? m_mainPrefix : m_sdPrefix;
-        QString track(prefix.size() + scanPath.size() + 1 + entry.name.size(), Qt::Uninitialized);
-        QChar *out = std::copy(prefix.cbegin(), prefix.cend(), track.data());
-        out = std::copy(scanPath.cbegin(), scanPath.cend(), out);
-        *out++ = u'\\';
-        std::copy(entry.name.cbegin(), entry.name.cend(), out);
-        // The display line is the entry without its prefix and the leading ".\" of the scan path.
-        const qsizetype shown = prefix.size() + (scanPath.size() > 1 ? 2 : 0);
-        m_host.trackTaken(QStringView(track).mid(shown));
-        TrackList.append(std::move(track));
+
+        const QString name = entry.name.toString();
+        const QString playlistPath =
+            QDir::toNativeSeparators(m_playlistsFolder + u'/' + name + QStringLiteral(".pla"));
+        if (!beginPlaylist(playlistPath))
+            return false;
+        m_branch.push_back(canonical);
+        collectTracks(scanPath + u'\\' + name, entry.path, 2);
+        m_branch.pop_back();
+        ScanDepth = 1;
+        if (CreatePlaylist && !finishPlaylist())
+            return false;
     }
+    return true;
+}
+
+void PlaylistRun::collectTracks(const QString &scanPath, const FolderListing::NativePath &folder, int depth)
+{
+    ScanDepth = depth;
+    FolderListing::Listing listing;
+    if (!FolderListing::list(folder, &listing, nullptr))
+        return;
+    for (const FolderListing::Entry &entry : listing.entries) {
+        if (unplayableName(entry.name))
+            continue;
+        if (!entry.isFolder) {
+            takeTrack(scanPath, entry.name);
+            continue;
+        }
+        const FolderListing::NativePath canonical = enterable(entry);
+        if (canonical.isEmpty())
+            continue;
+        m_branch.push_back(canonical);
+        collectTracks(scanPath + u'\\' + entry.name.toString(), entry.path, depth + 1);
+        m_branch.pop_back();
+        ScanDepth = depth;
+    }
+}
+
+void PlaylistRun::takeTrack(const QString &scanPath, QStringView name)
+{
+    // "._" files are macOS metadata companions of the real ones.
+    if (name.startsWith(u"._") || !matchesExtension(name))
+        return;
+    const QString &prefix = MainDrivePass ? m_mainPrefix : m_sdPrefix;
+    QString track(prefix.size() + scanPath.size() + 1 + name.size(), Qt::Uninitialized);
+    QChar *out = std::copy(prefix.cbegin(), prefix.cend(), track.data());
+    out = std::copy(scanPath.cbegin(), scanPath.cend(), out);
+    *out++ = u'\\';
+    std::copy(name.cbegin(), name.cend(), out);
+    // The display line is the entry without its prefix and the leading ".\" of the scan path; the
+    // playlist line drops the "." (WritePlaylistLine).
+    const qsizetype shown = prefix.size() + (scanPath.size() > 1 ? 2 : 0);
+    m_host.trackTaken(QStringView(track).mid(shown));
+    TrackList.append(std::move(track));
 }
 
 bool PlaylistRun::matchesExtension(QStringView fileName) const
@@ -190,51 +221,60 @@ bool PlaylistRun::matchesExtension(QStringView fileName) const
 
 bool PlaylistRun::beginPlaylist(const QString &playlistPath)
 {
-    // The old playlist is replaced only when the new one is complete, so it is not deleted first.
-    PlaylistHandle = std::make_unique<QSaveFile>(playlistPath);
-    if (!PlaylistHandle->open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
-        failPlaylist(QStringLiteral("Error creating playlist file ") + playlistPath + QStringLiteral(": ") +
-                     PlaylistHandle->errorString());
-        return false;
+    PlaylistHandle = PlaylistWriter(playlistPath);
+    PlaylistHandle.inspect();
+    // A playlist of this run counts as present: the SD pass asks before replacing the main pass's.
+    if (m_batch->isPresent(PlaylistHandle)) {
+        CreatePlaylist = m_host.confirm(RunHost::Question::OverwritePlaylist,
+                                        QStringLiteral("Playlist ") + playlistPath +
+                                            QStringLiteral(" is present. ") +
+                                            QStringLiteral("Do you want to over-write it?"));
+    } else {
+        CreatePlaylist = true;
     }
-    TrackList.clear();
-    // The header goes out with the tracks in one write.
-    m_playlistBytes.clear();
-    DevicePlaylist::appendLine(m_playlistBytes, DevicePlaylist::headerLine1);
-    DevicePlaylist::appendLine(m_playlistBytes, DevicePlaylist::headerLine2);
-    DevicePlaylist::appendLine(m_playlistBytes, {});
-    return true;
-}
-
-bool PlaylistRun::finishPlaylist(const QString &playlistPath)
-{
-    SortTracks(TrackList);
-    // One write for the whole list: a write per line costs a system call each over USB.
-    DevicePlaylist::appendLines(m_playlistBytes, TrackList);
-    DevicePlaylist::appendLine(m_playlistBytes, {});
-
+    if (!CreatePlaylist)
+        return true;
     QString reason;
-    bool written = writeFully(*PlaylistHandle, m_playlistBytes, &reason);
-    if (written && !PlaylistHandle->commit()) {
-        written = false;
-        reason = PlaylistHandle->errorString();
-    }
-    if (!written) {
-        failPlaylist(QStringLiteral("Error writing playlist file ") + playlistPath + QStringLiteral(": ") +
+    if (!PlaylistHandle.checkCreatable(&reason)) {
+        failPlaylist(QStringLiteral("Error creating playlist file ") + playlistPath + QStringLiteral(": ") +
                      reason);
         return false;
     }
-    PlaylistHandle.reset();
-    m_host.playlistFinished(playlistPath);
+    TrackList.clear();
+    PlaylistHandle.writeHeader();
     return true;
+}
+
+bool PlaylistRun::finishPlaylist()
+{
+    SortTracks(TrackList);
+    PlaylistHandle.writeLines(TrackList);
+    PlaylistHandle.writeClosingLine();
+    QString reason;
+    if (!m_batch->add(PlaylistHandle, &reason)) {
+        failPlaylist(QStringLiteral("Error writing playlist file ") + PlaylistHandle.path() +
+                     QStringLiteral(": ") + reason);
+        return false;
+    }
+    m_host.playlistFinished(PlaylistHandle.path());
+    PlaylistHandle = PlaylistWriter();
+    return true;
+}
+
+bool PlaylistRun::commitPlaylists()
+{
+    QString failed;
+    QString reason;
+    if (m_batch->commit(&failed, &reason))
+        return true;
+    failPlaylist(QStringLiteral("Error writing playlist file ") + QDir::toNativeSeparators(failed) +
+                 QStringLiteral(": ") + reason);
+    return false;
 }
 
 void PlaylistRun::failPlaylist(const QString &text)
 {
-    if (PlaylistHandle) {
-        PlaylistHandle->cancelWriting();
-        PlaylistHandle.reset();
-    }
+    PlaylistHandle = PlaylistWriter();
     m_playlistFailed = true;
     m_host.message(text);
     m_host.requestQuit();

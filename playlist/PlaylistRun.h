@@ -2,17 +2,20 @@
 #pragma once
 
 #include "FolderListing.h"
+#include "PlaylistBatch.h"
+#include "PlaylistWriter.h"
 
 #include <QString>
 #include <QStringList>
 
 #include <memory>
+#include <vector>
 
-class QSaveFile;
 class RunHost;
 
 // One create-playlists run: walks the music folder of the main drive (and of an SD drive), writes one
 // playlist per top-level folder into the main drive's playlists folder, and reports through a RunHost.
+// The run's playlists are committed together once both passes are done.
 class PlaylistRun
 {
 public:
@@ -32,26 +35,37 @@ public:
     // A playlist could not be created or written during the last run.
     bool playlistFailed() const { return m_playlistFailed; }
 
+    // Replaces the commit's device steps (tests make one fail); null for the real ones.
+    void setCommitSteps(PlaylistBatch::Steps *steps) { m_commitSteps = steps; }
+
+private:
     void PreparePlaylistFolder();
     void ListPlaylists(const QString &dir);
+    // The music root's entries: each folder there is a top-level folder with a playlist of its own.
+    // False when the pass is to end (a playlist could not be created or written).
+    bool ScanFolder(const FolderListing::NativePath &musicFolder);
+    // Collects the tracks of a folder below the music root and of every folder below it.
+    // `scanPath` is the folder's path below the music folder (".\Top Folder", ...).
+    void collectTracks(const QString &scanPath, const FolderListing::NativePath &folder, int depth);
+    void takeTrack(const QString &scanPath, QStringView name);
+    bool beginPlaylist(const QString &playlistPath);
+    bool finishPlaylist();
+    bool commitPlaylists();
+    void failPlaylist(const QString &text);
+    bool matchesExtension(QStringView fileName) const;
+    // The canonical path of a folder entry, or empty when it leads back into the branch being scanned.
+    FolderListing::NativePath enterable(const FolderListing::Entry &entry) const;
 
+    RunHost &m_host;
+    PlaylistBatch::Steps *m_commitSteps = nullptr;
+    std::unique_ptr<PlaylistBatch> m_batch;
+    PlaylistWriter PlaylistHandle; // the playlist being built
     QString MainDir;
-    int ScanDepth = 0;
+    int ScanDepth = 0; // depth of the folder being enumerated; 1 for the music root
     bool MainDrivePass = true;
     QStringList TrackList;
     bool CreatePlaylist = true;
 
-private:
-    // `scanPath` is the folder's path below the music folder (".", ".\Top Folder", ...).
-    void ScanFolder(const QString &scanPath, const FolderListing::NativePath &folder);
-    bool beginPlaylist(const QString &playlistPath);
-    bool finishPlaylist(const QString &playlistPath);
-    void failPlaylist(const QString &text);
-    bool matchesExtension(QStringView fileName) const;
-
-    RunHost &m_host;
-    std::unique_ptr<QSaveFile> PlaylistHandle;
-    QByteArray m_playlistBytes; // the open playlist's bytes, written when its folder is done
     QString m_playlistsFolder;
     QStringList m_extensions;                        // "." + cell, upper-cased
     std::vector<FolderListing::NativePath> m_branch; // canonical paths of the folders being scanned

@@ -1,37 +1,12 @@
 // SPDX-License-Identifier: MIT
 #include "DevicePlaylist.h"
+#include "PlaylistWriter.h"
 
-#include <QBuffer>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 
 namespace {
-
-// A device that takes `capacity` bytes and then fails, like a disk that fills up.
-class FailingDevice : public QIODevice
-{
-public:
-    explicit FailingDevice(qint64 capacity) : m_capacity(capacity) { open(QIODevice::WriteOnly); }
-    QByteArray written;
-
-protected:
-    qint64 readData(char *, qint64) override { return -1; }
-    qint64 writeData(const char *data, qint64 size) override
-    {
-        const qint64 room = m_capacity - written.size();
-        if (room <= 0) {
-            setErrorString(QStringLiteral("No space left on device"));
-            return -1;
-        }
-        const qint64 taken = std::min(room, size);
-        written.append(data, taken);
-        return taken;
-    }
-
-private:
-    qint64 m_capacity;
-};
 
 QByteArray hex(const char *text)
 {
@@ -67,20 +42,15 @@ private Q_SLOTS:
     {
         QFETCH(QString, text);
         QFETCH(QByteArray, bytes);
-        QCOMPARE(DevicePlaylist::encodeLine(text).toHex(' '), bytes.toHex(' '));
-        QBuffer buffer;
-        buffer.open(QIODevice::WriteOnly);
-        QVERIFY(WritePlaylistLine(buffer, text));
-        QCOMPARE(buffer.data(), bytes);
-    }
-
-    void writeFailureIsReported()
-    {
-        FailingDevice device(6);
-        QString error;
-        QVERIFY(!WritePlaylistLine(device, u"abcdef"_qs, &error));
-        QCOMPARE(error, u"No space left on device"_qs);
-        QVERIFY(WritePlaylistLine(device, QString()) == false);
+        PlaylistWriter writer;
+        writer.WritePlaylistLine(text);
+        QCOMPARE(writer.bytes().toHex(' '), bytes.toHex(' '));
+        // The same line after others: nothing carries over from one line to the next.
+        PlaylistWriter after;
+        after.writeHeader();
+        const qsizetype header = after.bytes().size();
+        after.WritePlaylistLine(text);
+        QCOMPARE(after.bytes().mid(header).toHex(' '), bytes.toHex(' '));
     }
 
     void decode_data()
@@ -132,7 +102,10 @@ private Q_SLOTS:
         QTemporaryDir dir;
         const QString path = dir.filePath(u"Top.pla"_qs);
         QString error;
-        QVERIFY2(DevicePlaylist::writeFile(path, read, &error), qPrintable(error));
+        PlaylistWriter writer(path);
+        for (const QString &line : read)
+            writer.WritePlaylistLine(line);
+        QVERIFY2(writer.commit(&error), qPrintable(error));
         QStringList again;
         QVERIFY(DevicePlaylist::readFile(path, &again, &error));
         QCOMPARE(again, lines);
@@ -158,7 +131,9 @@ private Q_SLOTS:
         QVERIFY(!DevicePlaylist::readFile(QString(), &lines, &error));
 
         error.clear();
-        QVERIFY(!DevicePlaylist::writeFile(notFolder + u"/Top.pla"_qs, {u"a"_qs}, &error));
+        PlaylistWriter writer(notFolder + u"/Top.pla"_qs);
+        writer.WritePlaylistLine(u"a"_qs);
+        QVERIFY(!writer.commit(&error));
         QVERIFY(!error.isEmpty());
         QVERIFY(plain.open(QIODevice::ReadOnly));
         QCOMPARE(plain.readAll(), QByteArray("old"));

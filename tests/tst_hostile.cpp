@@ -199,7 +199,8 @@ private Q_SLOTS:
     }
 
     // The playlist cannot replace the old one at the end (a folder took its place meanwhile): the
-    // failure is shown with the system's text and nothing unwritten is listed.
+    // failure is shown with the system's text, the list after the run holds nothing unwritten, and no
+    // temporary file is left.
     void commitFails()
     {
         TestTree::make(m_drive, {u"MUSIC/Album/a.mp3"_qs, u"playlists/"_qs});
@@ -222,7 +223,7 @@ private Q_SLOTS:
                                         [&](const QString &line) { return line.startsWith(failure); });
         QVERIFY2(found != host.log.end(), qPrintable(host.log.join(u'\n')));
         QVERIFY(found->size() > failure.size());
-        QVERIFY(!host.log.contains(u"finished: "_qs + host.blocker));
+        QVERIFY(!host.playlists.contains(host.blocker));
         QCOMPARE(QDir(m_drive + u"/playlists"_qs).entryList(QDir::Files | QDir::Hidden), QStringList());
     }
 };

@@ -3,6 +3,7 @@
 
 #include "Boxes.h"
 #include "DevicePlaylist.h"
+#include "PlaylistWriter.h"
 
 #include <QDragMoveEvent>
 #include <QHBoxLayout>
@@ -172,8 +173,11 @@ void TfrmEditPlayList::btOKClick()
         reject();
         return;
     }
+    PlaylistWriter writer(PlaylistPath);
+    for (const QString &line : lines())
+        writer.WritePlaylistLine(line);
     QString error;
-    if (!DevicePlaylist::writeFile(PlaylistPath, lines(), &error)) {
+    if (!writer.commit(&error)) {
         // The old file is still there; the user can try again or cancel.
         showMessage(QStringLiteral("Error creating playlist file ") + PlaylistPath + QStringLiteral(": ") +
                     error);

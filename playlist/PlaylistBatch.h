@@ -1,0 +1,82 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include "PlaylistWriter.h"
+
+#include <QHash>
+#include <QString>
+#include <QStringList>
+
+#include <vector>
+
+// The playlists of one run, committed together with two flushes instead of one per playlist: each
+// finished playlist goes to a hidden temporary file in the playlists folder, unflushed; commit() flushes
+// the file system once, renames every temporary file over its playlist, removes the old playlists marked
+// for deletion that were not written again, and flushes once more. A playlist is at every moment its
+// whole old file or its whole new one. A playlist whose new bytes equal the file there is not written.
+class PlaylistBatch
+{
+public:
+    // The commit's steps that touch the device; tests replace them to make one fail or to count them.
+    class Steps
+    {
+    public:
+        virtual ~Steps() = default;
+        // Makes what was written in `folder` durable; `files` are flushed one by one where the system
+        // cannot flush a whole file system (empty on the flush after the renames).
+        virtual bool flush(const QString &folder, const QStringList &files, QString *errorText);
+        // Replaces `to` by `from` in one step.
+        virtual bool rename(const QString &from, const QString &to, QString *errorText);
+    };
+
+    explicit PlaylistBatch(QString folder, Steps *steps = nullptr);
+    // Temporary files of playlists not committed are removed.
+    ~PlaylistBatch();
+    PlaylistBatch(const PlaylistBatch &) = delete;
+    PlaylistBatch &operator=(const PlaylistBatch &) = delete;
+
+    // The names of temporary files: hidden, short and of one length, never a playlist's.
+    static bool isTemporaryName(QStringView name);
+    // Removes the temporary files a run that was cut off left in the folder.
+    void removeLeftovers();
+
+    // The old playlists the user chose to delete: removed by commit() unless written again.
+    void markForDeletion(const QStringList &paths);
+    // A playlist is at the writer's path: one of this batch, or a file there not marked for deletion.
+    // Needs the writer's inspect().
+    bool isPresent(const PlaylistWriter &writer) const;
+
+    // Takes a finished playlist, replacing one of the batch with the same path. False with the system's
+    // text when its temporary file could not be written; the batch is then as it was.
+    bool add(const PlaylistWriter &writer, QString *errorText);
+
+    // False when a step failed, with the playlist it concerns and the system's text; the playlists not yet
+    // renamed then keep their old files, and no old playlist is deleted.
+    bool commit(QString *failedPath, QString *errorText);
+
+private:
+    struct Entry
+    {
+        QString path;
+        QString temporary; // empty: nothing to rename (the file there already holds these bytes)
+    };
+    struct Marked
+    {
+        QString path;
+        quint64 device = 0;
+        quint64 inode = 0;
+    };
+
+    bool sameAsFile(const PlaylistWriter &writer) const;
+    bool writeTemporary(const QByteArray &bytes, QString *temporary, QString *errorText);
+    bool writtenAgain(const Marked &marked) const;
+    void discardTemporaries();
+
+    QString m_folder;
+    Steps m_defaultSteps;
+    Steps *m_steps;
+    std::vector<Entry> m_entries;
+    QHash<QString, size_t> m_index;
+    std::vector<Marked> m_marked;
+    int m_nextTemporary = 0;
+};
