@@ -1,12 +1,16 @@
 // SPDX-License-Identifier: MIT
 #include "DevicePlaylist.h"
 #include "Drives.h"
+#include "PlaylistBatch.h"
 #include "PlaylistRun.h"
 #include "ScriptedHost.h"
 #include "SmallDisk.h"
 
+#include <QDateTime>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -25,6 +29,56 @@ QStringList playlistLines(const QStringList &entries)
 QStringList readLines(const QString &path)
 {
     return DevicePlaylist::decode(TestTree::read(path));
+}
+
+// The commit's device steps, recorded; one of them can be made to fail.
+class RecordingSteps : public PlaylistBatch::Steps
+{
+public:
+    QStringList log;
+    QString failAt; // "flush 1", "flush 2", "rename 2", ...
+    QString playlistsFolder;
+    int flushes = 0;
+    int renames = 0;
+
+    bool flush(const QString &folder, const QStringList &files, QString *errorText) override
+    {
+        const QString step = u"flush "_qs + QString::number(++flushes);
+        log.append(step + u": "_qs + QDir(folder).entryList(QDir::Files | QDir::Hidden).join(u' '));
+        if (step == failAt) {
+            *errorText = u"Input/output error"_qs;
+            return false;
+        }
+        return PlaylistBatch::Steps::flush(folder, files, errorText);
+    }
+    bool rename(const QString &from, const QString &to, QString *errorText) override
+    {
+        const QString step = u"rename "_qs + QString::number(++renames);
+        log.append(step);
+        if (step == failAt) {
+            *errorText = u"Input/output error"_qs;
+            return false;
+        }
+        return PlaylistBatch::Steps::rename(from, to, errorText);
+    }
+};
+
+struct FileStamp
+{
+    quint64 inode = 0;
+    QDateTime modified;
+    bool operator==(const FileStamp &other) const
+    {
+        return inode == other.inode && modified == other.modified;
+    }
+};
+
+FileStamp stampOf(const QString &path)
+{
+    struct stat st;
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
+        return {};
+    return {quint64(st.st_ino), QFileInfo(path).lastModified()};
 }
 
 } // namespace
@@ -257,6 +311,180 @@ private Q_SLOTS:
         QVERIFY(lines.contains(u"HARP, MUSIC\\Top\\linked\\b.mp3"_qs));
         QVERIFY(!lines.join(u'\n').contains(u"again"_qs));
         QVERIFY(!lines.join(u'\n').contains(u"root"_qs));
+    }
+
+    // However many playlists, a run flushes twice: once for the new files, once for their names.
+    void twoFlushesPerRun()
+    {
+        QStringList tree;
+        for (int i = 0; i < 40; ++i)
+            tree.append(u"music/Album "_qs + QString::number(i) + u"/track.mp3"_qs);
+        TestTree::make(m_drive, tree + QStringList{u"playlists/Album 3.pla"_qs});
+        RecordingSteps steps;
+        ScriptedHost host;
+        host.answers = {u"no"_qs, u"yes"_qs};
+        PlaylistRun run(host);
+        run.setCommitSteps(&steps);
+        QCOMPARE(run.run(m_drive, QString(), defaultCells), PlaylistRun::Status::Completed);
+        QVERIFY(!run.playlistFailed());
+        QCOMPARE(steps.flushes, 2);
+        QCOMPARE(steps.renames, 40);
+        // Only temporary files wait for the first flush; the playlists listed are the real ones.
+        QVERIFY2(steps.log.first().startsWith(u"flush 1: .tw"_qs), qPrintable(steps.log.first()));
+        QCOMPARE(steps.log.last(), u"flush 2: "_qs + QDir(m_drive + u"/playlists"_qs).entryList(QDir::Files | QDir::Hidden).join(u' '));
+        QVERIFY(!steps.log.last().contains(u".tw"_qs));
+        QCOMPARE(host.playlists.size(), 40);
+        QCOMPARE(readLines(pla(u"Album 3"_qs)), playlistLines({u"HARP, MUSIC\\Album 3\\track.mp3"_qs}));
+    }
+
+    // A playlist whose bytes would not change is not written again: same inode, same time, no flush.
+    void unchangedPlaylistsAreLeftAlone_data()
+    {
+        QTest::addColumn<QString>("answer"); // to "Delete them?"
+        QTest::newRow("over-write each") << u"no"_qs;
+        QTest::newRow("delete old ones") << u"yes"_qs;
+    }
+
+    void unchangedPlaylistsAreLeftAlone()
+    {
+        QFETCH(QString, answer);
+        TestTree::make(m_drive, {u"music/A/a.mp3"_qs, u"music/B/b.mp3"_qs, u"music/C/c.mp3"_qs});
+        {
+            ScriptedHost first;
+            QCOMPARE(runOn(first), PlaylistRun::Status::Completed);
+        }
+        const QStringList names{u"A"_qs, u"B"_qs, u"C"_qs};
+        QHash<QString, FileStamp> before;
+        for (const QString &name : names)
+            before.insert(name, stampOf(pla(name)));
+        QTest::qWait(20); // so that a rewrite would show in the modification time
+
+        // Nothing changed: nothing written, nothing flushed, the outcome as if all were written.
+        RecordingSteps steps;
+        ScriptedHost again;
+        again.answers = {answer, u"yes"_qs, u"yes"_qs, u"yes"_qs};
+        PlaylistRun run(again);
+        run.setCommitSteps(&steps);
+        QCOMPARE(run.run(m_drive, QString(), defaultCells), PlaylistRun::Status::Completed);
+        QCOMPARE(steps.log, QStringList());
+        QCOMPARE(again.log.count(u"finished: "_qs + pla(u"B"_qs)), 1);
+        for (const QString &name : names)
+            QVERIFY2(stampOf(pla(name)) == before.value(name), qPrintable(name));
+
+        // One album gains a track: exactly its playlist changes.
+        TestTree::make(m_drive, {u"music/B/b2.mp3"_qs});
+        RecordingSteps oneChanged;
+        ScriptedHost third;
+        third.answers = {answer, u"yes"_qs, u"yes"_qs, u"yes"_qs};
+        PlaylistRun run3(third);
+        run3.setCommitSteps(&oneChanged);
+        QCOMPARE(run3.run(m_drive, QString(), defaultCells), PlaylistRun::Status::Completed);
+        QCOMPARE(oneChanged.renames, 1);
+        QCOMPARE(oneChanged.flushes, 2);
+        QVERIFY(stampOf(pla(u"A"_qs)) == before.value(u"A"_qs));
+        QVERIFY(stampOf(pla(u"C"_qs)) == before.value(u"C"_qs));
+        QCOMPARE(readLines(pla(u"B"_qs)),
+                 playlistLines({u"HARP, MUSIC\\B\\b.mp3"_qs, u"HARP, MUSIC\\B\\b2.mp3"_qs}));
+        QCOMPARE(QDir(m_drive + u"/playlists"_qs).entryList(QDir::Files | QDir::Hidden),
+                 (QStringList{u"A.pla"_qs, u"B.pla"_qs, u"C.pla"_qs}));
+    }
+
+    // Old playlists chosen for deletion stay until the new ones are in place; those written again stay.
+    void oldPlaylistsGoAfterTheNewOnesAreIn()
+    {
+        TestTree::make(m_drive, {u"music/Kept/k.mp3"_qs, u"playlists/Kept.pla"_qs, u"playlists/Gone.pla"_qs});
+        class Steps : public RecordingSteps
+        {
+        public:
+            QString gone;
+            bool rename(const QString &from, const QString &to, QString *errorText) override
+            {
+                log.append(QFileInfo::exists(gone) ? u"gone is there"_qs : u"gone is missing"_qs);
+                return RecordingSteps::rename(from, to, errorText);
+            }
+        } steps;
+        steps.gone = pla(u"Gone"_qs);
+        ScriptedHost host;
+        host.answers = {u"yes"_qs};
+        PlaylistRun run(host);
+        run.setCommitSteps(&steps);
+        QCOMPARE(run.run(m_drive, QString(), defaultCells), PlaylistRun::Status::Completed);
+        // Deleting all means no over-write question for a playlist that was there.
+        QCOMPARE(host.log.count(), 6);
+        QCOMPARE(steps.log.mid(1, 2), (QStringList{u"gone is there"_qs, u"rename 1"_qs}));
+        QVERIFY(!QFileInfo::exists(pla(u"Gone"_qs)));
+        QCOMPARE(readLines(pla(u"Kept"_qs)), playlistLines({u"HARP, MUSIC\\Kept\\k.mp3"_qs}));
+        QCOMPARE(host.playlists, QStringList{pla(u"Kept"_qs)});
+    }
+
+    // A step of the commit fails: the message names the playlist, every playlist not yet renamed keeps
+    // its old bytes, nothing is deleted, no temporary file stays, and the application is to end.
+    void commitStepFails_data()
+    {
+        QTest::addColumn<QString>("failAt");
+        QTest::addColumn<int>("renamed"); // playlists that reach their new bytes
+        QTest::addColumn<QString>("named");
+        QTest::newRow("first flush") << u"flush 1"_qs << 0 << u"A"_qs;
+        QTest::newRow("first rename") << u"rename 1"_qs << 0 << u"A"_qs;
+        QTest::newRow("third rename") << u"rename 3"_qs << 2 << u"C"_qs;
+        QTest::newRow("last flush") << u"flush 2"_qs << 4 << u"A"_qs;
+    }
+
+    void commitStepFails()
+    {
+        QFETCH(QString, failAt);
+        QFETCH(int, renamed);
+        QFETCH(QString, named);
+        const QStringList names{u"A"_qs, u"B"_qs, u"C"_qs, u"D"_qs};
+        for (const QString &name : names)
+            TestTree::make(m_drive, {u"music/"_qs + name + u"/new.mp3"_qs, u"playlists/"_qs + name + u".pla"_qs});
+        TestTree::make(m_drive, {u"playlists/Old.pla"_qs});
+
+        RecordingSteps steps;
+        steps.failAt = failAt;
+        ScriptedHost host;
+        host.answers = {u"yes"_qs};
+        PlaylistRun run(host);
+        run.setCommitSteps(&steps);
+        // The order of the music folder is the file system's; the renames follow it.
+        QStringList order;
+        run.run(m_drive, QString(), defaultCells);
+        for (const QString &line : host.log) {
+            if (line.startsWith(u"finished: "_qs))
+                order.append(QFileInfo(line.mid(10)).completeBaseName());
+        }
+        QCOMPARE(order.size(), 4);
+        QVERIFY(run.playlistFailed());
+        const QString failedName = named == u"C" ? order[2] : order[0];
+        const QString message = u"message: Error writing playlist file "_qs + pla(failedName) +
+                                u": Input/output error"_qs;
+        QVERIFY2(host.log.contains(message), qPrintable(host.log.join(u'\n')));
+        QVERIFY(host.log.contains(u"quit"_qs));
+        for (int i = 0; i < 4; ++i) {
+            const QByteArray bytes = TestTree::read(pla(order[i]));
+            if (i < renamed)
+                QCOMPARE(readLines(pla(order[i])),
+                         playlistLines({u"HARP, MUSIC\\"_qs + order[i] + u"\\new.mp3"_qs}));
+            else
+                QCOMPARE(bytes, (u"playlists/"_qs + order[i] + u".pla"_qs).toUtf8());
+        }
+        // Deleting waits for a whole commit; the list shows what is really there.
+        QCOMPARE(QFileInfo::exists(pla(u"Old"_qs)), failAt != u"flush 2");
+        QCOMPARE(host.playlists.size(), QDir(m_drive + u"/playlists"_qs).entryList(QDir::Files).size());
+        QCOMPARE(QDir(m_drive + u"/playlists"_qs).entryList({u".tw*"_qs}, QDir::Files | QDir::Hidden),
+                 QStringList());
+    }
+
+    // A run cut off leaves temporary files; the next one removes them and never lists them.
+    void leftoversOfACutRunAreRemoved()
+    {
+        TestTree::make(m_drive, {u"music/A/a.mp3"_qs, u"playlists/.tw000000.tmp"_qs, u"playlists/.tw000417.tmp"_qs,
+                                 u"playlists/.twnotmine.tmp"_qs});
+        ScriptedHost host;
+        QCOMPARE(runOn(host), PlaylistRun::Status::Completed);
+        QCOMPARE(QDir(m_drive + u"/playlists"_qs).entryList(QDir::Files | QDir::Hidden),
+                 (QStringList{u".twnotmine.tmp"_qs, u"A.pla"_qs}));
+        QCOMPARE(host.playlists, QStringList{pla(u"A"_qs)});
     }
 
     // The playlists folder on a tiny file system that fills up while the run writes.
