@@ -11,7 +11,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
-#include <QSaveFile>
+#include <QProcess>
 #include <QTemporaryDir>
 
 #ifdef TRACKWRIGHT_BENCH_UI
@@ -23,12 +23,30 @@
 #include <cstdio>
 #include <cstring>
 #include <map>
+#include <dlfcn.h>
 #include <sys/resource.h>
 
 namespace {
 
 QString g_library50k;
 QString g_library20k;
+QString g_disk50k; // the same library on the disk the build is on, when asked for
+
+// The flush delay of a player's USB flash, for the slow-flush benchmarks.
+constexpr int slowFlushMicroseconds = 5000;
+
+bool slowFlushLoaded()
+{
+    return dlsym(RTLD_DEFAULT, "trackwright_slow_flush_loaded") != nullptr;
+}
+
+// Every flush made slower for the life of the object (needs the shim of SlowFlush.cpp preloaded).
+class SlowFlushes
+{
+public:
+    SlowFlushes() { qputenv("TRACKWRIGHT_FLUSH_DELAY_US", QByteArray::number(slowFlushMicroseconds)); }
+    ~SlowFlushes() { qunsetenv("TRACKWRIGHT_FLUSH_DELAY_US"); }
+};
 
 class QuietHost : public RunHost
 {
@@ -104,30 +122,69 @@ private:
 
 const QStringList g_cells{u"MP3"_qs, u"WMA"_qs};
 
-void runOnce(benchmark::State &state, const QString &library)
+// `fresh`: every iteration starts with no playlists, so that all are written; otherwise each iteration
+// re-runs over the playlists of the one before, which are all unchanged.
+void runOnce(benchmark::State &state, const QString &library, bool fresh = true)
 {
+    if (library.isEmpty()) {
+        state.SkipWithError("no disk library: give --disk-libraries DIR");
+        return;
+    }
     QuietHost host;
     PlaylistRun run(host);
+    if (!fresh) {
+        removePlaylists(library);
+        run.run(library, QString(), g_cells);
+    }
+    const qint64 setupTracks = host.tracks;
     CpuSplit split;
     for (auto _ : state) {
-        state.PauseTiming();
-        removePlaylists(library);
-        state.ResumeTiming();
+        if (fresh) {
+            state.PauseTiming();
+            removePlaylists(library);
+            state.ResumeTiming();
+        }
         split.start();
         run.run(library, QString(), g_cells);
         split.stop();
     }
-    state.counters["tracks"] = double(host.tracks) / double(state.iterations());
+    state.counters["tracks"] = double(host.tracks - setupTracks) / double(state.iterations());
     split.report(state);
+}
+
+void slowRun(benchmark::State &state, const QString &library, bool fresh)
+{
+    if (!slowFlushLoaded()) {
+        state.SkipWithError("the slow-flush shim is not preloaded (scripts/bench does it)");
+        return;
+    }
+    const SlowFlushes slow;
+    runOnce(state, library, fresh);
 }
 
 void BM_Run50k(benchmark::State &state)
 {
     runOnce(state, g_library50k);
 }
+void BM_Run50kSlowFlush(benchmark::State &state)
+{
+    slowRun(state, g_library50k, true);
+}
 void BM_Run20k(benchmark::State &state)
 {
     runOnce(state, g_library20k);
+}
+void BM_DiskRun50k(benchmark::State &state)
+{
+    runOnce(state, g_disk50k);
+}
+void BM_DiskRerun50k(benchmark::State &state)
+{
+    runOnce(state, g_disk50k, false);
+}
+void BM_DiskRerun50kSlowFlush(benchmark::State &state)
+{
+    slowRun(state, g_disk50k, false);
 }
 
 void BM_PlainWalk50k(benchmark::State &state)
@@ -142,13 +199,30 @@ void BM_PlainWalk50k(benchmark::State &state)
     split.report(state);
 }
 
-// A second floor: the plain walk, then the playlists the run writes, byte for byte and replaced the same
-// durable way. What the run costs beyond it is ordering and building the entries.
+// `find LIB -type f`, the floor of a run over a library on disk, process start included.
+void BM_DiskFind50k(benchmark::State &state)
+{
+    if (g_disk50k.isEmpty()) {
+        state.SkipWithError("no disk library: give --disk-libraries DIR");
+        return;
+    }
+    for (auto _ : state) {
+        QProcess find;
+        find.setStandardOutputFile(QProcess::nullDevice());
+        find.start(u"find"_qs, {g_disk50k, u"-type"_qs, u"f"_qs});
+        if (!find.waitForFinished(60000) || find.exitCode() != 0)
+            state.SkipWithError("find failed");
+    }
+}
+
+// The floor of a run: the plain walk, then the same playlists byte for byte, written with no flush.
+// What the run costs beyond it is ordering, building the entries and making the playlists durable.
 void BM_WalkAndWrite50k(benchmark::State &state)
 {
     const QByteArray music = QFile::encodeName(g_library50k + u"/MUSIC"_qs);
     const QString folder = g_library50k + u"/playlists"_qs;
     QuietHost host;
+    removePlaylists(g_library50k);
     PlaylistRun(host).run(g_library50k, QString(), g_cells);
     std::vector<std::pair<QString, QByteArray>> playlists;
     for (const QString &name : QDir(folder).entryList(QDir::Files)) {
@@ -165,9 +239,8 @@ void BM_WalkAndWrite50k(benchmark::State &state)
         split.start();
         benchmark::DoNotOptimize(plainWalk(music));
         for (const auto &[path, bytes] : playlists) {
-            QSaveFile file(path);
-            if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) ||
-                file.write(bytes) != bytes.size() || !file.commit())
+            QFile file(path);
+            if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) || file.write(bytes) != bytes.size())
                 state.SkipWithError("could not write a playlist");
         }
         split.stop();
@@ -197,8 +270,13 @@ void BM_WindowRun20k(benchmark::State &state)
 BENCHMARK(BM_SortTracks)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Complexity();
 BENCHMARK(BM_PlainSort)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Complexity();
 BENCHMARK(BM_Run50k)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Run50kSlowFlush)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_PlainWalk50k)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_WalkAndWrite50k)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_DiskRun50k)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_DiskFind50k)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_DiskRerun50k)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_DiskRerun50kSlowFlush)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Run20k)->Unit(benchmark::kMillisecond)->UseRealTime();
 #ifdef TRACKWRIGHT_BENCH_UI
 // Right after the headless run of the same library, so that both meet the same caches.
@@ -269,6 +347,8 @@ int main(int argc, char *argv[])
     for (int i = 0; i < argc; ++i) {
         if (std::strcmp(argv[i], "--libraries") == 0 && i + 1 < argc)
             libraries = QString::fromLocal8Bit(argv[++i]);
+        else if (std::strcmp(argv[i], "--disk-libraries") == 0 && i + 1 < argc)
+            g_disk50k = QString::fromLocal8Bit(argv[++i]) + u"/lib50k"_qs;
         else if (std::strcmp(argv[i], "--peak") == 0)
             peak = true;
         else
@@ -279,7 +359,8 @@ int main(int argc, char *argv[])
         libraries = temporary.path();
     g_library50k = libraries + u"/lib50k"_qs;
     g_library20k = libraries + u"/lib20k"_qs;
-    if (!makeLibrary(g_library50k, 50000, 500) || !makeLibrary(g_library20k, 20000, 200)) {
+    if (!makeLibrary(g_library50k, 50000, 500) || !makeLibrary(g_library20k, 20000, 200) ||
+        (!g_disk50k.isEmpty() && !makeLibrary(g_disk50k, 50000, 500))) {
         std::fprintf(stderr, "could not make the libraries in %s\n", qPrintable(libraries));
         return 1;
     }
@@ -306,8 +387,16 @@ int main(int argc, char *argv[])
     reporter.ratio("SortTracks / plain sort, 100,000", "BM_SortTracks/100000", "BM_PlainSort/100000", 2.0);
     reporter.ratio("whole run / plain walk, 50,000 tracks", "BM_Run50k/real_time",
                    "BM_PlainWalk50k/real_time", 1.5);
-    reporter.ratio("whole run / plain walk + writing its playlists, 50k", "BM_Run50k/real_time",
-                   "BM_WalkAndWrite50k/real_time", 0);
+    reporter.ratio("whole run / walk + writing its bytes unflushed, 50k", "BM_Run50k/real_time",
+                   "BM_WalkAndWrite50k/real_time", 1.2);
+    reporter.ratio("run, 5 ms flushes / same run, memory-speed flushes", "BM_Run50kSlowFlush/real_time",
+                   "BM_Run50k/real_time", 1.3);
+    reporter.ratio("run on disk / find -type f on disk, 50k", "BM_DiskRun50k/real_time",
+                   "BM_DiskFind50k/real_time", 3.0);
+    reporter.ratio("re-run, unchanged library / find -type f, disk", "BM_DiskRerun50k/real_time",
+                   "BM_DiskFind50k/real_time", 1.3);
+    reporter.ratio("same with 5 ms flushes / find -type f, disk", "BM_DiskRerun50kSlowFlush/real_time",
+                   "BM_DiskFind50k/real_time", 1.3);
     reporter.ratio("window run / headless run, 20,000 tracks", "BM_WindowRun20k/real_time",
                    "BM_Run20k/real_time", 1.5);
     benchmark::Shutdown();
