@@ -3,10 +3,12 @@
 #include "Drives.h"
 #include "PlaylistRun.h"
 #include "Settings.h"
+#include "Volumes.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QDir>
+#include <QLocale>
 
 #include <cstdio>
 
@@ -21,19 +23,25 @@ namespace {
 
 const char usage[] =
     "Usage: trackwright-cli [--main DIR] [--sd DIR] [--ext LIST] [--delete-old] [--overwrite] [--quiet]\n"
+    "       trackwright-cli --list-players\n"
     "Makes one playlist per top-level folder of the player's MUSIC folder, in its playlists folder.\n"
     "\n"
-    "  --main DIR     the player's main drive (default: found from the current folder)\n"
+    "  --main DIR     the player's main drive (any folder that holds a MUSIC folder)\n"
     "  --sd DIR       also scan the SD card whose drive is DIR\n"
     "  --ext LIST     comma-separated file extensions (default: those of the settings file)\n"
     "  --delete-old   answer Yes to deleting old playlists\n"
     "  --overwrite    answer Yes to over-writing every playlist that is present\n"
     "  -q, --quiet    leave out the tracks\n"
+    "  --list-players print each player found (root, label, free space), one a line\n"
     "  -h, --help     show this help\n"
     "  -V, --version  show the version\n"
     "\n"
+    "Without --main, the player is the volume of the current folder when its root holds a MUSIC folder,\n"
+    "else the only mounted removable or FAT volume whose root holds one. A folder that is not a volume's\n"
+    "root, such as a home folder with a Music folder, is never taken unless given with --main.\n"
     "Questions not answered by a flag are asked when standard input is a terminal, else answered No.\n"
-    "Exit status: 0 done; 1 no music folder, SD card unreadable, or a playlist not written; 2 usage.\n";
+    "Exit status: 0 done; 1 no player, no music folder, SD card unreadable, or a playlist not written;\n"
+    "2 usage, or several players found (choose one with --main).\n";
 
 int usageError(const QString &text)
 {
@@ -56,10 +64,11 @@ int main(int argc, char *argv[])
     const QCommandLineOption deleteOption(QStringLiteral("delete-old"));
     const QCommandLineOption overwriteOption(QStringLiteral("overwrite"));
     const QCommandLineOption quietOption(QStringList{QStringLiteral("q"), QStringLiteral("quiet")});
+    const QCommandLineOption listOption(QStringLiteral("list-players"));
     const QCommandLineOption helpOption(QStringList{QStringLiteral("h"), QStringLiteral("help")});
     const QCommandLineOption versionOption(QStringList{QStringLiteral("V"), QStringLiteral("version")});
     parser.addOptions({mainOption, sdOption, extOption, deleteOption, overwriteOption, quietOption,
-                       helpOption, versionOption});
+                       listOption, helpOption, versionOption});
     if (!parser.parse(application.arguments()))
         return usageError(parser.errorText());
     if (parser.isSet(helpOption)) {
@@ -74,8 +83,34 @@ int main(int argc, char *argv[])
         return usageError(
             QStringLiteral("unexpected argument '%1'").arg(parser.positionalArguments().first()));
 
-    const QString mainDrive = parser.isSet(mainOption) ? QDir(parser.value(mainOption)).absolutePath()
-                                                       : Drives::mainDrive(QDir::currentPath());
+    const QList<Volume> volumes = Volumes::fromEnvironment();
+    if (parser.isSet(listOption)) {
+        const QList<Volume> players = findPlayers(volumes);
+        for (const Volume &player : players)
+            std::printf("%s\t%s\t%s free\n", QDir::toNativeSeparators(player.root).toLocal8Bit().constData(),
+                        player.label.toLocal8Bit().constData(),
+                        QLocale().formattedDataSize(player.bytesFree, 1, QLocale::DataSizeSIFormat)
+                            .toLocal8Bit()
+                            .constData());
+        return players.isEmpty() ? 1 : 0;
+    }
+    if (parser.isSet(mainOption) && parser.value(mainOption).isEmpty())
+        return usageError(QStringLiteral("--main needs a folder"));
+    const PlayerChoice choice = choosePlayer(parser.value(mainOption), QDir::currentPath(), volumes);
+    if (choice.kind == PlayerChoice::Kind::Several) {
+        QStringList names;
+        for (const Volume &player : choice.players)
+            names.append(QDir::toNativeSeparators(player.root));
+        std::fprintf(stderr, "trackwright-cli: several players are connected: %s\nChoose one with --main DIR.\n",
+                     names.join(QStringLiteral(", ")).toLocal8Bit().constData());
+        return 2;
+    }
+    if (choice.kind == PlayerChoice::Kind::None) {
+        std::fprintf(stderr, "trackwright-cli: no player found. Connect the player in its MSC (USB drive) "
+                             "mode and wait until it is mounted, or name its folder with --main DIR.\n");
+        return 1;
+    }
+    const QString mainDrive = choice.root;
     const QString sdDrive = parser.isSet(sdOption) ? QDir(parser.value(sdOption)).absolutePath() : QString();
     // The command line reads the settings but never writes them.
     const QStringList extensions = parser.isSet(extOption)

@@ -15,6 +15,7 @@ namespace {
 const QString section = QStringLiteral("Global");
 const QString sdDriveKey = QStringLiteral("SDDrive");
 const QString useSdDriveKey = QStringLiteral("UseSDDrive");
+const QString sdDriveNameKey = QStringLiteral("SDDriveName");
 
 QString extensionKey(int i)
 {
@@ -84,6 +85,7 @@ Settings Settings::load(const QString &path)
             const QString value = profile.value(section, extensionKey(i));
             settings.extensions[i] = value.isNull() ? QString() : value;
         }
+        settings.sdDriveName = profile.value(section, sdDriveNameKey);
     }
     applyExtensionDefaults(settings.extensions);
     return settings;
@@ -99,5 +101,7 @@ bool Settings::save(const QString &path) const
     profile.setValue(section, useSdDriveKey, useSdDrive ? QStringLiteral("1") : QStringLiteral("0"));
     for (int i = 0; i < extensionCount; ++i)
         profile.setValue(section, extensionKey(i), extensions.value(i));
+    // After the keys older versions know, which ignore it.
+    profile.setValue(section, sdDriveNameKey, sdDriveName);
     return profile.save();
 }

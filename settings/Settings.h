@@ -10,6 +10,9 @@ struct Settings
     static constexpr int extensionCount = 19;
 
     int sdDrive = -1; // position in the drive list, -1 for none
+    // The SD card's volume by root and label ("root|label"), which survives other volumes coming and
+    // going; empty when none was chosen or the file predates it.
+    QString sdDriveName;
     bool useSdDrive = false;
     QStringList extensions = QStringList(extensionCount, QString()); // Ext0 .. Ext18
 

@@ -26,11 +26,21 @@ class TestCli : public QObject
     QString m_config;
     int m_case = 0;
 
+    QString m_volumes; // the mounted volumes the program sees
+
+    // The volumes the program is to see: "root<TAB>label<TAB>type<TAB>flags" a line.
+    void setVolumes(const QStringList &lines)
+    {
+        TestTree::write(m_volumes, lines.join(u'\n').toUtf8() + "\n");
+    }
+
     Result cli(const QStringList &arguments, const QString &workingDir = QString())
     {
         QProcess process;
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(u"XDG_CONFIG_HOME"_qs, m_config);
+        environment.insert(u"TRACKWRIGHT_TEST_VOLUMES"_qs, m_volumes);
+        environment.insert(u"HOME"_qs, m_dir.filePath(u"home"_qs + QString::number(m_case)));
         process.setProcessEnvironment(environment);
         process.setWorkingDirectory(workingDir.isEmpty() ? m_dir.path() : workingDir);
         process.start(QStringLiteral(TRACKWRIGHT_CLI), arguments);
@@ -49,6 +59,77 @@ private Q_SLOTS:
         m_drive = m_dir.filePath(u"player"_qs + QString::number(m_case));
         m_config = m_dir.filePath(u"config"_qs + QString::number(m_case));
         TestTree::make(m_drive, {u"MUSIC/Album/Disk 10/a.mp3"_qs, u"MUSIC/Album/Disk 9/b.mp3"_qs});
+        m_volumes = m_dir.filePath(u"volumes"_qs + QString::number(m_case));
+        // The system's root file system, and the player as the desktop mounts it.
+        setVolumes({u"/\troot\text4"_qs, m_drive + u"\tSANSA\tvfat\tremovable"_qs});
+    }
+
+    // A home folder with an ordinary Music folder is never taken for the player, from wherever the
+    // program starts; with --main it is used like any folder.
+    void homeFolderIsNotAPlayer_data()
+    {
+        QTest::addColumn<QStringList>("volumes");
+        QTest::addColumn<QString>("startIn");
+        QTest::newRow("no player connected") << QStringList{u"/\troot\text4"_qs} << u""_qs;
+        QTest::newRow("inside Music, no player") << QStringList{u"/\troot\text4"_qs} << u"/Music/Album"_qs;
+        QTest::newRow("home on its own system volume") << QStringList{u"/\troot\text4"_qs, u"HOME\thome\text4"_qs} << u""_qs;
+    }
+
+    void homeFolderIsNotAPlayer()
+    {
+        QFETCH(QStringList, volumes);
+        QFETCH(QString, startIn);
+        const QString home = m_dir.filePath(u"home"_qs + QString::number(m_case));
+        TestTree::make(home, {u"Music/Album/a.mp3"_qs});
+        setVolumes(volumes.replaceInStrings(u"HOME"_qs, home));
+        const Result result = cli({}, home + startIn);
+        QCOMPARE(result.exitCode, 1);
+        QVERIFY2(result.err.startsWith(u"trackwright-cli: no player found."_qs), qPrintable(result.err));
+        QVERIFY(result.err.contains(u"--main"_qs));
+        QCOMPARE(result.out, QString());
+        QCOMPARE(QDir(home).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+                 QStringList{u"Music"_qs});
+
+        const Result given = cli({u"--main"_qs, home, u"-q"_qs}, home);
+        QCOMPARE(given.exitCode, 0);
+        QVERIFY(QFileInfo(home + u"/playlists/Album.pla"_qs).isFile());
+    }
+
+    // Several players need a choice; one is taken from anywhere; the current folder's player wins.
+    void choosingAmongPlayers()
+    {
+        const QString other = m_dir.filePath(u"other"_qs + QString::number(m_case));
+        TestTree::make(other, {u"Music/Elsewhere/x.mp3"_qs});
+        setVolumes({u"/\troot\text4"_qs, m_drive + u"\tSANSA\tvfat"_qs, other + u"\tCARD\texfat"_qs});
+
+        Result result = cli({u"-q"_qs}, m_dir.path());
+        QCOMPARE(result.exitCode, 2);
+        QVERIFY2(result.err.contains(m_drive) && result.err.contains(other), qPrintable(result.err));
+        QVERIFY(result.err.contains(u"--main"_qs));
+        QVERIFY(!QFileInfo::exists(m_drive + u"/playlists"_qs));
+        QVERIFY(!QFileInfo::exists(other + u"/playlists"_qs));
+
+        result = cli({u"--list-players"_qs});
+        QCOMPARE(result.exitCode, 0);
+        const QStringList lines = result.out.trimmed().split(u'\n');
+        QCOMPARE(lines.size(), 2);
+        QVERIFY2(lines[0].startsWith(m_drive + u"\tSANSA\t"_qs) && lines[0].endsWith(u" free"_qs),
+                 qPrintable(lines[0]));
+        QVERIFY(lines[1].startsWith(other + u"\tCARD\t"_qs));
+
+        // Started on one of them, that one is taken.
+        result = cli({u"-q"_qs}, other + u"/Music/Elsewhere"_qs);
+        QCOMPARE(result.exitCode, 0);
+        QVERIFY(QFileInfo(other + u"/playlists/Elsewhere.pla"_qs).isFile());
+
+        // Only one player left connected: taken from anywhere.
+        setVolumes({u"/\troot\text4"_qs, m_drive + u"\tSANSA\tvfat"_qs});
+        result = cli({u"-q"_qs}, m_dir.path());
+        QCOMPARE(result.exitCode, 0);
+        QVERIFY(QFileInfo(pla(u"Album"_qs)).isFile());
+
+        setVolumes({u"/\troot\text4"_qs});
+        QCOMPARE(cli({u"--list-players"_qs}).exitCode, 1);
     }
 
     // Found from a folder inside the player, both sections printed, the playlist written.

@@ -25,9 +25,18 @@ class TestMainWindow : public QObject
     QString m_settings;
     int m_case = 0;
 
-    Startup startup() const
+    // FAT volumes at `roots`, as a card reader or a player shows up.
+    static QList<Volume> fatVolumes(const QStringList &roots)
     {
-        return {m_drive, m_settings, {u"/drive-a"_qs, u"/drive-b"_qs, u"/drive-c"_qs}};
+        QList<Volume> volumes;
+        for (const QString &root : roots)
+            volumes.append({root, QFileInfo(root).fileName(), u"vfat"_qs, 1 << 30, 1 << 29, false, true});
+        return volumes;
+    }
+    // The player given by its folder, as the existing tests of the run need; three cards besides.
+    Startup startup(const QStringList &cards = {u"/drive-a"_qs, u"/drive-b"_qs, u"/drive-c"_qs}) const
+    {
+        return {m_drive, m_settings, m_drive, [cards] { return fatVolumes(cards); }};
     }
     template <typename T> static T *find(QWidget &window, const char *name)
     {
@@ -243,7 +252,7 @@ private Q_SLOTS:
     {
         TestTree::make(m_drive, {u"MUSIC/Album/a.mp3"_qs});
         TestTree::write(m_settings, "[Global]\nSDDrive=0\nUseSDDrive=1\n");
-        TfrmPlayList window({m_drive, m_settings, {m_drive + u"-no-card"_qs}});
+        TfrmPlayList window(startup({m_drive + u"-no-card"_qs}));
         window.show();
         BoxAnswerer boxes;
         window.btCreatePlayListsClick();

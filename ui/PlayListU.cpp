@@ -12,9 +12,11 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QComboBox>
 #include <QCloseEvent>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QFontDatabase>
 #include <QGridLayout>
@@ -31,10 +33,16 @@
 #include <QStatusBar>
 #include <QTableWidget>
 #include <QTextBlock>
+#include <QTimer>
+#include <QVBoxLayout>
 
 namespace {
 
 constexpr int extensionRows = Settings::extensionCount;
+// How often the mount list is read again, to notice a player plugged in or removed.
+constexpr int volumeMilliseconds = 2000;
+constexpr int rootRole = Qt::UserRole;
+constexpr int labelRole = Qt::UserRole + 1;
 // How often the track list is repainted during a run: often enough to show progress, seldom enough
 // that painting does not cost more than the walk.
 constexpr int flushMilliseconds = 100;
@@ -64,9 +72,9 @@ const QString TfrmPlayList::title = QStringLiteral("Trackwright 1.5w");
 const QString TfrmPlayList::instructions =
     QStringLiteral("Select the drive letter for your SD drive, if any, then click on Create Play Lists.");
 
-Startup Startup::fromSystem()
+Startup Startup::fromSystem(const QString &player)
 {
-    return {QDir::currentPath(), Settings::defaultPath(), Drives::driveList()};
+    return {QDir::currentPath(), Settings::defaultPath(), player, &Volumes::fromEnvironment};
 }
 
 TfrmPlayList::TfrmPlayList(Startup startup, QWidget *parent)
@@ -157,14 +165,24 @@ void TfrmPlayList::buildControls()
     central->installEventFilter(this);
 
     const int line = fontMetrics().height();
-    lbDrives->setMinimumWidth(12 * fontMetrics().averageCharWidth());
-    lbDrives->setFixedHeight(5 * line);
+    // Wide enough for a card's label and mount point.
+    lbDrives->setMinimumWidth(40 * fontMetrics().averageCharWidth());
+    lbDrives->setFixedHeight(4 * line + 2 * lbDrives->frameWidth());
     StringGrid1->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     StringGrid1->verticalHeader()->setDefaultSectionSize(line + 6);
     StringGrid1->setFixedHeight(StringGrid1->horizontalHeader()->sizeHint().height() + 5 * (line + 6) + 4);
     StringGrid1->setMinimumWidth(16 * fontMetrics().averageCharWidth());
 
-    auto *layout = new QGridLayout(central);
+    buildPlayerRow();
+    auto *outer = new QVBoxLayout(central);
+    auto *playerRow = new QHBoxLayout;
+    playerRow->addWidget(m_playerLabel);
+    playerRow->addWidget(cbPlayer, 1);
+    playerRow->addWidget(m_chooseFolder);
+    outer->addLayout(playerRow);
+    outer->addWidget(m_playerHint);
+    auto *layout = new QGridLayout;
+    outer->addLayout(layout, 1);
     auto *choices = new QGridLayout;
     choices->addWidget(lblInstructions, 0, 0, 1, 4);
     choices->addWidget(cbUseSD, 1, 0, Qt::AlignTop);
@@ -192,6 +210,8 @@ void TfrmPlayList::buildControls()
     m_mainDriveLabel->setObjectName(QStringLiteral("mainDriveLabel"));
     statusBar()->addWidget(m_mainDriveLabel, 1);
 
+    setTabOrder(cbPlayer, m_chooseFolder);
+    setTabOrder(m_chooseFolder, btCreatePlayLists);
     setTabOrder(btCreatePlayLists, Memo1);
     setTabOrder(Memo1, lbDrives);
     setTabOrder(lbDrives, btExit);
@@ -205,17 +225,47 @@ void TfrmPlayList::buildControls()
     connect(Exit1, &QAction::triggered, this, &TfrmPlayList::btExitClick);
     connect(Help1, &QAction::triggered, this, &TfrmPlayList::Help1Click);
     connect(cbUseSD, &QCheckBox::toggled, this, &TfrmPlayList::cbUseSDClick);
+    connect(cbPlayer, &QComboBox::activated, this,
+            [this](int index) { usePlayer(cbPlayer->itemData(index, rootRole).toString()); });
+    connect(m_chooseFolder, &QPushButton::clicked, this, &TfrmPlayList::btChooseFolderClick);
 
     resize(870, 494);
 }
 
+void TfrmPlayList::buildPlayerRow()
+{
+    auto *central = centralWidget();
+    m_playerLabel = new QLabel(QStringLiteral("&Player:"), central);
+    m_playerLabel->setObjectName(QStringLiteral("playerLabel"));
+    setBold(m_playerLabel);
+    cbPlayer = new QComboBox(central);
+    cbPlayer->setObjectName(QStringLiteral("cbPlayer"));
+    cbPlayer->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    cbPlayer->setPlaceholderText(QStringLiteral("No player chosen"));
+    m_playerLabel->setBuddy(cbPlayer);
+    m_chooseFolder = new QPushButton(QStringLiteral("Choose F&older\u2026"), central);
+    m_chooseFolder->setObjectName(QStringLiteral("btChooseFolder"));
+    m_playerHint = new QLabel(central);
+    m_playerHint->setObjectName(QStringLiteral("playerHint"));
+    m_playerHint->setWordWrap(true);
+    m_playerHint->hide();
+}
+
 void TfrmPlayList::FormCreate()
 {
-    lbDrives->addItems(m_startup.drives);
+    m_volumes = m_startup.volumes ? m_startup.volumes() : QList<Volume>();
+    const PlayerChoice choice = choosePlayer(m_startup.player, m_startup.currentDir, m_volumes);
+    if (choice.kind == PlayerChoice::Kind::Given || choice.kind == PlayerChoice::Kind::CurrentVolume)
+        m_givenPlayer = choice.root;
+    refreshVolumes();
+    if (!choice.root.isEmpty()) {
+        cbPlayer->setCurrentIndex(cbPlayer->findData(choice.root, rootRole));
+        MainDir = choice.root;
+    }
+    fillDrives(QString());
 
     const Settings settings = Settings::load(m_startup.settingsPath);
-    if (settings.sdDrive >= 0 && settings.sdDrive < lbDrives->count())
-        lbDrives->setCurrentRow(settings.sdDrive);
+    selectSavedDrive(settings.sdDriveName, settings.sdDrive);
 
     Loading = true;
     cbUseSD->setChecked(settings.useSdDrive);
@@ -230,9 +280,10 @@ void TfrmPlayList::FormCreate()
     StringGrid1->setHorizontalHeaderLabels({QStringLiteral("File Extensions")});
     Loading = false;
 
-    MainDir = Drives::mainDrive(m_startup.currentDir);
-    m_mainDriveLabel->setText(QStringLiteral("Main drive: ") + QDir::toNativeSeparators(MainDir));
-    ListPlaylists(MainDir);
+    usePlayer(MainDir);
+    m_volumeTimer = new QTimer(this);
+    connect(m_volumeTimer, &QTimer::timeout, this, &TfrmPlayList::refreshVolumes);
+    m_volumeTimer->start(volumeMilliseconds);
 
     QFile help(QDir(m_startup.currentDir).filePath(QStringLiteral("Trackwright.txt")));
     if (QFileInfo(help.fileName()).isFile() && help.open(QIODevice::ReadOnly | QIODevice::Text))
@@ -243,6 +294,7 @@ void TfrmPlayList::FormClose()
 {
     Settings settings;
     settings.sdDrive = selectedDrive();
+    settings.sdDriveName = selectedDriveName();
     settings.useSdDrive = cbUseSD->isChecked();
     settings.extensions = extensionCells();
     // A settings file that cannot be written must not keep the program from ending.
@@ -273,22 +325,190 @@ QStringList TfrmPlayList::extensionCells() const
 
 void TfrmPlayList::ListPlaylists(const QString &dir)
 {
-    setPlaylists(Drives::playlistFiles(dir));
+    setPlaylists(dir.isEmpty() ? QStringList() : Drives::playlistFiles(dir));
+}
+
+QString TfrmPlayList::selectedDriveName() const
+{
+    const int row = selectedDrive();
+    if (row < 0)
+        return {};
+    const QListWidgetItem *item = lbDrives->item(row);
+    return item->data(rootRole).toString() + u'|' + item->data(labelRole).toString();
+}
+
+void TfrmPlayList::selectSavedDrive(const QString &name, int position)
+{
+    // By root and label where that card is here; then by label alone (mounted elsewhere this time), by
+    // root alone; else by position, as files without the name were saved.
+    const qsizetype bar = name.lastIndexOf(u'|');
+    const QString root = bar < 0 ? QString() : name.left(bar);
+    const QString label = bar < 0 ? QString() : name.mid(bar + 1);
+    if (!root.isEmpty()) {
+        const auto matches = [&](bool byRoot, bool byLabel) {
+            for (int row = 0; row < lbDrives->count(); ++row) {
+                const QListWidgetItem *item = lbDrives->item(row);
+                if ((!byRoot || item->data(rootRole).toString() == root) &&
+                    (!byLabel || item->data(labelRole).toString() == label))
+                    return row;
+            }
+            return -1;
+        };
+        for (const auto &[byRoot, byLabel] : {std::pair{true, true}, {false, true}, {true, false}}) {
+            const int row = matches(byRoot, byLabel);
+            if (row >= 0) {
+                lbDrives->setCurrentRow(row);
+                return;
+            }
+        }
+    }
+    if (position >= 0 && position < lbDrives->count())
+        lbDrives->setCurrentRow(position);
+}
+
+void TfrmPlayList::refreshVolumes()
+{
+    // Not while a run is using the lists.
+    if (m_busy || !m_startup.volumes)
+        return;
+    if (m_volumeTimer)
+        m_volumes = m_startup.volumes();
+
+    // A volume's root is looked into once, when it appears, and only for volumes that may be a
+    // player: the user's own disks are never woken for it.
+    QHash<QString, bool> seen;
+    QList<Volume> players;
+    for (const Volume &volume : std::as_const(m_volumes)) {
+        if (!Volumes::isCandidate(volume))
+            continue;
+        const auto known = m_holdsMusic.constFind(volume.root);
+        const bool music = known != m_holdsMusic.cend() ? *known : Volumes::holdsMusic(volume.root);
+        seen.insert(volume.root, music);
+        if (music)
+            players.append(volume);
+    }
+    m_holdsMusic = seen;
+
+    const auto roots = [](const QList<Volume> &list) {
+        QStringList out;
+        for (const Volume &volume : list)
+            out.append(volume.root + u'|' + volume.label);
+        return out;
+    };
+    const bool playersChanged = roots(players) != roots(m_players) || cbPlayer->count() == 0;
+    m_players = players;
+    if (playersChanged)
+        fillPlayers();
+    if (m_volumeTimer)
+        fillDrives(selectedDrive() >= 0 ? lbDrives->item(selectedDrive())->data(rootRole).toString() : QString());
+}
+
+void TfrmPlayList::fillPlayers()
+{
+    const QString current = MainDir;
+    cbPlayer->clear();
+    if (!m_givenPlayer.isEmpty() &&
+        std::none_of(m_players.begin(), m_players.end(), [&](const Volume &v) { return v.root == m_givenPlayer; })) {
+        const Volume *volume = Volumes::volumeOf(m_givenPlayer, m_volumes);
+        Volume shown;
+        shown.root = m_givenPlayer;
+        shown.label = QFileInfo(m_givenPlayer).fileName().isEmpty() ? m_givenPlayer : QFileInfo(m_givenPlayer).fileName();
+        shown.bytesFree = volume ? volume->bytesFree : 0;
+        cbPlayer->addItem(Volumes::describe(shown), m_givenPlayer);
+    }
+    for (const Volume &player : std::as_const(m_players))
+        cbPlayer->addItem(Volumes::describe(player), player.root);
+
+    int index = current.isEmpty() ? -1 : cbPlayer->findData(current, rootRole);
+    // A player plugged in while none is chosen is taken when it is the only one.
+    if (index < 0 && cbPlayer->count() == 1)
+        index = 0;
+    cbPlayer->setCurrentIndex(index);
+    const QString now = index < 0 ? QString() : cbPlayer->itemData(index, rootRole).toString();
+    if (m_volumeTimer && now != current)
+        usePlayer(now);
+}
+
+void TfrmPlayList::fillDrives(const QString &keepRoot)
+{
+    const QList<Volume> cards = Volumes::sdCards(m_volumes, MainDir);
+    QStringList wanted;
+    for (const Volume &card : cards)
+        wanted.append(Volumes::describeShort(card));
+    QStringList shown;
+    for (int row = 0; row < lbDrives->count(); ++row)
+        shown.append(lbDrives->item(row)->text());
+    if (wanted == shown)
+        return;
+    lbDrives->clear();
+    for (const Volume &card : cards) {
+        auto *item = new QListWidgetItem(Volumes::describeShort(card), lbDrives);
+        item->setData(rootRole, card.root);
+        item->setData(labelRole, card.label);
+        item->setToolTip(Volumes::describe(card));
+    }
+    if (!keepRoot.isEmpty() && cbUseSD->isChecked()) {
+        for (int row = 0; row < lbDrives->count(); ++row) {
+            if (lbDrives->item(row)->data(rootRole).toString() == keepRoot)
+                lbDrives->setCurrentRow(row);
+        }
+    }
+}
+
+void TfrmPlayList::usePlayer(const QString &root)
+{
+    MainDir = root;
+    m_mainDriveLabel->setText(root.isEmpty() ? QString()
+                                             : QStringLiteral("Player: ") + QDir::toNativeSeparators(root));
+    ListPlaylists(MainDir);
+    fillDrives(selectedDrive() >= 0 ? lbDrives->item(selectedDrive())->data(rootRole).toString() : QString());
+    updateCreateCommand();
+}
+
+void TfrmPlayList::updateCreateCommand()
+{
+    QString reason;
+    if (MainDir.isEmpty())
+        reason = m_players.size() > 1
+                     ? QStringLiteral("Several players are connected: choose yours in the Player list above.")
+                     : QStringLiteral("No player found. Connect your player with its USB cable in MSC (USB drive) "
+                                      "mode and wait until it shows up here, or click Choose Folder\u2026 to "
+                                      "pick its folder.");
+    m_playerHint->setText(reason);
+    m_playerHint->setVisible(!reason.isEmpty());
+    const bool enabled = !m_runCompleted && reason.isEmpty();
+    btCreatePlayLists->setEnabled(enabled);
+    CreatePlayLists1->setEnabled(enabled);
+    btCreatePlayLists->setToolTip(reason);
+    if (!reason.isEmpty())
+        m_mainDriveLabel->setText(reason);
+}
+
+void TfrmPlayList::btChooseFolderClick()
+{
+    const QString start = MainDir.isEmpty() ? QStringLiteral("/media") : MainDir;
+    const QString folder = QFileDialog::getExistingDirectory(this, QStringLiteral("Choose the Player's Folder"), start);
+    if (folder.isEmpty())
+        return;
+    m_givenPlayer = QDir::cleanPath(folder);
+    MainDir = m_givenPlayer;
+    fillPlayers();
+    usePlayer(m_givenPlayer);
 }
 
 void TfrmPlayList::btCreatePlayListsClick()
 {
-    if (!btCreatePlayLists->isEnabled())
+    if (!btCreatePlayLists->isEnabled() || MainDir.isEmpty())
         return;
-    MainDir = Drives::mainDrive(m_startup.currentDir);
     const int drive = selectedDrive();
-    const QString sdDrive = drive >= 0 ? Drives::driveRoot(lbDrives->item(drive)->text()) : QString();
+    const QString sdDrive = drive >= 0 ? lbDrives->item(drive)->data(rootRole).toString() : QString();
 
     PlaylistRun run(*this);
     m_sinceFlush.start();
     const PlaylistRun::Status status = run.run(MainDir, sdDrive, extensionCells());
     flushTracks();
     if (status == PlaylistRun::Status::Completed) {
+        m_runCompleted = true;
         btCreatePlayLists->setEnabled(false);
         CreatePlayLists1->setEnabled(false);
     }

@@ -2,12 +2,16 @@
 #pragma once
 
 #include "RunHost.h"
+#include "Volumes.h"
 
 #include <QElapsedTimer>
+#include <QHash>
 #include <QMainWindow>
 
 class QAction;
 class QCheckBox;
+class QComboBox;
+class QTimer;
 class QLabel;
 class QListView;
 class QListWidget;
@@ -21,11 +25,12 @@ class TfrmEditPlayList;
 // What the main window takes from the system when it is created; tests give their own.
 struct Startup
 {
-    QString currentDir;   // the folder the program was started from
-    QString settingsPath; // the settings file
-    QStringList drives;   // the drive list, as shown
+    QString currentDir;      // the folder the program was started from
+    QString settingsPath;    // the settings file
+    QString player;          // the player's folder given on the command line; empty: found
+    Volumes::Source volumes; // the mounted volumes, read again while the window is open
 
-    static Startup fromSystem();
+    static Startup fromSystem(const QString &player);
 };
 
 // The main window: the drive and extension choices, the create-playlists command, what it did, and help.
@@ -41,6 +46,7 @@ public:
     ~TfrmPlayList() override;
 
     void setEditDialog(TfrmEditPlayList *dialog) { m_editDialog = dialog; }
+    // The player in use; empty when there is none yet.
     QString mainDrive() const { return MainDir; }
     // The lines of the track list, as shown.
     QStringList trackLines() const;
@@ -61,6 +67,9 @@ public Q_SLOTS:
     void cbUseSDClick();
     void Help1Click();
     void Memo2DblClick();
+    void btChooseFolderClick();
+    // Reads the mounted volumes again: a player or card plugged in or removed shows in the lists.
+    void refreshVolumes();
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -72,6 +81,13 @@ private:
     void FormClose();
     void Memo3Click();
     void ListPlaylists(const QString &dir);
+    void buildPlayerRow();
+    void usePlayer(const QString &root);
+    void fillPlayers();
+    void fillDrives(const QString &keepRoot);
+    void selectSavedDrive(const QString &name, int position);
+    void updateCreateCommand();
+    QString selectedDriveName() const;
     void flushTracks();
     void copyTracks();
     int selectedDrive() const;
@@ -96,6 +112,12 @@ private:
     bool Loading = false;
     bool m_busy = false;
     bool m_quitRequested = false;
+    bool m_runCompleted = false;
+    QList<Volume> m_volumes;
+    QHash<QString, bool> m_holdsMusic; // root of each candidate volume looked into, and what was found
+    QList<Volume> m_players;
+    QString m_givenPlayer;             // a folder given or chosen, shown among the players
+    QTimer *m_volumeTimer = nullptr;
     QStringList m_pendingTracks;
     QStringList m_pendingPlaylists;
     QElapsedTimer m_sinceFlush;
@@ -118,4 +140,8 @@ private:
     QLabel *Label2 = nullptr;
     QLabel *Label3 = nullptr;
     QLabel *m_mainDriveLabel = nullptr;
+    QLabel *m_playerLabel = nullptr;
+    QComboBox *cbPlayer = nullptr;
+    QPushButton *m_chooseFolder = nullptr;
+    QLabel *m_playerHint = nullptr;
 };
