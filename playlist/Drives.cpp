@@ -5,58 +5,10 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QStorageInfo>
 
 #include <cerrno>
 
 namespace Drives {
-
-QStringList driveList()
-{
-    QStringList drives;
-    const QList<QStorageInfo> volumes = QStorageInfo::mountedVolumes();
-    for (const QStorageInfo &volume : volumes) {
-        if (!volume.isValid() || !volume.isReady() || volume.bytesTotal() <= 0)
-            continue;
-        QString text = QDir::toNativeSeparators(volume.rootPath());
-#ifdef Q_OS_WIN
-        if (text.size() == 3 && text.endsWith(u'\\'))
-            text.chop(1);
-#endif
-        if (!drives.contains(text))
-            drives.append(text);
-    }
-    drives.sort();
-    return drives;
-}
-
-QString driveRoot(const QString &driveText)
-{
-    QString root = QDir::fromNativeSeparators(driveText);
-    if (root.size() == 2 && root.at(1) == u':')
-        root.append(u'/');
-    return root;
-}
-
-QString mainDrive(const QString &currentDir)
-{
-    const QString start = QFileInfo(currentDir).absoluteFilePath();
-    QString volumeRoot = QStorageInfo(start).rootPath();
-#ifdef Q_OS_WIN
-    return volumeRoot.isEmpty() ? start.left(3) : volumeRoot;
-#else
-    if (volumeRoot.isEmpty())
-        volumeRoot = QStringLiteral("/");
-    QDir dir(start);
-    while (true) {
-        const QString here = dir.absolutePath();
-        if (!findEntry(here, QStringLiteral("music"), true).isEmpty())
-            return here;
-        if (QDir::cleanPath(here) == QDir::cleanPath(volumeRoot) || !dir.cdUp())
-            return volumeRoot;
-    }
-#endif
-}
 
 QString findEntry(const QString &parent, const QString &name, bool foldersOnly)
 {

@@ -7,6 +7,7 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QHeaderView>
 #include <QLabel>
 #include <QListWidget>
@@ -15,6 +16,8 @@
 #include <QStandardPaths>
 #include <QTableWidget>
 #include <QTemporaryDir>
+
+#include <memory>
 
 class TestMainWindow : public QObject
 {
@@ -264,6 +267,111 @@ private Q_SLOTS:
         QVERIFY(find<QPushButton>(window, "btCreatePlayLists")->isEnabled());
         QCOMPARE(QGuiApplication::overrideCursor(), nullptr);
         QVERIFY(window.isVisible());
+    }
+
+    // Started from a home folder with Music (a menu launcher starts programs in $HOME): no player is
+    // taken, Create says why; a player plugged in later is found and taken.
+    void noPlayerThenOnePluggedIn()
+    {
+        const QString home = m_dir.filePath(u"home"_qs + QString::number(m_case));
+        TestTree::make(home, {u"Music/Album/a.mp3"_qs});
+        auto mounted = std::make_shared<QList<Volume>>();
+        mounted->append({u"/"_qs, u"root"_qs, u"ext4"_qs, 1 << 30, 1 << 29, false, false});
+        mounted->append({u"/boot/efi"_qs, u"efi"_qs, u"vfat"_qs, 1 << 30, 1 << 29, false, false});
+        mounted->append({u"/snap/core/1"_qs, u"core"_qs, u"squashfs"_qs, 1 << 30, 0, true, false});
+        TfrmPlayList window({home, m_settings, QString(), [mounted] { return *mounted; }});
+        auto *players = find<QComboBox>(window, "cbPlayer");
+        auto *create = find<QPushButton>(window, "btCreatePlayLists");
+        QCOMPARE(players->count(), 0);
+        QCOMPARE(window.mainDrive(), QString());
+        QVERIFY(!create->isEnabled());
+        QVERIFY(!find<QAction>(window, "CreatePlayLists1")->isEnabled());
+        QVERIFY(find<QLabel>(window, "playerHint")->text().startsWith(u"No player found."_qs));
+        QVERIFY(!find<QLabel>(window, "playerHint")->isHidden());
+        // System volumes are never cards either.
+        QCOMPARE(find<QListWidget>(window, "lbDrives")->count(), 0);
+        window.btCreatePlayListsClick();
+        QVERIFY(!QFileInfo::exists(home + u"/playlists"_qs));
+
+        TestTree::make(m_drive, {u"playlists/Old.pla"_qs});
+        mounted->append({m_drive, u"SANSA E250"_qs, u"vfat"_qs, 1 << 30, 1200000000, false, true});
+        window.refreshVolumes();
+        QCOMPARE(players->count(), 1);
+        QCOMPARE(players->currentIndex(), 0);
+        QCOMPARE(players->currentText(), u"SANSA E250 \u2014 "_qs + m_drive + u" \u2014 1.2 GB free"_qs);
+        QCOMPARE(window.mainDrive(), m_drive);
+        QVERIFY(create->isEnabled());
+        QVERIFY(find<QLabel>(window, "playerHint")->isHidden());
+        QVERIFY(find<QLabel>(window, "mainDriveLabel")->text().contains(m_drive));
+        QCOMPARE(memoLines(window, "Memo2"), QStringList{m_drive + u"/playlists/Old.pla"_qs});
+
+        // Unplugged again.
+        mounted->removeLast();
+        window.refreshVolumes();
+        QCOMPARE(window.mainDrive(), QString());
+        QVERIFY(!create->isEnabled());
+        QCOMPARE(memoLines(window, "Memo2"), QStringList());
+    }
+
+    // Two players: both offered, none taken until the user picks one; the other is then a card.
+    void twoPlayersNeedAChoice()
+    {
+        const QString other = m_dir.filePath(u"other"_qs + QString::number(m_case));
+        TestTree::make(other, {u"music/"_qs});
+        const QList<Volume> mounted{{u"/"_qs, u"root"_qs, u"ext4"_qs, 1 << 30, 1 << 29, false, false},
+                                    {m_drive, u"SANSA"_qs, u"vfat"_qs, 1 << 30, 1 << 29, false, true},
+                                    {other, u"CLIP"_qs, u"exfat"_qs, 1 << 30, 1 << 29, false, false}};
+        TfrmPlayList window({m_dir.path(), m_settings, QString(), [mounted] { return mounted; }});
+        auto *players = find<QComboBox>(window, "cbPlayer");
+        QCOMPARE(players->count(), 2);
+        QCOMPARE(players->currentIndex(), -1);
+        QVERIFY(!find<QPushButton>(window, "btCreatePlayLists")->isEnabled());
+        QVERIFY(find<QLabel>(window, "playerHint")->text().startsWith(u"Several players are connected"_qs));
+
+        players->setCurrentIndex(1);
+        Q_EMIT players->activated(1);
+        QCOMPARE(window.mainDrive(), other);
+        QVERIFY(find<QPushButton>(window, "btCreatePlayLists")->isEnabled());
+        auto *drives = find<QListWidget>(window, "lbDrives");
+        QCOMPARE(drives->count(), 1);
+        QCOMPARE(drives->item(0)->text(), u"SANSA \u2014 "_qs + m_drive);
+    }
+
+    // The card is found by root and label after other volumes shifted its position; a file without the
+    // name still selects by position.
+    void cardRememberedByName_data()
+    {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<QString>("selected");
+        QTest::newRow("by root and label")
+            << QByteArray("[Global]\nSDDrive=0\nUseSDDrive=1\nSDDriveName=/media/c|CARD\n") << u"/media/c"_qs;
+        QTest::newRow("same label, mounted elsewhere")
+            << QByteArray("[Global]\nSDDrive=0\nUseSDDrive=1\nSDDriveName=/media/old|CARD\n") << u"/media/c"_qs;
+        QTest::newRow("card gone: by position")
+            << QByteArray("[Global]\nSDDrive=1\nUseSDDrive=1\nSDDriveName=/media/x|GONE\n") << u"/media/b"_qs;
+        QTest::newRow("older file: by position")
+            << QByteArray("[Global]\nSDDrive=0\nUseSDDrive=1\n") << u"/media/a"_qs;
+    }
+
+    void cardRememberedByName()
+    {
+        QFETCH(QByteArray, file);
+        QFETCH(QString, selected);
+        TestTree::write(m_settings, file);
+        const QList<Volume> mounted{{u"/media/b"_qs, u"B"_qs, u"vfat"_qs, 1, 1, false, true},
+                                    {u"/media/c"_qs, u"CARD"_qs, u"vfat"_qs, 1, 1, false, true},
+                                    {u"/media/a"_qs, u"A"_qs, u"vfat"_qs, 1, 1, false, true}};
+        {
+            TfrmPlayList window({m_drive, m_settings, m_drive, [mounted] { return mounted; }});
+            auto *drives = find<QListWidget>(window, "lbDrives");
+            // Sorted by label.
+            QCOMPARE(drives->item(0)->text(), u"A \u2014 /media/a"_qs);
+            QCOMPARE(drives->selectedItems().size(), 1);
+            QCOMPARE(drives->selectedItems().first()->data(Qt::UserRole).toString(), selected);
+            window.close();
+        }
+        const Settings saved = Settings::load(m_settings);
+        QCOMPARE(saved.sdDriveName.section(u'|', 0, 0), selected);
     }
 
     void missingMusicFolderEndsTheProgram()
