@@ -167,7 +167,7 @@ void TfrmPlayList::buildControls()
     const int line = fontMetrics().height();
     // Wide enough for a card's label and mount point.
     lbDrives->setMinimumWidth(40 * fontMetrics().averageCharWidth());
-    lbDrives->setFixedHeight(4 * line + 2 * lbDrives->frameWidth());
+    lbDrives->setFixedHeight(3 * line + 2 * lbDrives->frameWidth() + 4);
     StringGrid1->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     StringGrid1->verticalHeader()->setDefaultSectionSize(line + 6);
     StringGrid1->setFixedHeight(StringGrid1->horizontalHeader()->sizeHint().height() + 5 * (line + 6) + 4);
@@ -186,9 +186,10 @@ void TfrmPlayList::buildControls()
     auto *choices = new QGridLayout;
     choices->addWidget(lblInstructions, 0, 0, 1, 4);
     choices->addWidget(cbUseSD, 1, 0, Qt::AlignTop);
-    choices->addWidget(lbDrives, 1, 1);
-    choices->setColumnStretch(2, 1);
+    choices->setColumnStretch(1, 1);
     choices->addWidget(Label1, 1, 3, Qt::AlignTop | Qt::AlignRight);
+    // A row of its own, so that the cards' labels and mount points can be read whole.
+    choices->addWidget(lbDrives, 2, 0, 1, 4);
     layout->addLayout(choices, 0, 0, 1, 2);
     layout->addWidget(StringGrid1, 0, 2, 2, 1, Qt::AlignTop);
     layout->addWidget(Label2, 2, 0, 1, 2);
@@ -481,7 +482,7 @@ void TfrmPlayList::updateCreateCommand()
     CreatePlayLists1->setEnabled(enabled);
     btCreatePlayLists->setToolTip(reason);
     if (!reason.isEmpty())
-        m_mainDriveLabel->setText(reason);
+        m_mainDriveLabel->setText(QStringLiteral("No player in use"));
 }
 
 void TfrmPlayList::btChooseFolderClick()
