@@ -681,10 +681,9 @@ QString TfrmPlayList::builtInHelp()
     return QStringLiteral(
         "Trackwright 1.5w\n"
         "\n"
-        "1. Copy Trackwright to the main drive of your player and start it from there. On Linux, open a\n"
-        "   terminal in the player's folder (where its MUSIC folder is) and start trackwright there; it "
-        "takes\n"
-        "   the nearest folder above the current one that holds a MUSIC folder as the player's main drive.\n"
+        "1. Connect your player and start Trackwright (or copy it to the player's main drive and start it\n"
+        "   from there). It finds the player by itself: the Player list at the top shows it. With several\n"
+        "   players connected, choose yours there; Choose Folder... takes any folder that holds MUSIC.\n"
         "\n"
         "2. A Sansa E200 series player must be set to its mass-storage (MSC) mode so that it shows up as a\n"
         "   drive. Other players have not been tried.\n"
