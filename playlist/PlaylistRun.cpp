@@ -131,14 +131,12 @@ FolderListing::NativePath PlaylistRun::enterable(const FolderListing::Entry &ent
     return canonical;
 }
 
-bool PlaylistRun::ScanFolder(const FolderListing::NativePath &musicFolder)
+bool PlaylistRun::walkFolder(const QString &scanPath, const FolderListing::NativePath &folder,
+                             const std::function<bool(const QString &, const FolderListing::Entry &)> &enter)
 {
-    ScanDepth = 1;
-    const QString scanPath = QStringLiteral(".");
     FolderListing::Listing listing;
-    if (!FolderListing::list(musicFolder, &listing, nullptr))
+    if (!FolderListing::list(folder, &listing, nullptr))
         return true;
-
     for (const FolderListing::Entry &entry : listing.entries) {
         if (unplayableName(entry.name))
             continue;
@@ -149,43 +147,38 @@ bool PlaylistRun::ScanFolder(const FolderListing::NativePath &musicFolder)
         const FolderListing::NativePath canonical = enterable(entry);
         if (canonical.isEmpty())
             continue;
-
-        const QString name = entry.name.toString();
-        const QString playlistPath =
-            QDir::toNativeSeparators(m_playlistsFolder + u'/' + name + QStringLiteral(".pla"));
-        if (!beginPlaylist(playlistPath))
-            return false;
         m_branch.push_back(canonical);
-        collectTracks(scanPath + u'\\' + name, entry.path, 2);
+        const bool goOn = enter(entry.name.toString(), entry);
         m_branch.pop_back();
-        ScanDepth = 1;
-        if (CreatePlaylist && !finishPlaylist())
+        if (!goOn)
             return false;
     }
     return true;
 }
 
+bool PlaylistRun::ScanFolder(const FolderListing::NativePath &musicFolder)
+{
+    ScanDepth = 1;
+    const QString scanPath = QStringLiteral(".");
+    return walkFolder(scanPath, musicFolder, [&](const QString &name, const FolderListing::Entry &entry) {
+        const QString playlistPath =
+            QDir::toNativeSeparators(m_playlistsFolder + u'/' + name + QStringLiteral(".pla"));
+        if (!beginPlaylist(playlistPath))
+            return false;
+        collectTracks(scanPath + u'\\' + name, entry.path, 2);
+        ScanDepth = 1;
+        return !CreatePlaylist || finishPlaylist();
+    });
+}
+
 void PlaylistRun::collectTracks(const QString &scanPath, const FolderListing::NativePath &folder, int depth)
 {
     ScanDepth = depth;
-    FolderListing::Listing listing;
-    if (!FolderListing::list(folder, &listing, nullptr))
-        return;
-    for (const FolderListing::Entry &entry : listing.entries) {
-        if (unplayableName(entry.name))
-            continue;
-        if (!entry.isFolder) {
-            takeTrack(scanPath, entry.name);
-            continue;
-        }
-        const FolderListing::NativePath canonical = enterable(entry);
-        if (canonical.isEmpty())
-            continue;
-        m_branch.push_back(canonical);
-        collectTracks(scanPath + u'\\' + entry.name.toString(), entry.path, depth + 1);
-        m_branch.pop_back();
+    walkFolder(scanPath, folder, [&](const QString &name, const FolderListing::Entry &entry) {
+        collectTracks(scanPath + u'\\' + name, entry.path, depth + 1);
         ScanDepth = depth;
-    }
+        return true;
+    });
 }
 
 void PlaylistRun::takeTrack(const QString &scanPath, QStringView name)

@@ -8,6 +8,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -47,6 +48,10 @@ private:
     // Collects the tracks of a folder below the music root and of every folder below it.
     // `scanPath` is the folder's path below the music folder (".\Top Folder", ...).
     void collectTracks(const QString &scanPath, const FolderListing::NativePath &folder, int depth);
+    // Takes the folder's tracks and hands each folder that may be entered, with its name, to `enter`
+    // (while it is on the branch); false as soon as `enter` returns false.
+    bool walkFolder(const QString &scanPath, const FolderListing::NativePath &folder,
+                    const std::function<bool(const QString &, const FolderListing::Entry &)> &enter);
     void takeTrack(const QString &scanPath, QStringView name);
     bool beginPlaylist(const QString &playlistPath);
     bool finishPlaylist();
