@@ -6,6 +6,7 @@
 #include "SmallDisk.h"
 
 #include <QListWidget>
+#include <QScrollBar>
 #include <QTemporaryDir>
 
 namespace {
@@ -95,7 +96,9 @@ private Q_SLOTS:
         QTest::newRow("onto itself") << 5 << 5 << QList<int>{0, 1, 2, 3} << QString();
         QTest::newRow("down") << 3 << 5 << QList<int>{1, 2, 0, 3} << QString();
         QTest::newRow("up") << 6 << 3 << QList<int>{3, 0, 1, 2} << QString();
-        QTest::newRow("onto the closing empty line") << 3 << 7 << QList<int>{1, 2, 3} << QString();
+        // The closing empty line stays last.
+        QTest::newRow("onto the closing empty line") << 3 << 7 << QList<int>{0, 1, 2, 3} << QString();
+        QTest::newRow("the closing empty line") << 7 << 4 << QList<int>{0, 1, 2, 3} << QString();
     }
 
     void drags()
@@ -108,18 +111,142 @@ private Q_SLOTS:
         open(dialog, m_path);
         BoxAnswerer boxes;
         QListWidget *items = list(dialog);
-        dialog.DragStart = pointOf(items, from);
+        dialog.lbEditPlayListMouseDown(pointOf(items, from));
         dialog.lbEditPlayListDragDrop(pointOf(items, to));
 
         QCOMPARE(boxes.texts(), message.isEmpty() ? QStringList() : QStringList{message});
         QStringList expected;
         for (int i : order)
             expected.append(tracks[i]);
-        const QStringList lines = dialog.lines();
-        if (to == 7) // the empty line moves up, the track goes last
-            QCOMPARE(lines.mid(3), expected + QStringList({QString(), tracks[0]}));
-        else
-            QCOMPARE(lines, playlist(expected));
+        QCOMPARE(dialog.lines(), playlist(expected));
+    }
+
+    // The line shown during a drag lies between the two tracks that are the dropped track's neighbours
+    // afterwards; where a drop moves nothing, no line is shown.
+    void dropLineShowsWhereTheTrackLands_data()
+    {
+        QTest::addColumn<int>("from");
+        QTest::addColumn<int>("to");
+        QTest::addColumn<bool>("moves");
+        QTest::newRow("down") << 3 << 5 << true;
+        QTest::newRow("down by one") << 4 << 5 << true;
+        QTest::newRow("up") << 6 << 3 << true;
+        QTest::newRow("onto itself") << 4 << 4 << false;
+        QTest::newRow("onto the header") << 4 << 1 << false;
+        QTest::newRow("from the header") << 1 << 4 << false;
+        QTest::newRow("onto the closing empty line") << 3 << 7 << false;
+        QTest::newRow("below the last item") << 3 << -1 << false;
+    }
+
+    void dropLineShowsWhereTheTrackLands()
+    {
+        QFETCH(int, from);
+        QFETCH(int, to);
+        QFETCH(bool, moves);
+        TfrmEditPlayList dialog;
+        open(dialog, m_path);
+        BoxAnswerer boxes;
+        auto *items = dialog.findChild<PlaylistListWidget *>(u"lbEditPlayList"_qs);
+        dialog.lbEditPlayListMouseDown(pointOf(items, from));
+        const int y = items->dropLineAt(pointOf(items, to));
+        if (!moves) {
+            QCOMPARE(y, -1);
+            return;
+        }
+        QVERIFY(y >= 0);
+        const auto textAt = [&](int atY) {
+            const QListWidgetItem *item = items->itemAt(5, atY);
+            return item ? item->text() : u"(none)"_qs;
+        };
+        const QString above = textAt(y - 2);
+        const QString below = textAt(y + 2);
+        const QString moved = items->item(from)->text();
+        dialog.moveTrack(from, to);
+        QCOMPARE(items->item(to)->text(), moved);
+        QCOMPARE(items->item(to - 1)->text(), above);
+        QCOMPARE(items->item(to + 1)->text(), below);
+    }
+
+    // The list scrolls between the press and the drop (the user drags to its edge and back): the
+    // pressed track moves, to the row under the drop, whatever row is now under the press point.
+    void scrolledDragMovesThePressedTrack_data()
+    {
+        QTest::addColumn<int>("pressed");
+        QTest::addColumn<int>("scrollTo"); // a fraction of the scroll range, in percent
+        QTest::addColumn<int>("dropOn");
+        QTest::newRow("first track to near the end") << 3 << 100 << 58;
+        QTest::newRow("down, then back up part of the way") << 5 << 40 << 30;
+        QTest::newRow("from near the end up to the top") << 60 << 0 << 4;
+    }
+
+    void scrolledDragMovesThePressedTrack()
+    {
+        QFETCH(int, pressed);
+        QFETCH(int, scrollTo);
+        QFETCH(int, dropOn);
+        QStringList many;
+        for (int i = 1; i <= 60; ++i)
+            many.append(u"HARP, MUSIC\\Long\\Track "_qs + QString::number(i) + u".mp3"_qs);
+        TestTree::write(m_path, encoded(playlist(many)));
+        TfrmEditPlayList dialog;
+        dialog.resize(500, 300);
+        open(dialog, m_path);
+        BoxAnswerer boxes;
+        QListWidget *items = list(dialog);
+        items->scrollToItem(items->item(pressed));
+        const QPoint press = pointOf(items, pressed);
+        QTest::mousePress(items->viewport(), Qt::LeftButton, {}, press);
+        QScrollBar *bar = items->verticalScrollBar();
+        QVERIFY(bar->maximum() > 0);
+        bar->setValue(bar->maximum() * scrollTo / 100);
+        items->scrollToItem(items->item(dropOn));
+        QVERIFY(items->itemAt(press) != items->item(pressed));
+        dialog.lbEditPlayListDragDrop(pointOf(items, dropOn));
+        QTest::mouseRelease(items->viewport(), Qt::LeftButton, {}, pointOf(items, dropOn));
+
+        QStringList expected = many;
+        expected.move(pressed - 3, dropOn - 3);
+        QCOMPARE(boxes.texts(), QStringList());
+        QCOMPARE(dialog.lines(), playlist(expected));
+    }
+
+    // Neither a drag nor a key takes a track past the closing empty line, and saving after such tries
+    // gives the file as it was.
+    void closingLineStaysLast_data()
+    {
+        QTest::addColumn<int>("from");
+        QTest::addColumn<int>("to");      // a drop on this row; -1 with a key
+        QTest::addColumn<int>("key");     // Ctrl + this key on `from`
+        QTest::newRow("last track dropped on the closing line") << 6 << 7 << 0;
+        QTest::newRow("closing line dragged up") << 7 << 3 << 0;
+        QTest::newRow("Ctrl+Down on the last track") << 6 << -1 << int(Qt::Key_Down);
+        QTest::newRow("Ctrl+Up on the closing line") << 7 << -1 << int(Qt::Key_Up);
+        QTest::newRow("Ctrl+Down on the closing line") << 7 << -1 << int(Qt::Key_Down);
+    }
+
+    void closingLineStaysLast()
+    {
+        QFETCH(int, from);
+        QFETCH(int, to);
+        QFETCH(int, key);
+        const QByteArray before = TestTree::read(m_path);
+        TfrmEditPlayList dialog;
+        open(dialog, m_path);
+        BoxAnswerer boxes({u"&Yes"_qs});
+        QListWidget *items = list(dialog);
+        if (key) {
+            items->setFocus();
+            items->setCurrentRow(from);
+            QTest::keyClick(items, Qt::Key(key), Qt::ControlModifier);
+        } else {
+            dialog.lbEditPlayListMouseDown(pointOf(items, from));
+            dialog.lbEditPlayListDragDrop(pointOf(items, to));
+        }
+        QCOMPARE(dialog.lines(), playlist(tracks));
+        QCOMPARE(boxes.texts(), QStringList());
+        QTest::mouseClick(button(dialog, "btOK"), Qt::LeftButton);
+        QCOMPARE(boxes.texts().size(), 1);
+        QCOMPARE(TestTree::read(m_path), before);
     }
 
     // The mouse press records where a drag starts.
@@ -131,6 +258,7 @@ private Q_SLOTS:
         QTest::mousePress(list(dialog)->viewport(), Qt::LeftButton, {}, point);
         QTest::mouseRelease(list(dialog)->viewport(), Qt::LeftButton, {}, point);
         QCOMPARE(dialog.DragStart, point);
+        QCOMPARE(dialog.draggedRow(), 4);
     }
 
     void keyboardMoves()

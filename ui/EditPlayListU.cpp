@@ -5,9 +5,12 @@
 #include "DevicePlaylist.h"
 #include "PlaylistWriter.h"
 
+#include <QDrag>
 #include <QDragMoveEvent>
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QMimeData>
+#include <QPainter>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -17,23 +20,76 @@ PlaylistListWidget::PlaylistListWidget(TfrmEditPlayList &dialog) : QListWidget(&
     setSelectionMode(QAbstractItemView::SingleSelection);
     setDragEnabled(true);
     setAcceptDrops(true);
-    setDropIndicatorShown(true);
+    // The list draws its own line where the track lands; the style's marks the row under the pointer.
+    setDropIndicatorShown(false);
     setDragDropMode(QAbstractItemView::DragDrop);
     setDefaultDropAction(Qt::MoveAction);
 }
 
+int PlaylistListWidget::dropLineAt(const QPoint &point) const
+{
+    const int from = m_dialog.draggedRow();
+    const int to = indexAt(point).row();
+    if (!m_dialog.movesTrack(from, to))
+        return -1;
+    // The track takes the place of the row it is dropped on: below it when it comes from above.
+    const QRect row = visualRect(model()->index(to, 0));
+    return from < to ? row.bottom() + 1 : row.top();
+}
+
 void PlaylistListWidget::mousePressEvent(QMouseEvent *event)
 {
-    m_dialog.DragStart = event->position().toPoint();
+    m_dialog.lbEditPlayListMouseDown(event->position().toPoint());
     QListWidget::mousePressEvent(event);
+}
+
+void PlaylistListWidget::startDrag(Qt::DropActions)
+{
+    const QModelIndexList indexes = selectedIndexes();
+    QMimeData *data = indexes.isEmpty() ? nullptr : model()->mimeData(indexes);
+    if (!data)
+        return;
+    auto *drag = new QDrag(this);
+    drag->setMimeData(data);
+
+    // A label of the track beside the pointer and below the row it is over: Qt's own picture of the
+    // row would lie over the line that shows where the track lands.
+    const QFontMetrics metrics = fontMetrics();
+    const QString text = metrics.elidedText(indexes.first().data().toString().trimmed(), Qt::ElideMiddle,
+                                            50 * metrics.averageCharWidth());
+    const QSize size(metrics.horizontalAdvance(text) + 2 * metrics.averageCharWidth(), metrics.height() + 6);
+    const qreal ratio = devicePixelRatioF();
+    QPixmap pixmap(size * ratio);
+    pixmap.setDevicePixelRatio(ratio);
+    pixmap.fill(Qt::transparent);
+    {
+        QPainter painter(&pixmap);
+        QColor back = palette().color(QPalette::ToolTipBase);
+        back.setAlpha(225);
+        painter.fillRect(QRect(QPoint(), size), back);
+        painter.setPen(palette().color(QPalette::Highlight));
+        painter.drawRect(QRect(QPoint(), size).adjusted(0, 0, -1, -1));
+        painter.setPen(palette().color(QPalette::ToolTipText));
+        painter.drawText(QRect(QPoint(), size), Qt::AlignCenter, text);
+    }
+    drag->setPixmap(pixmap);
+    const int rowHeight = visualRect(indexes.first()).height();
+    drag->setHotSpot(QPoint(-2 * metrics.averageCharWidth(), -(rowHeight + 4)));
+    // The drop moves the item itself, so the result needs no handling here.
+    drag->exec(Qt::MoveAction, Qt::MoveAction);
+    endDrag();
 }
 
 void PlaylistListWidget::dragEnterEvent(QDragEnterEvent *event)
 {
-    if (event->source() == this)
-        QListWidget::dragEnterEvent(event);
-    else
+    if (event->source() != this) {
         event->ignore();
+        return;
+    }
+    QListWidget::dragEnterEvent(event);
+    m_dragOver = true;
+    m_dragPoint = event->position().toPoint();
+    viewport()->update();
 }
 
 void PlaylistListWidget::dragMoveEvent(QDragMoveEvent *event)
@@ -42,8 +98,18 @@ void PlaylistListWidget::dragMoveEvent(QDragMoveEvent *event)
         event->ignore();
         return;
     }
+    // Starts the list's own scrolling near its edges.
     QListWidget::dragMoveEvent(event);
     event->acceptProposedAction();
+    m_dragOver = true;
+    m_dragPoint = event->position().toPoint();
+    viewport()->update();
+}
+
+void PlaylistListWidget::dragLeaveEvent(QDragLeaveEvent *event)
+{
+    QListWidget::dragLeaveEvent(event);
+    endDrag();
 }
 
 void PlaylistListWidget::dropEvent(QDropEvent *event)
@@ -52,16 +118,40 @@ void PlaylistListWidget::dropEvent(QDropEvent *event)
         event->ignore();
         return;
     }
-    // The item is moved here, so the view must not remove the dragged one as it would after a move.
-    event->setDropAction(Qt::CopyAction);
-    event->accept();
-    stopAutoScroll();
-    setState(NoState);
-    viewport()->update();
-    // Once the drag is over, so that a message about it does not stand over a drag in progress.
+    event->acceptProposedAction();
+    endDrag();
+    // Once the drag is over, so that a message about it does not stand over a drag in progress. The list
+    // no longer scrolls, so the point still shows the row it was dropped on.
     const QPoint point = event->position().toPoint();
     QMetaObject::invokeMethod(
         this, [this, point] { m_dialog.lbEditPlayListDragDrop(point); }, Qt::QueuedConnection);
+}
+
+void PlaylistListWidget::endDrag()
+{
+    m_dragOver = false;
+    stopAutoScroll();
+    setState(NoState);
+    viewport()->update();
+}
+
+void PlaylistListWidget::paintEvent(QPaintEvent *event)
+{
+    QListWidget::paintEvent(event);
+    const int y = m_dragOver ? dropLineAt(m_dragPoint) : -1;
+    if (y < 0)
+        return;
+    QPainter painter(viewport());
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QColor colour = palette().color(QPalette::Highlight);
+    painter.setPen(QPen(colour, 2));
+    const int width = viewport()->width();
+    painter.drawLine(0, y, width, y);
+    // Small arrow heads at both ends, so that the line is seen even over a selected row.
+    const int arm = 5;
+    painter.setBrush(colour);
+    painter.drawPolygon(QPolygon({QPoint(0, y - arm), QPoint(arm, y), QPoint(0, y + arm)}));
+    painter.drawPolygon(QPolygon({QPoint(width, y - arm), QPoint(width - arm, y), QPoint(width, y + arm)}));
 }
 
 void PlaylistListWidget::keyPressEvent(QKeyEvent *event)
@@ -143,11 +233,34 @@ QStringList TfrmEditPlayList::lines() const
     return result;
 }
 
+void TfrmEditPlayList::lbEditPlayListMouseDown(const QPoint &point)
+{
+    DragStart = point;
+    m_pressed = QPersistentModelIndex(lbEditPlayList->indexAt(point));
+}
+
+int TfrmEditPlayList::draggedRow() const
+{
+    return m_pressed.isValid() ? m_pressed.row() : -1;
+}
+
 void TfrmEditPlayList::lbEditPlayListDragDrop(const QPoint &dropPoint)
 {
-    const QListWidgetItem *fromItem = lbEditPlayList->itemAt(DragStart);
+    // The pressed item itself, not the one now under DragStart: the list may have scrolled since.
     const QListWidgetItem *toItem = lbEditPlayList->itemAt(dropPoint);
-    moveTrack(fromItem ? lbEditPlayList->row(fromItem) : -1, toItem ? lbEditPlayList->row(toItem) : -1);
+    moveTrack(draggedRow(), toItem ? lbEditPlayList->row(toItem) : -1);
+}
+
+bool TfrmEditPlayList::isClosingLine(int row) const
+{
+    const int last = lbEditPlayList->count() - 1;
+    return row == last && row >= headerLines && lbEditPlayList->item(row)->text().isEmpty();
+}
+
+bool TfrmEditPlayList::movesTrack(int from, int to) const
+{
+    return from >= headerLines && to >= headerLines && from != to && !isClosingLine(from) &&
+           !isClosingLine(to);
 }
 
 void TfrmEditPlayList::moveTrack(int from, int to)
@@ -160,6 +273,9 @@ void TfrmEditPlayList::moveTrack(int from, int to)
         showMessage(QStringLiteral("You may not move playlist details to the header area."));
         return;
     }
+    // The device's layout ends with the empty line, as it starts with the header.
+    if (!movesTrack(from, to))
+        return;
     QListWidgetItem *item = lbEditPlayList->takeItem(from);
     lbEditPlayList->insertItem(to, item);
     lbEditPlayList->setCurrentItem(item);

@@ -3,6 +3,7 @@
 
 #include <QDialog>
 #include <QListWidget>
+#include <QPersistentModelIndex>
 
 class QPushButton;
 class TfrmEditPlayList;
@@ -15,15 +16,26 @@ class PlaylistListWidget : public QListWidget
 public:
     explicit PlaylistListWidget(TfrmEditPlayList &dialog);
 
+    // The y of the line drawn between rows for a drop at `point` (viewport pixels): the place where the
+    // dragged track would land. -1 when a drop there moves nothing.
+    int dropLineAt(const QPoint &point) const;
+
 protected:
     void mousePressEvent(QMouseEvent *event) override;
+    void startDrag(Qt::DropActions supportedActions) override;
     void dragEnterEvent(QDragEnterEvent *event) override;
     void dragMoveEvent(QDragMoveEvent *event) override;
+    void dragLeaveEvent(QDragLeaveEvent *event) override;
     void dropEvent(QDropEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
 
 private:
+    void endDrag();
+
     TfrmEditPlayList &m_dialog;
+    QPoint m_dragPoint; // where the drag is now, while one is over the list
+    bool m_dragOver = false;
 };
 
 // Reorders the tracks of one playlist and writes it back. The opener sets the caption to
@@ -42,10 +54,18 @@ public:
 
     QStringList lines() const;
 
-    // A drag from the item under `DragStart` to the item under `dropPoint`.
+    // A press in the list: the item under it is the one a drag from here moves, wherever the list
+    // scrolls to before the drop.
+    void lbEditPlayListMouseDown(const QPoint &point);
+    // The row of the item pressed last; -1 for none (or when it is gone).
+    int draggedRow() const;
+    // A drag of the pressed item to the item under `dropPoint`.
     void lbEditPlayListDragDrop(const QPoint &dropPoint);
-    // Moves item `from` to `to` (-1: no item there) unless the header would change.
+    // Moves item `from` to `to` (-1: no item there) unless the header would change. The closing empty
+    // line stays last: a move of it or onto it does nothing.
     void moveTrack(int from, int to);
+    // Whether moveTrack(from, to) would move an item.
+    bool movesTrack(int from, int to) const;
 
 public Q_SLOTS:
     void btOKClick();
@@ -57,8 +77,10 @@ protected:
 private:
     void FormActivate();
     void showMessage(const QString &text);
+    bool isClosingLine(int row) const;
 
     PlaylistListWidget *lbEditPlayList = nullptr;
     QPushButton *btOK = nullptr;
     QPushButton *btCancel = nullptr;
+    QPersistentModelIndex m_pressed;
 };
