@@ -86,7 +86,10 @@ PlaylistRun::Status PlaylistRun::run(const QString &mainDrive, const QString &sd
             // The main drive's playlists stay written; the list keeps them unless their commit failed.
             if (!commitPlaylists())
                 ListPlaylists(mainDir);
-            m_host.showError(error);
+            // The system's text alone would not say which folder it is about.
+            m_host.showError(QStringLiteral("Cannot open the SD card's music folder ") +
+                             QDir::toNativeSeparators(QDir(sdDrive).filePath(QStringLiteral("MUSIC"))) +
+                             QStringLiteral(": ") + error);
             m_host.setBusy(false);
             m_batch.reset();
             return Status::SdFolderFailed;

@@ -166,7 +166,8 @@ private Q_SLOTS:
         QTest::newRow("no music folder") << QStringList{u"--main"_qs, u"/"_qs} << 1
                                          << u"Error changing to \\music folder: No such file or directory"_qs;
         QTest::newRow("SD card without music")
-            << QStringList{u"--sd"_qs, u"/nonexistent"_qs} << 1 << u"No such file or directory"_qs;
+            << QStringList{u"--sd"_qs, u"/nonexistent"_qs} << 1
+            << u"Cannot open the SD card's music folder /nonexistent/MUSIC: No such file or directory"_qs;
     }
 
     void exitStatus()

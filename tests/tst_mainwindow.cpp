@@ -262,7 +262,8 @@ private Q_SLOTS:
         QCOMPARE(boxes.seen.size(), 1);
         QCOMPARE(boxes.seen[0].icon, QMessageBox::Critical);
         QCOMPARE(boxes.seen[0].title, u"Trackwright 1.5w"_qs);
-        QCOMPARE(boxes.seen[0].text, u"No such file or directory"_qs);
+        QCOMPARE(boxes.seen[0].text, u"Cannot open the SD card's music folder "_qs + m_drive +
+                                          u"-no-card/MUSIC: No such file or directory"_qs);
         QCOMPARE(memoLines(window, "Memo2"), QStringList{m_drive + u"/playlists/Album.pla"_qs});
         QVERIFY(find<QPushButton>(window, "btCreatePlayLists")->isEnabled());
         QCOMPARE(QGuiApplication::overrideCursor(), nullptr);

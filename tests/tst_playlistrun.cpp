@@ -242,7 +242,9 @@ private Q_SLOTS:
         ScriptedHost host;
         QCOMPARE(runOn(host, m_drive + u"-nothing"_qs), PlaylistRun::Status::SdFolderFailed);
         QCOMPARE(host.log, (QStringList{u"busy on"_qs, u"playlists: "_qs, u"finished: "_qs + pla(u"Top"_qs),
-                                        u"error: No such file or directory"_qs, u"busy off"_qs}));
+                                        u"error: Cannot open the SD card's music folder "_qs + m_drive +
+                                            u"-nothing/MUSIC: No such file or directory"_qs,
+                                        u"busy off"_qs}));
     }
 
     void extensions_data()
