@@ -45,12 +45,17 @@ PlaylistRun::~PlaylistRun() = default;
 PlaylistRun::Status PlaylistRun::run(const QString &mainDrive, const QString &sdDrive,
                                      const QStringList &extensions)
 {
-    m_playlistFailed = false;
     MainDir = mainDrive;
+    return run(sdDrive, extensions);
+}
+
+PlaylistRun::Status PlaylistRun::run(const QString &sdDrive, const QStringList &extensions)
+{
+    m_playlistFailed = false;
     const QString mainDir = MainDir;
 
     QString error;
-    const QString music = Drives::musicFolder(mainDrive, &error);
+    const QString music = Drives::musicFolder(mainDir, &error);
     if (music.isEmpty()) {
         m_host.message(QStringLiteral("Error changing to \\music folder: ") + error);
         m_host.requestQuit();
@@ -63,7 +68,7 @@ PlaylistRun::Status PlaylistRun::run(const QString &mainDrive, const QString &sd
         if (!cell.isEmpty())
             m_extensions.append(u'.' + upperAscii(cell));
     }
-    m_playlistsFolder = Drives::playlistsFolder(mainDrive);
+    m_playlistsFolder = Drives::playlistsFolder(mainDir);
     m_batch = std::make_unique<PlaylistBatch>(m_playlistsFolder, m_commitSteps);
 
     MainDrivePass = true;
@@ -120,7 +125,7 @@ void PlaylistRun::PreparePlaylistFolder()
 
 void PlaylistRun::ListPlaylists(const QString &dir)
 {
-    m_host.setPlaylists(Drives::playlistFiles(dir));
+    m_host.setPlaylists(dir.isEmpty() ? QStringList() : Drives::playlistFiles(dir));
 }
 
 FolderListing::NativePath PlaylistRun::enterable(const FolderListing::Entry &entry) const

@@ -29,9 +29,19 @@ public:
     explicit PlaylistRun(RunHost &host);
     ~PlaylistRun();
 
-    // `mainDrive` and `sdDrive` are drive roots (folders); an empty `sdDrive` means no SD pass.
-    // `extensions` are the cells of the extension list, taken as they stand.
+    // The player's main drive (a folder); empty when there is none.
+    const QString &mainDrive() const { return MainDir; }
+    void setMainDrive(const QString &root) { MainDir = root; }
+
+    // `sdDrive` is a drive root (a folder); empty means no SD pass. `extensions` are the cells of the
+    // extension list, taken as they stand.
+    Status run(const QString &sdDrive, const QStringList &extensions);
+    // The same on `mainDrive`, which becomes the main drive.
     Status run(const QString &mainDrive, const QString &sdDrive, const QStringList &extensions);
+
+    // Reports the ".pla" files of the playlists folder of `dir` (a main drive; empty: none) as the
+    // playlist list.
+    void ListPlaylists(const QString &dir);
 
     // A playlist could not be created or written during the last run.
     bool playlistFailed() const { return m_playlistFailed; }
@@ -41,7 +51,6 @@ public:
 
 private:
     void PreparePlaylistFolder();
-    void ListPlaylists(const QString &dir);
     // The music root's entries: each folder there is a top-level folder with a playlist of its own.
     // False when the pass is to end (a playlist could not be created or written).
     bool ScanFolder(const FolderListing::NativePath &musicFolder);

@@ -1,12 +1,11 @@
 // SPDX-License-Identifier: MIT
 #include "PlayListU.h"
 
-#include "Boxes.h"
-#include "Drives.h"
 #include "EditPlayListU.h"
 #include "LineListModel.h"
 #include "PlaylistRun.h"
 #include "Settings.h"
+#include "WindowRunHost.h"
 
 #include <QAction>
 #include <QApplication>
@@ -26,7 +25,6 @@
 #include <QListView>
 #include <QListWidget>
 #include <QMenuBar>
-#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QShortcut>
@@ -43,9 +41,6 @@ constexpr int extensionRows = Settings::extensionCount;
 constexpr int volumeMilliseconds = 2000;
 constexpr int rootRole = Qt::UserRole;
 constexpr int labelRole = Qt::UserRole + 1;
-// How often the track list is repainted during a run: often enough to show progress, seldom enough
-// that painting does not cost more than the walk.
-constexpr int flushMilliseconds = 100;
 
 void setBold(QWidget *widget)
 {
@@ -83,12 +78,28 @@ TfrmPlayList::TfrmPlayList(Startup startup, QWidget *parent)
     setObjectName(QStringLiteral("frmPlayList"));
     setWindowTitle(title);
     buildControls();
+    m_host = std::make_unique<WindowRunHost>(*this, *m_tracks, *Memo1, *Memo2);
+    m_run = std::make_unique<PlaylistRun>(*m_host);
     FormCreate();
 }
 
 TfrmPlayList::~TfrmPlayList() = default;
 
 void TfrmPlayList::buildControls()
+{
+    buildMenu();
+    auto *central = new QWidget(this);
+    setCentralWidget(central);
+    buildPlayerRow(central);
+    buildChoices(central);
+    buildLists(central);
+    buildHelp(central);
+    layOutControls(central);
+    connectControls();
+    resize(870, 494);
+}
+
+void TfrmPlayList::buildMenu()
 {
     MainMenu1 = menuBar();
     MainMenu1->setObjectName(QStringLiteral("MainMenu1"));
@@ -99,22 +110,68 @@ void TfrmPlayList::buildControls()
     Exit1 = MainMenu1->addAction(QStringLiteral("E&xit"));
     Exit1->setObjectName(QStringLiteral("Exit1"));
 
-    auto *central = new QWidget(this);
-    setCentralWidget(central);
+    m_mainDriveLabel = new QLabel(this);
+    m_mainDriveLabel->setObjectName(QStringLiteral("mainDriveLabel"));
+    statusBar()->addWidget(m_mainDriveLabel, 1);
+}
 
-    btCreatePlayLists = new QPushButton(QStringLiteral("&Create Play Lists"), central);
-    btExit = new QPushButton(QStringLiteral("E&xit"), central);
-    // The menu bar already answers Alt+C and Alt+X; a second shortcut on the same key would make both
-    // ambiguous and neither would run.
-    for (QPushButton *button : {btCreatePlayLists, btExit}) {
-        button->setShortcut(QKeySequence());
-        setBold(button);
-    }
-    btCreatePlayLists->setObjectName(QStringLiteral("btCreatePlayLists"));
-    btExit->setObjectName(QStringLiteral("btExit"));
+void TfrmPlayList::buildPlayerRow(QWidget *parent)
+{
+    m_playerLabel = new QLabel(QStringLiteral("&Player:"), parent);
+    m_playerLabel->setObjectName(QStringLiteral("playerLabel"));
+    setBold(m_playerLabel);
+    cbPlayer = new QComboBox(parent);
+    cbPlayer->setObjectName(QStringLiteral("cbPlayer"));
+    cbPlayer->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    cbPlayer->setPlaceholderText(QStringLiteral("No player chosen"));
+    m_playerLabel->setBuddy(cbPlayer);
+    m_chooseFolder = new QPushButton(QStringLiteral("Choose F&older\u2026"), parent);
+    m_chooseFolder->setObjectName(QStringLiteral("btChooseFolder"));
+    m_playerHint = new QLabel(parent);
+    m_playerHint->setObjectName(QStringLiteral("playerHint"));
+    m_playerHint->setWordWrap(true);
+    m_playerHint->hide();
+}
 
+// The SD card choice and the extension list.
+void TfrmPlayList::buildChoices(QWidget *parent)
+{
+    lbDrives = new QListWidget(parent);
+    lbDrives->setObjectName(QStringLiteral("lbDrives"));
+    // Wide enough for a card's label and mount point.
+    const int line = fontMetrics().height();
+    lbDrives->setMinimumWidth(40 * fontMetrics().averageCharWidth());
+    lbDrives->setFixedHeight(3 * line + 2 * lbDrives->frameWidth() + 4);
+
+    cbUseSD = new QCheckBox(QStringLiteral("&Use SD Drive"), parent);
+    cbUseSD->setObjectName(QStringLiteral("cbUseSD"));
+    setBold(cbUseSD);
+
+    StringGrid1 = new QTableWidget(extensionRows, 1, parent);
+    StringGrid1->setObjectName(QStringLiteral("StringGrid1"));
+    StringGrid1->verticalHeader()->hide();
+    StringGrid1->horizontalHeader()->setStretchLastSection(true);
+    StringGrid1->setShowGrid(true);
+    StringGrid1->setSelectionMode(QAbstractItemView::ContiguousSelection);
+    StringGrid1->setEditTriggers(QAbstractItemView::AllEditTriggers);
+    StringGrid1->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    StringGrid1->verticalHeader()->setDefaultSectionSize(line + 6);
+    StringGrid1->setFixedHeight(StringGrid1->horizontalHeader()->sizeHint().height() + 5 * (line + 6) + 4);
+    StringGrid1->setMinimumWidth(16 * fontMetrics().averageCharWidth());
+
+    lblInstructions = new QLabel(parent);
+    lblInstructions->setObjectName(QStringLiteral("lblInstructions"));
+    setBold(lblInstructions);
+    Label1 = new QLabel(QStringLiteral("Include File Extensions:"), parent);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    setBold(Label1);
+}
+
+// What a run did: the tracks taken and the playlists, and the command buttons below them.
+void TfrmPlayList::buildLists(QWidget *parent)
+{
     m_tracks = new LineListModel(this);
-    Memo1 = new QListView(central);
+    Memo1 = new QListView(parent);
     Memo1->setObjectName(QStringLiteral("Memo1"));
     Memo1->setModel(m_tracks);
     Memo1->setUniformItemSizes(true);
@@ -124,37 +181,29 @@ void TfrmPlayList::buildControls()
     auto *copy =
         new QShortcut(QKeySequence::Copy, Memo1, this, &TfrmPlayList::copyTracks, Qt::WidgetShortcut);
     Q_UNUSED(copy);
-    Memo2 = makeList(central, "Memo2");
+    Memo2 = makeList(parent, "Memo2");
     Memo2->viewport()->installEventFilter(this);
-
-    lbDrives = new QListWidget(central);
-    lbDrives->setObjectName(QStringLiteral("lbDrives"));
-
-    cbUseSD = new QCheckBox(QStringLiteral("&Use SD Drive"), central);
-    cbUseSD->setObjectName(QStringLiteral("cbUseSD"));
-    setBold(cbUseSD);
-
-    StringGrid1 = new QTableWidget(extensionRows, 1, central);
-    StringGrid1->setObjectName(QStringLiteral("StringGrid1"));
-    StringGrid1->verticalHeader()->hide();
-    StringGrid1->horizontalHeader()->setStretchLastSection(true);
-    StringGrid1->setShowGrid(true);
-    StringGrid1->setSelectionMode(QAbstractItemView::ContiguousSelection);
-    StringGrid1->setEditTriggers(QAbstractItemView::AllEditTriggers);
-
-    lblInstructions = new QLabel(central);
-    lblInstructions->setObjectName(QStringLiteral("lblInstructions"));
-    setBold(lblInstructions);
-    Label1 = new QLabel(QStringLiteral("Include File Extensions:"), central);
-    Label1->setObjectName(QStringLiteral("Label1"));
-    setBold(Label1);
-    Label2 = new QLabel(QStringLiteral("Tracks Included:"), central);
+    Label2 = new QLabel(QStringLiteral("Tracks Included:"), parent);
     Label2->setObjectName(QStringLiteral("Label2"));
-    Label3 = new QLabel(QStringLiteral("Playlists created:"), central);
+    Label3 = new QLabel(QStringLiteral("Playlists created:"), parent);
     Label3->setObjectName(QStringLiteral("Label3"));
 
+    btCreatePlayLists = new QPushButton(QStringLiteral("&Create Play Lists"), parent);
+    btExit = new QPushButton(QStringLiteral("E&xit"), parent);
+    // The menu bar already answers Alt+C and Alt+X; a second shortcut on the same key would make both
+    // ambiguous and neither would run.
+    for (QPushButton *button : {btCreatePlayLists, btExit}) {
+        button->setShortcut(QKeySequence());
+        setBold(button);
+    }
+    btCreatePlayLists->setObjectName(QStringLiteral("btCreatePlayLists"));
+    btExit->setObjectName(QStringLiteral("btExit"));
+}
+
+void TfrmPlayList::buildHelp(QWidget *parent)
+{
     // The help panel lies over everything else while it is shown, so it is outside the layout.
-    Memo3 = new QPlainTextEdit(central);
+    Memo3 = new QPlainTextEdit(parent);
     Memo3->setObjectName(QStringLiteral("Memo3"));
     Memo3->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     Memo3->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -162,18 +211,12 @@ void TfrmPlayList::buildControls()
     Memo3->hide();
     Memo3->installEventFilter(this);
     Memo3->viewport()->installEventFilter(this);
-    central->installEventFilter(this);
+    parent->installEventFilter(this);
+}
 
+void TfrmPlayList::layOutControls(QWidget *central)
+{
     const int line = fontMetrics().height();
-    // Wide enough for a card's label and mount point.
-    lbDrives->setMinimumWidth(40 * fontMetrics().averageCharWidth());
-    lbDrives->setFixedHeight(3 * line + 2 * lbDrives->frameWidth() + 4);
-    StringGrid1->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    StringGrid1->verticalHeader()->setDefaultSectionSize(line + 6);
-    StringGrid1->setFixedHeight(StringGrid1->horizontalHeader()->sizeHint().height() + 5 * (line + 6) + 4);
-    StringGrid1->setMinimumWidth(16 * fontMetrics().averageCharWidth());
-
-    buildPlayerRow();
     auto *outer = new QVBoxLayout(central);
     auto *playerRow = new QHBoxLayout;
     playerRow->addWidget(m_playerLabel);
@@ -207,10 +250,6 @@ void TfrmPlayList::buildControls()
     layout->setColumnStretch(2, 3);
     layout->setRowStretch(3, 1);
 
-    m_mainDriveLabel = new QLabel(this);
-    m_mainDriveLabel->setObjectName(QStringLiteral("mainDriveLabel"));
-    statusBar()->addWidget(m_mainDriveLabel, 1);
-
     setTabOrder(cbPlayer, m_chooseFolder);
     setTabOrder(m_chooseFolder, btCreatePlayLists);
     setTabOrder(btCreatePlayLists, Memo1);
@@ -219,7 +258,10 @@ void TfrmPlayList::buildControls()
     setTabOrder(btExit, Memo2);
     setTabOrder(Memo2, cbUseSD);
     setTabOrder(cbUseSD, StringGrid1);
+}
 
+void TfrmPlayList::connectControls()
+{
     connect(btCreatePlayLists, &QPushButton::clicked, this, &TfrmPlayList::btCreatePlayListsClick);
     connect(CreatePlayLists1, &QAction::triggered, this, &TfrmPlayList::btCreatePlayListsClick);
     connect(btExit, &QPushButton::clicked, this, &TfrmPlayList::btExitClick);
@@ -229,27 +271,6 @@ void TfrmPlayList::buildControls()
     connect(cbPlayer, &QComboBox::activated, this,
             [this](int index) { usePlayer(cbPlayer->itemData(index, rootRole).toString()); });
     connect(m_chooseFolder, &QPushButton::clicked, this, &TfrmPlayList::btChooseFolderClick);
-
-    resize(870, 494);
-}
-
-void TfrmPlayList::buildPlayerRow()
-{
-    auto *central = centralWidget();
-    m_playerLabel = new QLabel(QStringLiteral("&Player:"), central);
-    m_playerLabel->setObjectName(QStringLiteral("playerLabel"));
-    setBold(m_playerLabel);
-    cbPlayer = new QComboBox(central);
-    cbPlayer->setObjectName(QStringLiteral("cbPlayer"));
-    cbPlayer->setSizeAdjustPolicy(QComboBox::AdjustToContents);
-    cbPlayer->setPlaceholderText(QStringLiteral("No player chosen"));
-    m_playerLabel->setBuddy(cbPlayer);
-    m_chooseFolder = new QPushButton(QStringLiteral("Choose F&older\u2026"), central);
-    m_chooseFolder->setObjectName(QStringLiteral("btChooseFolder"));
-    m_playerHint = new QLabel(central);
-    m_playerHint->setObjectName(QStringLiteral("playerHint"));
-    m_playerHint->setWordWrap(true);
-    m_playerHint->hide();
 }
 
 void TfrmPlayList::FormCreate()
@@ -261,7 +282,7 @@ void TfrmPlayList::FormCreate()
     refreshVolumes();
     if (!choice.root.isEmpty()) {
         cbPlayer->setCurrentIndex(cbPlayer->findData(choice.root, rootRole));
-        MainDir = choice.root;
+        m_run->setMainDrive(choice.root);
     }
     fillDrives(QString());
 
@@ -281,7 +302,7 @@ void TfrmPlayList::FormCreate()
     StringGrid1->setHorizontalHeaderLabels({QStringLiteral("File Extensions")});
     Loading = false;
 
-    usePlayer(MainDir);
+    usePlayer(mainDrive());
     m_volumeTimer = new QTimer(this);
     connect(m_volumeTimer, &QTimer::timeout, this, &TfrmPlayList::refreshVolumes);
     m_volumeTimer->start(volumeMilliseconds);
@@ -322,11 +343,6 @@ QStringList TfrmPlayList::extensionCells() const
         cells.append(item ? item->text() : QString());
     }
     return cells;
-}
-
-void TfrmPlayList::ListPlaylists(const QString &dir)
-{
-    setPlaylists(dir.isEmpty() ? QStringList() : Drives::playlistFiles(dir));
 }
 
 QString TfrmPlayList::selectedDriveName() const
@@ -370,7 +386,7 @@ void TfrmPlayList::selectSavedDrive(const QString &name, int position)
 void TfrmPlayList::refreshVolumes()
 {
     // Not while a run is using the lists.
-    if (m_busy || !m_startup.volumes)
+    if (m_host->busy() || !m_startup.volumes)
         return;
     if (m_volumeTimer)
         m_volumes = m_startup.volumes();
@@ -406,7 +422,7 @@ void TfrmPlayList::refreshVolumes()
 
 void TfrmPlayList::fillPlayers()
 {
-    const QString current = MainDir;
+    const QString current = mainDrive();
     cbPlayer->clear();
     if (!m_givenPlayer.isEmpty() &&
         std::none_of(m_players.begin(), m_players.end(), [&](const Volume &v) { return v.root == m_givenPlayer; })) {
@@ -432,7 +448,7 @@ void TfrmPlayList::fillPlayers()
 
 void TfrmPlayList::fillDrives(const QString &keepRoot)
 {
-    const QList<Volume> cards = Volumes::sdCards(m_volumes, MainDir);
+    const QList<Volume> cards = Volumes::sdCards(m_volumes, mainDrive());
     QStringList wanted;
     for (const Volume &card : cards)
         wanted.append(Volumes::describeShort(card));
@@ -458,10 +474,10 @@ void TfrmPlayList::fillDrives(const QString &keepRoot)
 
 void TfrmPlayList::usePlayer(const QString &root)
 {
-    MainDir = root;
+    m_run->setMainDrive(root);
     m_mainDriveLabel->setText(root.isEmpty() ? QString()
                                              : QStringLiteral("Player: ") + QDir::toNativeSeparators(root));
-    ListPlaylists(MainDir);
+    m_run->ListPlaylists(root);
     fillDrives(selectedDrive() >= 0 ? lbDrives->item(selectedDrive())->data(rootRole).toString() : QString());
     updateCreateCommand();
 }
@@ -469,7 +485,7 @@ void TfrmPlayList::usePlayer(const QString &root)
 void TfrmPlayList::updateCreateCommand()
 {
     QString reason;
-    if (MainDir.isEmpty())
+    if (mainDrive().isEmpty())
         reason = m_players.size() > 1
                      ? QStringLiteral("Several players are connected: choose yours in the Player list above.")
                      : QStringLiteral("No player found. Connect your player with its USB cable in MSC (USB drive) "
@@ -487,33 +503,32 @@ void TfrmPlayList::updateCreateCommand()
 
 void TfrmPlayList::btChooseFolderClick()
 {
-    const QString start = MainDir.isEmpty() ? QStringLiteral("/media") : MainDir;
+    const QString start = mainDrive().isEmpty() ? QStringLiteral("/media") : mainDrive();
     const QString folder = QFileDialog::getExistingDirectory(this, QStringLiteral("Choose the Player's Folder"), start);
     if (folder.isEmpty())
         return;
     m_givenPlayer = QDir::cleanPath(folder);
-    MainDir = m_givenPlayer;
+    m_run->setMainDrive(m_givenPlayer);
     fillPlayers();
     usePlayer(m_givenPlayer);
 }
 
 void TfrmPlayList::btCreatePlayListsClick()
 {
-    if (!btCreatePlayLists->isEnabled() || MainDir.isEmpty())
+    if (!btCreatePlayLists->isEnabled() || mainDrive().isEmpty())
         return;
     const int drive = selectedDrive();
     const QString sdDrive = drive >= 0 ? lbDrives->item(drive)->data(rootRole).toString() : QString();
 
-    PlaylistRun run(*this);
-    m_sinceFlush.start();
-    const PlaylistRun::Status status = run.run(MainDir, sdDrive, extensionCells());
-    flushTracks();
+    m_host->startRun();
+    const PlaylistRun::Status status = m_run->run(sdDrive, extensionCells());
+    m_host->flush();
     if (status == PlaylistRun::Status::Completed) {
         m_runCompleted = true;
         btCreatePlayLists->setEnabled(false);
         CreatePlayLists1->setEnabled(false);
     }
-    if (m_quitRequested)
+    if (m_host->quitRequested())
         QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
 }
 
@@ -577,61 +592,9 @@ bool TfrmPlayList::eventFilter(QObject *watched, QEvent *event)
     return QMainWindow::eventFilter(watched, event);
 }
 
-bool TfrmPlayList::confirm(Question, const QString &question)
+QString TfrmPlayList::mainDrive() const
 {
-    flushTracks();
-    const NormalCursor normalCursor(m_busy);
-    return Boxes::confirm(this, question);
-}
-
-void TfrmPlayList::message(const QString &text)
-{
-    flushTracks();
-    const NormalCursor normalCursor(m_busy);
-    Boxes::message(this, text);
-}
-
-void TfrmPlayList::showError(const QString &text)
-{
-    flushTracks();
-    const NormalCursor normalCursor(m_busy);
-    Boxes::message(this, text, QMessageBox::Critical);
-}
-
-// The busy cursor would hide that a box waits for the user: the normal one shows while it is up.
-TfrmPlayList::NormalCursor::NormalCursor(bool busy) : m_busy(busy)
-{
-    if (m_busy)
-        QGuiApplication::restoreOverrideCursor();
-}
-
-TfrmPlayList::NormalCursor::~NormalCursor()
-{
-    if (m_busy)
-        QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-}
-
-void TfrmPlayList::trackTaken(QStringView displayLine)
-{
-    m_pendingTracks.append(displayLine.toString());
-    if (m_sinceFlush.isValid() && m_sinceFlush.elapsed() >= flushMilliseconds)
-        flushTracks();
-}
-
-void TfrmPlayList::flushTracks()
-{
-    m_sinceFlush.restart();
-    if (m_pendingTracks.isEmpty() && m_pendingPlaylists.isEmpty())
-        return;
-    m_tracks->appendLines(m_pendingTracks);
-    m_pendingTracks.clear();
-    Memo1->scrollToBottom();
-    if (!m_pendingPlaylists.isEmpty()) {
-        Memo2->appendPlainText(m_pendingPlaylists.join(u'\n'));
-        m_pendingPlaylists.clear();
-    }
-    // Paint what was added, but take no input until the run is over.
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    return m_run->mainDrive();
 }
 
 QStringList TfrmPlayList::trackLines() const
@@ -646,34 +609,6 @@ void TfrmPlayList::copyTracks()
     for (const QModelIndex &row : rows)
         selected.append(row.data().toString());
     QGuiApplication::clipboard()->setText(selected.join(u'\n'));
-}
-
-void TfrmPlayList::playlistFinished(const QString &path)
-{
-    m_pendingPlaylists.append(path);
-}
-
-void TfrmPlayList::setPlaylists(const QStringList &paths)
-{
-    m_pendingPlaylists.clear();
-    Memo2->setPlainText(paths.join(u'\n'));
-}
-
-void TfrmPlayList::setBusy(bool busy)
-{
-    if (busy == m_busy)
-        return;
-    m_busy = busy;
-    if (busy)
-        QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-    else
-        QGuiApplication::restoreOverrideCursor();
-}
-
-void TfrmPlayList::requestQuit()
-{
-    // The run finishes its remaining steps first; the window closes (saving the settings) afterwards.
-    m_quitRequested = true;
 }
 
 QString TfrmPlayList::builtInHelp()

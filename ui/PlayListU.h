@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "RunHost.h"
 #include "Volumes.h"
 
-#include <QElapsedTimer>
 #include <QHash>
 #include <QMainWindow>
+
+#include <memory>
 
 class QAction;
 class QCheckBox;
@@ -21,6 +21,8 @@ class QPlainTextEdit;
 class QPushButton;
 class QTableWidget;
 class TfrmEditPlayList;
+class PlaylistRun;
+class WindowRunHost;
 
 // What the main window takes from the system when it is created; tests give their own.
 struct Startup
@@ -34,7 +36,7 @@ struct Startup
 };
 
 // The main window: the drive and extension choices, the create-playlists command, what it did, and help.
-class TfrmPlayList : public QMainWindow, public RunHost
+class TfrmPlayList : public QMainWindow
 {
     Q_OBJECT
 
@@ -47,19 +49,9 @@ public:
 
     void setEditDialog(TfrmEditPlayList *dialog) { m_editDialog = dialog; }
     // The player in use; empty when there is none yet.
-    QString mainDrive() const { return MainDir; }
+    QString mainDrive() const;
     // The lines of the track list, as shown.
     QStringList trackLines() const;
-
-    // RunHost, answered with real boxes and the window's lists.
-    bool confirm(Question kind, const QString &question) override;
-    void message(const QString &text) override;
-    void showError(const QString &text) override;
-    void trackTaken(QStringView displayLine) override;
-    void playlistFinished(const QString &path) override;
-    void setPlaylists(const QStringList &paths) override;
-    void setBusy(bool busy) override;
-    void requestQuit() override;
 
 public Q_SLOTS:
     void btCreatePlayListsClick();
@@ -77,50 +69,38 @@ protected:
 
 private:
     void buildControls();
+    void buildMenu();
+    void buildPlayerRow(QWidget *parent);
+    void buildChoices(QWidget *parent);
+    void buildLists(QWidget *parent);
+    void buildHelp(QWidget *parent);
+    void layOutControls(QWidget *central);
+    void connectControls();
     void FormCreate();
     void FormClose();
     void Memo3Click();
-    void ListPlaylists(const QString &dir);
-    void buildPlayerRow();
     void usePlayer(const QString &root);
     void fillPlayers();
     void fillDrives(const QString &keepRoot);
     void selectSavedDrive(const QString &name, int position);
     void updateCreateCommand();
     QString selectedDriveName() const;
-    void flushTracks();
     void copyTracks();
     int selectedDrive() const;
     QStringList extensionCells() const;
     static QString builtInHelp();
-    // For the life of a box shown during a run: the normal cursor instead of the busy one.
-    class NormalCursor
-    {
-    public:
-        explicit NormalCursor(bool busy);
-        ~NormalCursor();
-        NormalCursor(const NormalCursor &) = delete;
-        NormalCursor &operator=(const NormalCursor &) = delete;
-
-    private:
-        bool m_busy;
-    };
 
     Startup m_startup;
     TfrmEditPlayList *m_editDialog = nullptr;
-    QString MainDir;
+    std::unique_ptr<WindowRunHost> m_host;
+    std::unique_ptr<PlaylistRun> m_run; // holds the main drive in use between runs too
     bool Loading = false;
-    bool m_busy = false;
-    bool m_quitRequested = false;
     bool m_runCompleted = false;
     QList<Volume> m_volumes;
     QHash<QString, bool> m_holdsMusic; // root of each candidate volume looked into, and what was found
     QList<Volume> m_players;
     QString m_givenPlayer;             // a folder given or chosen, shown among the players
     QTimer *m_volumeTimer = nullptr;
-    QStringList m_pendingTracks;
-    QStringList m_pendingPlaylists;
-    QElapsedTimer m_sinceFlush;
 
     QMenuBar *MainMenu1 = nullptr;
     QAction *CreatePlayLists1 = nullptr;

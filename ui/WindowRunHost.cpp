@@ -1,0 +1,116 @@
+// SPDX-License-Identifier: MIT
+#include "WindowRunHost.h"
+
+#include "Boxes.h"
+#include "LineListModel.h"
+
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QListView>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+
+namespace {
+
+// How often the track list is repainted during a run: often enough to show progress, seldom enough
+// that painting does not cost more than the walk.
+constexpr int flushMilliseconds = 100;
+
+} // namespace
+
+WindowRunHost::WindowRunHost(QWidget &window, LineListModel &tracks, QListView &trackView,
+                             QPlainTextEdit &playlists)
+    : m_window(window), m_tracks(tracks), m_trackView(trackView), m_playlists(playlists)
+{
+}
+
+void WindowRunHost::startRun()
+{
+    m_quitRequested = false;
+    m_sinceFlush.start();
+}
+
+bool WindowRunHost::confirm(Question, const QString &question)
+{
+    flush();
+    const NormalCursor normalCursor(m_busy);
+    return Boxes::confirm(&m_window, question);
+}
+
+void WindowRunHost::message(const QString &text)
+{
+    flush();
+    const NormalCursor normalCursor(m_busy);
+    Boxes::message(&m_window, text);
+}
+
+void WindowRunHost::showError(const QString &text)
+{
+    flush();
+    const NormalCursor normalCursor(m_busy);
+    Boxes::message(&m_window, text, QMessageBox::Critical);
+}
+
+// The busy cursor would hide that a box waits for the user: the normal one shows while it is up.
+WindowRunHost::NormalCursor::NormalCursor(bool busy) : m_busy(busy)
+{
+    if (m_busy)
+        QGuiApplication::restoreOverrideCursor();
+}
+
+WindowRunHost::NormalCursor::~NormalCursor()
+{
+    if (m_busy)
+        QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+}
+
+void WindowRunHost::trackTaken(QStringView displayLine)
+{
+    m_pendingTracks.append(displayLine.toString());
+    if (m_sinceFlush.isValid() && m_sinceFlush.elapsed() >= flushMilliseconds)
+        flush();
+}
+
+void WindowRunHost::flush()
+{
+    m_sinceFlush.restart();
+    if (m_pendingTracks.isEmpty() && m_pendingPlaylists.isEmpty())
+        return;
+    m_tracks.appendLines(m_pendingTracks);
+    m_pendingTracks.clear();
+    m_trackView.scrollToBottom();
+    if (!m_pendingPlaylists.isEmpty()) {
+        m_playlists.appendPlainText(m_pendingPlaylists.join(u'\n'));
+        m_pendingPlaylists.clear();
+    }
+    // Paint what was added, but take no input until the run is over.
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+void WindowRunHost::playlistFinished(const QString &path)
+{
+    m_pendingPlaylists.append(path);
+}
+
+void WindowRunHost::setPlaylists(const QStringList &paths)
+{
+    m_pendingPlaylists.clear();
+    m_playlists.setPlainText(paths.join(u'\n'));
+}
+
+void WindowRunHost::setBusy(bool busy)
+{
+    if (busy == m_busy)
+        return;
+    m_busy = busy;
+    if (busy)
+        QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    else
+        QGuiApplication::restoreOverrideCursor();
+}
+
+void WindowRunHost::requestQuit()
+{
+    // The run finishes its remaining steps first; the window closes (saving the settings) afterwards.
+    m_quitRequested = true;
+}

@@ -1,0 +1,60 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include "RunHost.h"
+
+#include <QElapsedTimer>
+#include <QStringList>
+
+class LineListModel;
+class QListView;
+class QPlainTextEdit;
+class QWidget;
+
+// A run's questions and reports, answered in the main window: boxes over it, the busy cursor, and the
+// track and playlist lists filled in batches, so that painting costs less than the walk.
+class WindowRunHost : public RunHost
+{
+public:
+    WindowRunHost(QWidget &window, LineListModel &tracks, QListView &trackView, QPlainTextEdit &playlists);
+
+    // Before a run: the batches start, and no end of the application is requested.
+    void startRun();
+    // Shows what is pending and paints it, taking no user input.
+    void flush();
+    bool busy() const { return m_busy; }
+    bool quitRequested() const { return m_quitRequested; }
+
+    bool confirm(Question kind, const QString &question) override;
+    void message(const QString &text) override;
+    void showError(const QString &text) override;
+    void trackTaken(QStringView displayLine) override;
+    void playlistFinished(const QString &path) override;
+    void setPlaylists(const QStringList &paths) override;
+    void setBusy(bool busy) override;
+    void requestQuit() override;
+
+private:
+    // For the life of a box shown during a run: the normal cursor instead of the busy one.
+    class NormalCursor
+    {
+    public:
+        explicit NormalCursor(bool busy);
+        ~NormalCursor();
+        NormalCursor(const NormalCursor &) = delete;
+        NormalCursor &operator=(const NormalCursor &) = delete;
+
+    private:
+        bool m_busy;
+    };
+
+    QWidget &m_window;
+    LineListModel &m_tracks;
+    QListView &m_trackView;
+    QPlainTextEdit &m_playlists;
+    bool m_busy = false;
+    bool m_quitRequested = false;
+    QStringList m_pendingTracks;
+    QStringList m_pendingPlaylists;
+    QElapsedTimer m_sinceFlush;
+};
