@@ -56,6 +56,10 @@ public:
     void message(const QString &text) override { std::fprintf(stderr, "%s\n", qPrintable(text)); }
     void showError(const QString &text) override { message(text); }
     void trackTaken(QStringView) override { ++tracks; }
+    void folderUnreadable(const QString &folder, const QString &reason) override
+    {
+        message(folder + u": "_qs + reason);
+    }
     void playlistFinished(const QString &) override {}
     void setPlaylists(const QStringList &) override {}
     void setBusy(bool) override {}

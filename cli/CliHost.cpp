@@ -39,6 +39,11 @@ void CliHost::message(const QString &text)
     printLine(stderr, text);
 }
 
+void CliHost::folderUnreadable(const QString &folder, const QString &reason)
+{
+    printLine(stderr, QStringLiteral("trackwright-cli: cannot read folder ") + folder + QStringLiteral(": ") + reason);
+}
+
 void CliHost::showError(const QString &text)
 {
     printLine(stderr, text);

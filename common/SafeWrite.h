@@ -2,9 +2,17 @@
 #pragma once
 
 #include <QByteArray>
+#include <QFileInfo>
 #include <QIODevice>
 #include <QSaveFile>
 #include <QString>
+#include <QTemporaryFile>
+
+#ifndef Q_OS_WIN
+#include <cerrno>
+#include <cstdio>
+#include <unistd.h>
+#endif
 
 // Writes all of `bytes`. A write that stops short (a disk filling up) is followed by another, which then
 // fails with the system's reason; that reason goes to `errorText`, since a short write leaves none.
@@ -23,10 +31,41 @@ inline bool writeFully(QIODevice &device, const QByteArray &bytes, QString *erro
     return true;
 }
 
+#ifndef Q_OS_WIN
+// QSaveFile writes to the target of a link, which may lie anywhere (as root: any file). Here the name
+// itself is replaced: the bytes go to a new file beside it, flushed, then renamed over the link.
+inline bool replaceLink(const QString &path, const QByteArray &bytes, QString *errorText)
+{
+    QTemporaryFile file(QFileInfo(path).absolutePath() + QStringLiteral("/.twXXXXXX.tmp"));
+    const auto fail = [&](const QString &reason) {
+        if (errorText)
+            *errorText = reason;
+        return false;
+    };
+    if (!file.open())
+        return fail(file.errorString());
+    file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup |
+                        QFileDevice::ReadOther);
+    if (!writeFully(file, bytes, errorText))
+        return false;
+    if (!file.flush() || ::fsync(file.handle()) != 0)
+        return fail(file.errorString());
+    if (::rename(QFile::encodeName(file.fileName()).constData(), QFile::encodeName(path).constData()) != 0)
+        return fail(qt_error_string(errno));
+    file.setAutoRemove(false);
+    return true;
+}
+#endif
+
 // Replaces the file at `path` by `bytes` only once all of them are written and flushed; on any failure
-// the old file stays as it was and `errorText` holds the system's reason.
+// the old file stays as it was and `errorText` holds the system's reason. A link in the file's place is
+// replaced itself; what it points to is left alone.
 inline bool replaceFile(const QString &path, const QByteArray &bytes, QString *errorText)
 {
+#ifndef Q_OS_WIN
+    if (QFileInfo(path).isSymLink())
+        return replaceLink(path, bytes, errorText);
+#endif
     QSaveFile file(path);
     // Unbuffered, so that a full disk shows in write() with its reason instead of in commit() without one.
     if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "DevicePlaylist.h"
 
+#include "SafeRead.h"
+
 #include <QFile>
 
 #include <cstring>
@@ -87,8 +89,10 @@ void appendLines(QByteArray &out, const QStringList &lines)
     out.truncate(p - out.constData());
 }
 
-QStringList decode(const QByteArray &bytes)
+QStringList decode(const QByteArray &bytes, qsizetype lineLimit, bool *complete)
 {
+    if (complete)
+        *complete = true;
     const bool wide = bytes.contains('\0');
     qsizetype pos = 0;
     if (wide && bytes.size() >= 2 && uchar(bytes[0]) == 0xFF && uchar(bytes[1]) == 0xFE)
@@ -118,6 +122,11 @@ QStringList decode(const QByteArray &bytes)
         }
         pendingCr = false;
         if (unit == u'\r' || unit == u'\n') {
+            if (lines.size() == lineLimit) {
+                if (complete)
+                    *complete = false;
+                return lines;
+            }
             lines.append(line);
             line.clear();
             lineOpen = false;
@@ -128,27 +137,31 @@ QStringList decode(const QByteArray &bytes)
         if (unit != 0)
             line.append(QChar(unit));
     }
-    if (lineOpen)
+    if (lineOpen) {
+        if (lines.size() == lineLimit) {
+            if (complete)
+                *complete = false;
+            return lines;
+        }
         lines.append(line);
+    }
     return lines;
 }
 
 bool readFile(const QString &path, QStringList *lines, QString *errorText)
 {
     lines->clear();
-    QFile file(path);
-    if (path.isEmpty() || !file.open(QIODevice::ReadOnly)) {
+    QByteArray bytes;
+    if (!readRegularFile(path, maxFileBytes, &bytes, errorText))
+        return false;
+    bool complete = true;
+    *lines = decode(bytes, maxLines, &complete);
+    if (!complete) {
+        lines->clear();
         if (errorText)
-            *errorText = file.errorString();
+            *errorText = QStringLiteral("More than %1 lines").arg(maxLines);
         return false;
     }
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
-        if (errorText)
-            *errorText = file.errorString();
-        return false;
-    }
-    *lines = decode(bytes);
     return true;
 }
 

@@ -19,10 +19,16 @@ void appendLines(QByteArray &out, const QStringList &lines);
 
 // Lines of a playlist file. 16-bit units (a leading FF FE skipped) unless the data holds no 00 byte,
 // which makes it 8-bit text. CR LF, CR or LF end a line; the end after the last line adds none; 1A ends
-// the text; zero units are dropped.
-QStringList decode(const QByteArray &bytes);
+// the text; zero units are dropped. At most `lineLimit` lines; `complete` is false when more were left.
+QStringList decode(const QByteArray &bytes, qsizetype lineLimit = -1, bool *complete = nullptr);
 
-// Reads a whole playlist file; false with the system's text when it cannot be read.
+// Far beyond any playlist a player holds (its whole flash in 4 MB tracks), so that a file of another
+// kind cannot take all memory or freeze the editor.
+constexpr qint64 maxFileBytes = 32 * 1024 * 1024;
+constexpr qsizetype maxLines = 200000;
+
+// Reads a whole playlist file, which must be a regular file within the limits above; false with the
+// reason when it cannot be read.
 bool readFile(const QString &path, QStringList *lines, QString *errorText);
 
 } // namespace DevicePlaylist

@@ -4,9 +4,16 @@
 #include "FolderListing.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 #include <cerrno>
+
+#ifdef Q_OS_WIN
+#include <QStorageInfo>
+#else
+#include <sys/stat.h>
+#endif
 
 namespace Drives {
 
@@ -53,6 +60,26 @@ QString playlistsFolder(const QString &driveRoot)
     return root + QStringLiteral("playlists");
 }
 
+QString playlistsFolderProblem(const QString &driveRoot)
+{
+    const QString folder = playlistsFolder(driveRoot);
+#ifdef Q_OS_WIN
+    const QStorageInfo drive(driveRoot);
+    const QStorageInfo playlists(folder);
+    if (!QFileInfo(folder).isSymLink() || !playlists.isValid() || drive.rootPath() == playlists.rootPath())
+        return {};
+#else
+    struct stat drive;
+    struct stat playlists;
+    if (::lstat(QFile::encodeName(folder).constData(), &playlists) != 0 || !S_ISLNK(playlists.st_mode) ||
+        ::stat(QFile::encodeName(folder).constData(), &playlists) != 0 ||
+        ::stat(QFile::encodeName(driveRoot).constData(), &drive) != 0 || drive.st_dev == playlists.st_dev)
+        return {};
+#endif
+    return QStringLiteral("The playlists folder ") + QDir::toNativeSeparators(folder) +
+           QStringLiteral(" is a link to another volume, not a folder of the player");
+}
+
 bool isPlaylistName(QStringView fileName)
 {
     return fileName.endsWith(u".pla", Qt::CaseInsensitive);
@@ -61,6 +88,8 @@ bool isPlaylistName(QStringView fileName)
 QStringList playlistFiles(const QString &driveRoot)
 {
     QStringList paths;
+    if (!playlistsFolderProblem(driveRoot).isEmpty())
+        return paths;
     const FolderListing::NativePath folder = FolderListing::fromQString(playlistsFolder(driveRoot));
     FolderListing::Listing listing;
     if (!FolderListing::list(folder, &listing, nullptr))

@@ -16,7 +16,13 @@ QString musicFolder(const QString &driveRoot, QString *errorText);
 // The drive's playlists folder, whether or not it exists yet ("playlists" when there is none).
 QString playlistsFolder(const QString &driveRoot);
 
-// The ".pla" files of the drive's playlists folder, in the folder's order, as native paths.
+// Why playlists may not be written into the drive's playlists folder although it exists: it is a link
+// to another volume, where writing and deleting playlists would change files that are not the
+// player's. Empty when it is on the drive's own volume or not there yet.
+QString playlistsFolderProblem(const QString &driveRoot);
+
+// The ".pla" files of the drive's playlists folder, in the folder's order, as native paths; none when
+// the folder is not on the drive's volume.
 QStringList playlistFiles(const QString &driveRoot);
 
 bool isPlaylistName(QStringView fileName);

@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFileInfo>
+#include <QStorageInfo>
 #include <cerrno>
 #else
 #include <cerrno>
@@ -14,8 +15,12 @@
 #include <cstdlib>
 #include <cstring>
 #include <dirent.h>
+#include <fcntl.h>
 #include <string>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <unistd.h>
+#include <utility>
 #endif
 
 namespace FolderListing {
@@ -53,7 +58,8 @@ bool list(const NativePath &folder, Listing *listing, QString *errorText)
         const QFileInfo info = it.fileInfo();
         starts.push_back(listing->names.size());
         listing->names.append(info.fileName());
-        listing->entries.push_back({{}, info.fileName(), info.filePath(), info.isDir(), info.isSymLink()});
+        listing->entries.push_back(
+            {{}, info.fileName(), info.filePath(), info.isDir(), info.isFile(), info.isSymLink()});
     }
     // The names are taken only now that their string no longer grows.
     starts.push_back(listing->names.size());
@@ -62,10 +68,41 @@ bool list(const NativePath &folder, Listing *listing, QString *errorText)
     return true;
 }
 
-NativePath canonical(const NativePath &path)
+Folder::~Folder() = default;
+Folder::Folder(Folder &&other) noexcept = default;
+Folder &Folder::operator=(Folder &&other) noexcept = default;
+
+bool Folder::isOpen() const
 {
-    return QFileInfo(path).canonicalFilePath();
+    return !m_path.isEmpty();
 }
+
+Folder Folder::open(const NativePath &path, QString *errorText)
+{
+    Folder folder;
+    const QFileInfo info(path);
+    if (!info.isDir()) {
+        if (errorText)
+            *errorText = qt_error_string(info.exists() ? ENOTDIR : ENOENT);
+        return folder;
+    }
+    folder.m_path = info.canonicalFilePath();
+    // No inode numbers here: the folder's canonical path stands for it, its volume for the device.
+    folder.m_id = {quint64(qHash(QStorageInfo(folder.m_path).rootPath())), quint64(qHash(folder.m_path))};
+    return folder;
+}
+
+Folder Folder::child(const Entry &entry, QString *errorText) const
+{
+    return open(childPath(m_path, entry.rawName), errorText);
+}
+
+bool Folder::list(Listing *listing, QString *errorText) const
+{
+    return FolderListing::list(m_path, listing, errorText);
+}
+
+void allowDeepWalks() {}
 
 NativePath childPath(const NativePath &folder, const NativePath &name)
 {
@@ -99,19 +136,19 @@ bool isAscii(QByteArrayView bytes)
     return any < 0x80;
 }
 
-} // namespace
+enum class Kind { Folder, File, Other };
 
-bool list(const NativePath &folder, Listing *listing, QString *errorText)
+// The kind of what a stat found, links followed.
+Kind kindOf(const struct stat &st)
 {
-    listing->entries.clear();
-    listing->names.clear();
-    DIR *dir = ::opendir(folder.constData());
-    if (!dir) {
-        if (errorText)
-            *errorText = qt_error_string(errno);
-        return false;
-    }
+    return S_ISDIR(st.st_mode) ? Kind::Folder : S_ISREG(st.st_mode) ? Kind::File : Kind::Other;
+}
 
+// Lists an open folder stream (and closes it). `statAt(name, follow, &st)` looks up an entry whose type
+// the listing does not give, or that is a link.
+template<typename StatAt>
+void readEntries(DIR *dir, const NativePath *folder, Listing *listing, StatAt statAt)
+{
     // The names' bytes, each ending in a NUL, and where each starts, with its type.
     std::string raw;
     std::vector<std::pair<size_t, unsigned char>> found;
@@ -135,7 +172,8 @@ bool list(const NativePath &folder, Listing *listing, QString *errorText)
     std::vector<qsizetype> starts(found.size() + 1);
     for (size_t i = 0; i < found.size(); ++i) {
         Entry &entry = listing->entries[i];
-        const QByteArrayView bytes(raw.data() + found[i].first);
+        const char *name = raw.data() + found[i].first;
+        const QByteArrayView bytes(name);
         starts[i] = out - names;
         const bool ascii = isAscii(bytes);
         if (!ascii && bytes.isValidUtf8()) {
@@ -152,26 +190,127 @@ bool list(const NativePath &folder, Listing *listing, QString *errorText)
 
         unsigned char type = found[i].second;
         // Plain files need no path of their own: only folders are entered and links followed.
-        if (type != DT_REG)
-            entry.path = childPath(folder, bytes.toByteArray());
-        if (type == DT_UNKNOWN) {
-            struct stat st;
-            if (::lstat(entry.path.constData(), &st) == 0)
-                type = S_ISDIR(st.st_mode) ? DT_DIR : S_ISLNK(st.st_mode) ? DT_LNK : DT_UNKNOWN;
-        }
+        if (folder && type != DT_REG)
+            entry.path = childPath(*folder, bytes.toByteArray());
+        struct stat st;
+        if (type == DT_UNKNOWN && statAt(name, entry.path, false, &st))
+            type = S_ISLNK(st.st_mode) ? DT_LNK : S_ISDIR(st.st_mode) ? DT_DIR : S_ISREG(st.st_mode) ? DT_REG : DT_FIFO;
+        Kind kind = type == DT_DIR ? Kind::Folder : type == DT_REG ? Kind::File : Kind::Other;
         if (type == DT_LNK) {
             entry.isLink = true;
-            struct stat st;
-            entry.isFolder = ::stat(entry.path.constData(), &st) == 0 && S_ISDIR(st.st_mode);
-        } else {
-            entry.isFolder = type == DT_DIR;
+            // A dangling link, or a link to a FIFO or a device, is neither file nor folder.
+            kind = statAt(name, entry.path, true, &st) ? kindOf(st) : Kind::Other;
         }
+        entry.isFolder = kind == Kind::Folder;
+        entry.isFile = kind == Kind::File;
     }
     starts.back() = out - names;
     listing->names.truncate(starts.back());
     for (size_t i = 0; i < found.size(); ++i)
         listing->entries[i].name = QStringView(listing->names).mid(starts[i], starts[i + 1] - starts[i]);
+}
+
+} // namespace
+
+bool list(const NativePath &folder, Listing *listing, QString *errorText)
+{
+    listing->entries.clear();
+    listing->names.clear();
+    DIR *dir = ::opendir(folder.constData());
+    if (!dir) {
+        if (errorText)
+            *errorText = qt_error_string(errno);
+        return false;
+    }
+    readEntries(dir, &folder, listing, [](const char *, const NativePath &path, bool follow, struct stat *st) {
+        return (follow ? ::stat(path.constData(), st) : ::lstat(path.constData(), st)) == 0;
+    });
     return true;
+}
+
+Folder::~Folder()
+{
+    if (m_fd >= 0)
+        ::close(m_fd);
+}
+
+Folder::Folder(Folder &&other) noexcept : m_fd(std::exchange(other.m_fd, -1)), m_id(other.m_id) {}
+
+Folder &Folder::operator=(Folder &&other) noexcept
+{
+    if (this != &other) {
+        if (m_fd >= 0)
+            ::close(m_fd);
+        m_fd = std::exchange(other.m_fd, -1);
+        m_id = other.m_id;
+    }
+    return *this;
+}
+
+bool Folder::isOpen() const
+{
+    return m_fd >= 0;
+}
+
+Folder Folder::open(const NativePath &path, QString *errorText)
+{
+    Folder folder;
+    folder.m_fd = ::open(path.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    folder.identify(errorText);
+    return folder;
+}
+
+Folder Folder::child(const Entry &entry, QString *errorText) const
+{
+    Folder folder;
+    folder.m_fd = ::openat(m_fd, nativeName(entry).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    folder.identify(errorText);
+    return folder;
+}
+
+void Folder::identify(QString *errorText)
+{
+    struct stat st;
+    if (m_fd >= 0 && ::fstat(m_fd, &st) == 0) {
+        m_id = {quint64(st.st_dev), quint64(st.st_ino)};
+        return;
+    }
+    if (errorText)
+        *errorText = qt_error_string(errno);
+    if (m_fd >= 0)
+        ::close(m_fd);
+    m_fd = -1;
+}
+
+bool Folder::list(Listing *listing, QString *errorText) const
+{
+    listing->entries.clear();
+    listing->names.clear();
+    // The stream takes a descriptor of its own, so that this one stays for opening sub-folders.
+    const int fd = m_fd < 0 ? -1 : ::fcntl(m_fd, F_DUPFD_CLOEXEC, 0);
+    DIR *dir = fd < 0 ? nullptr : ::fdopendir(fd);
+    if (!dir) {
+        if (errorText)
+            *errorText = qt_error_string(errno);
+        if (fd >= 0)
+            ::close(fd);
+        return false;
+    }
+    // The duplicate shares the reading position: start at the beginning, whatever was read before.
+    ::rewinddir(dir);
+    readEntries(dir, nullptr, listing, [this](const char *name, const NativePath &, bool follow, struct stat *st) {
+        return ::fstatat(m_fd, name, st, follow ? 0 : AT_SYMLINK_NOFOLLOW) == 0;
+    });
+    return true;
+}
+
+void allowDeepWalks()
+{
+    struct rlimit limit;
+    if (::getrlimit(RLIMIT_NOFILE, &limit) == 0 && limit.rlim_cur < limit.rlim_max) {
+        limit.rlim_cur = limit.rlim_max;
+        ::setrlimit(RLIMIT_NOFILE, &limit);
+    }
 }
 
 NativePath childPath(const NativePath &folder, const NativePath &name)
@@ -182,16 +321,6 @@ NativePath childPath(const NativePath &folder, const NativePath &name)
 NativePath nativeName(const Entry &entry)
 {
     return entry.rawName.isNull() ? entry.name.toUtf8() : entry.rawName;
-}
-
-NativePath canonical(const NativePath &path)
-{
-    char *resolved = ::realpath(path.constData(), nullptr);
-    if (!resolved)
-        return {};
-    NativePath result(resolved);
-    ::free(resolved);
-    return result;
 }
 
 #endif

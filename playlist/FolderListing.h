@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QHash>
 #include <QString>
 #include <QStringView>
 
@@ -22,8 +23,11 @@ struct Entry
 {
     QStringView name;      // as the player shows it: UTF-8, or Latin-1 where the bytes are not UTF-8
     NativePath rawName;    // the entry's own bytes where they are not UTF-8 (or the name, on Windows)
-    NativePath path;       // folder + separator + the entry's bytes; may be empty for a plain file
+    NativePath path;       // folder + separator + the entry's bytes; empty for a plain file, or when
+                           // listed through a Folder
     bool isFolder = false; // a folder, or a link to one
+    bool isFile = false;   // a regular file, or a link to one; FIFOs, devices, sockets and dangling
+                           // links are neither
     bool isLink = false;
 };
 
@@ -45,12 +49,58 @@ QString decodeName(const QByteArray &bytes);
 // False with the system's text when the folder cannot be read.
 bool list(const NativePath &folder, Listing *listing, QString *errorText);
 
-// The path with every link resolved; empty when it cannot be resolved.
-NativePath canonical(const NativePath &path);
+// Which folder a folder is, whatever path led to it, and on which volume it lies.
+struct FolderId
+{
+    quint64 device = 0;
+    quint64 inode = 0;
+    bool operator==(const FolderId &other) const { return device == other.device && inode == other.inode; }
+};
+
+// An open folder: its entries are listed and its sub-folders opened through it, not through a path, so
+// that a walk goes as deep as the tree does, whatever the length of its paths. Holds one open file
+// (on POSIX) while it lives.
+class Folder
+{
+public:
+    Folder() = default;
+    ~Folder();
+    Folder(Folder &&other) noexcept;
+    Folder &operator=(Folder &&other) noexcept;
+    Folder(const Folder &) = delete;
+    Folder &operator=(const Folder &) = delete;
+
+    // False with the system's text when the folder cannot be opened.
+    static Folder open(const NativePath &path, QString *errorText);
+    // The sub-folder `entry` of this folder's listing (a link to a folder is followed).
+    Folder child(const Entry &entry, QString *errorText) const;
+
+    bool isOpen() const;
+    FolderId id() const { return m_id; }
+    bool list(Listing *listing, QString *errorText) const;
+
+private:
+#ifdef Q_OS_WIN
+    QString m_path;
+#else
+    void identify(QString *errorText);
+    int m_fd = -1;
+#endif
+    FolderId m_id;
+};
+
+// Lets a walk hold one open folder per level of a deep tree: the process's limit on open files is
+// raised as far as the system allows.
+void allowDeepWalks();
 
 NativePath childPath(const NativePath &folder, const NativePath &name);
 
 // The entry's name as the file system holds it.
 NativePath nativeName(const Entry &entry);
+
+inline size_t qHash(const FolderId &id, size_t seed = 0)
+{
+    return ::qHashMulti(seed, id.device, id.inode);
+}
 
 } // namespace FolderListing

@@ -76,11 +76,19 @@ PlaylistRun::Status PlaylistRun::run(const QString &sdDrive, const QStringList &
     m_host.setBusy(true);
     m_host.setPlaylists({});
 
+    FolderListing::allowDeepWalks();
+    m_visited.clear();
     const auto pass = [this](const QString &musicFolder) {
-        const FolderListing::NativePath root = FolderListing::fromQString(musicFolder);
-        m_branch.assign(1, FolderListing::canonical(root));
+        m_passMusic = musicFolder;
+        QString reason;
+        const FolderListing::Folder root = FolderListing::Folder::open(FolderListing::fromQString(musicFolder), &reason);
+        if (!root.isOpen()) {
+            reportUnreadable(QStringLiteral("."), reason);
+            return;
+        }
+        m_passDevice = root.id().device;
+        m_visited.insert(root.id());
         ScanFolder(root);
-        m_branch.clear();
     };
     pass(music);
 
@@ -112,6 +120,10 @@ PlaylistRun::Status PlaylistRun::run(const QString &sdDrive, const QStringList &
 void PlaylistRun::PreparePlaylistFolder()
 {
     QDir().mkpath(m_playlistsFolder);
+    // Nothing is written or deleted there; the first playlist reports why.
+    m_playlistsProblem = Drives::playlistsFolderProblem(MainDir);
+    if (!m_playlistsProblem.isEmpty())
+        return;
     m_batch->removeLeftovers();
     const QStringList old = Drives::playlistFiles(MainDir);
     if (old.isEmpty())
@@ -128,62 +140,69 @@ void PlaylistRun::ListPlaylists(const QString &dir)
     m_host.setPlaylists(dir.isEmpty() ? QStringList() : Drives::playlistFiles(dir));
 }
 
-FolderListing::NativePath PlaylistRun::enterable(const FolderListing::Entry &entry) const
-{
-    // A link back to a folder being scanned on this branch would recurse forever.
-    FolderListing::NativePath canonical =
-        entry.isLink ? FolderListing::canonical(entry.path)
-                     : FolderListing::childPath(m_branch.back(), FolderListing::nativeName(entry));
-    if (canonical.isEmpty() || std::find(m_branch.begin(), m_branch.end(), canonical) != m_branch.end())
-        return {};
-    return canonical;
-}
-
-bool PlaylistRun::walkFolder(const QString &scanPath, const FolderListing::NativePath &folder,
-                             const std::function<bool(const QString &, const FolderListing::Entry &)> &enter)
+bool PlaylistRun::walkFolder(const QString &scanPath, const FolderListing::Folder &folder,
+                             const std::function<bool(const QString &, const FolderListing::Folder &)> &enter)
 {
     FolderListing::Listing listing;
-    if (!FolderListing::list(folder, &listing, nullptr))
+    QString reason;
+    if (!folder.list(&listing, &reason)) {
+        reportUnreadable(scanPath, reason);
         return true;
+    }
     for (const FolderListing::Entry &entry : listing.entries) {
         if (unplayableName(entry.name))
             continue;
-        if (!entry.isFolder) {
+        // FIFOs, sockets, devices and dangling links are never tracks, whatever their names.
+        if (entry.isFile) {
             takeTrack(scanPath, entry.name);
             continue;
         }
-        const FolderListing::NativePath canonical = enterable(entry);
-        if (canonical.isEmpty())
+        if (!entry.isFolder)
             continue;
-        m_branch.push_back(canonical);
-        const bool goOn = enter(entry.name.toString(), entry);
-        m_branch.pop_back();
-        if (!goOn)
+        const QString name = entry.name.toString();
+        FolderListing::Folder child = folder.child(entry, &reason);
+        if (!child.isOpen()) {
+            reportUnreadable(scanPath + u'\\' + name, reason);
+            continue;
+        }
+        // A link out of the player (to / say) is not followed, nor is a folder entered twice.
+        if ((entry.isLink && child.id().device != m_passDevice) || m_visited.contains(child.id()))
+            continue;
+        m_visited.insert(child.id());
+        if (!enter(name, child))
             return false;
     }
     return true;
 }
 
-bool PlaylistRun::ScanFolder(const FolderListing::NativePath &musicFolder)
+void PlaylistRun::reportUnreadable(const QString &scanPath, const QString &reason)
+{
+    QString folder = m_passMusic;
+    if (scanPath.size() > 2)
+        folder += u'/' + scanPath.mid(2).replace(u'\\', u'/');
+    m_host.folderUnreadable(QDir::toNativeSeparators(folder), reason);
+}
+
+bool PlaylistRun::ScanFolder(const FolderListing::Folder &musicFolder)
 {
     ScanDepth = 1;
     const QString scanPath = QStringLiteral(".");
-    return walkFolder(scanPath, musicFolder, [&](const QString &name, const FolderListing::Entry &entry) {
+    return walkFolder(scanPath, musicFolder, [&](const QString &name, const FolderListing::Folder &folder) {
         const QString playlistPath =
             QDir::toNativeSeparators(m_playlistsFolder + u'/' + name + QStringLiteral(".pla"));
         if (!beginPlaylist(playlistPath))
             return false;
-        collectTracks(scanPath + u'\\' + name, entry.path, 2);
+        collectTracks(scanPath + u'\\' + name, folder, 2);
         ScanDepth = 1;
         return !CreatePlaylist || finishPlaylist();
     });
 }
 
-void PlaylistRun::collectTracks(const QString &scanPath, const FolderListing::NativePath &folder, int depth)
+void PlaylistRun::collectTracks(const QString &scanPath, const FolderListing::Folder &folder, int depth)
 {
     ScanDepth = depth;
-    walkFolder(scanPath, folder, [&](const QString &name, const FolderListing::Entry &entry) {
-        collectTracks(scanPath + u'\\' + name, entry.path, depth + 1);
+    walkFolder(scanPath, folder, [&](const QString &name, const FolderListing::Folder &child) {
+        collectTracks(scanPath + u'\\' + name, child, depth + 1);
         ScanDepth = depth;
         return true;
     });
@@ -222,6 +241,11 @@ bool PlaylistRun::matchesExtension(QStringView fileName) const
 
 bool PlaylistRun::beginPlaylist(const QString &playlistPath)
 {
+    if (!m_playlistsProblem.isEmpty()) {
+        failPlaylist(QStringLiteral("Error creating playlist file ") + playlistPath + QStringLiteral(": ") +
+                     m_playlistsProblem);
+        return false;
+    }
     PlaylistHandle = PlaylistWriter(playlistPath);
     PlaylistHandle.inspect();
     // A playlist of this run counts as present: the SD pass asks before replacing the main pass's.

@@ -5,12 +5,12 @@
 #include "PlaylistBatch.h"
 #include "PlaylistWriter.h"
 
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
 #include <functional>
 #include <memory>
-#include <vector>
 
 class RunHost;
 
@@ -53,22 +53,21 @@ private:
     void PreparePlaylistFolder();
     // The music root's entries: each folder there is a top-level folder with a playlist of its own.
     // False when the pass is to end (a playlist could not be created or written).
-    bool ScanFolder(const FolderListing::NativePath &musicFolder);
+    bool ScanFolder(const FolderListing::Folder &musicFolder);
     // Collects the tracks of a folder below the music root and of every folder below it.
     // `scanPath` is the folder's path below the music folder (".\Top Folder", ...).
-    void collectTracks(const QString &scanPath, const FolderListing::NativePath &folder, int depth);
-    // Takes the folder's tracks and hands each folder that may be entered, with its name, to `enter`
-    // (while it is on the branch); false as soon as `enter` returns false.
-    bool walkFolder(const QString &scanPath, const FolderListing::NativePath &folder,
-                    const std::function<bool(const QString &, const FolderListing::Entry &)> &enter);
+    void collectTracks(const QString &scanPath, const FolderListing::Folder &folder, int depth);
+    // Takes the folder's tracks and hands each folder that may be entered, opened, with its name, to
+    // `enter`; false as soon as `enter` returns false.
+    bool walkFolder(const QString &scanPath, const FolderListing::Folder &folder,
+                    const std::function<bool(const QString &, const FolderListing::Folder &)> &enter);
+    void reportUnreadable(const QString &scanPath, const QString &reason);
     void takeTrack(const QString &scanPath, QStringView name);
     bool beginPlaylist(const QString &playlistPath);
     bool finishPlaylist();
     bool commitPlaylists();
     void failPlaylist(const QString &text);
     bool matchesExtension(QStringView fileName) const;
-    // The canonical path of a folder entry, or empty when it leads back into the branch being scanned.
-    FolderListing::NativePath enterable(const FolderListing::Entry &entry) const;
 
     RunHost &m_host;
     PlaylistBatch::Steps *m_commitSteps = nullptr;
@@ -81,8 +80,12 @@ private:
     bool CreatePlaylist = true;
 
     QString m_playlistsFolder;
+    QString m_playlistsProblem; // why nothing may be written into that folder
     QStringList m_extensions;                        // "." + cell, upper-cased
-    std::vector<FolderListing::NativePath> m_branch; // canonical paths of the folders being scanned
+    // Every folder entered in this run: a link loop, or two links to one folder, cost nothing.
+    QSet<FolderListing::FolderId> m_visited;
+    quint64 m_passDevice = 0; // the volume of the pass's music folder; no folder elsewhere is entered
+    QString m_passMusic;      // the pass's music folder, for the paths of folders that cannot be read
     bool m_playlistFailed = false;
     const QString m_mainPrefix = QStringLiteral("HARP, MUSIC\\");
     const QString m_sdPrefix = QStringLiteral("SDMMC, MUSIC\\");

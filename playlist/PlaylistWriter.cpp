@@ -30,9 +30,10 @@ void PlaylistWriter::inspect()
         m_target.error = ENOENT;
 #else
     // A single stat tells whether the playlist is there, its size and identity, and, through its error,
-    // a folder that is missing or a name too long for the file system.
+    // a folder that is missing or a name too long for the file system. The name itself is looked at: a
+    // link or a FIFO in a playlist's place counts as present but is never read, and is replaced.
     struct stat st;
-    if (::stat(QFile::encodeName(m_path).constData(), &st) == 0) {
+    if (::lstat(QFile::encodeName(m_path).constData(), &st) == 0) {
         if (S_ISDIR(st.st_mode)) {
             m_target.error = EISDIR;
             return;

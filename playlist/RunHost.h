@@ -24,6 +24,9 @@ public:
     virtual void showError(const QString &text) = 0;
     // A track was taken (the track list's display line).
     virtual void trackTaken(QStringView displayLine) = 0;
+    // A folder below the music folder could not be read (its path on this computer, and why); the run
+    // goes on without it.
+    virtual void folderUnreadable(const QString &folder, const QString &reason) = 0;
     // A playlist was written whole.
     virtual void playlistFinished(const QString &path) = 0;
     // Replaces the playlist list.

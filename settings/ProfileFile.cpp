@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "ProfileFile.h"
 
+#include "SafeRead.h"
 #include "SafeWrite.h"
 
 #include <QFile>
@@ -62,10 +63,12 @@ bool ProfileFile::load()
 {
     m_lines.clear();
     m_byteOrderMark = false;
-    QFile file(m_path);
-    if (!file.open(QIODevice::ReadOnly))
+    // A settings file is a few hundred bytes; anything that is not a plain file of reasonable size
+    // is not one, and the defaults are used instead.
+    constexpr qint64 maxBytes = 1024 * 1024;
+    QByteArray bytes;
+    if (!readRegularFile(m_path, maxBytes, &bytes, nullptr))
         return false;
-    QByteArray bytes = file.readAll();
     if (bytes.startsWith("\xEF\xBB\xBF")) {
         m_byteOrderMark = true;
         bytes.remove(0, 3);

@@ -25,6 +25,10 @@ public:
     void message(const QString &text) override { log.append(u"message: "_qs + text); }
     void showError(const QString &text) override { log.append(u"error: "_qs + text); }
     void trackTaken(QStringView line) override { tracks.append(line.toString()); }
+    void folderUnreadable(const QString &folder, const QString &reason) override
+    {
+        log.append(u"unreadable: "_qs + folder + u": "_qs + reason);
+    }
     void playlistFinished(const QString &path) override
     {
         log.append(u"finished: "_qs + path);

@@ -71,6 +71,12 @@ void WindowRunHost::trackTaken(QStringView displayLine)
         flush();
 }
 
+void WindowRunHost::folderUnreadable(const QString &folder, const QString &reason)
+{
+    // Among the tracks, where the folder's tracks would have been; the run does not stop for it.
+    m_pendingTracks.append(QStringLiteral("(Folder not read: ") + folder + QStringLiteral(": ") + reason + u')');
+}
+
 void WindowRunHost::flush()
 {
     m_sinceFlush.restart();

@@ -29,6 +29,7 @@ public:
     void message(const QString &text) override;
     void showError(const QString &text) override;
     void trackTaken(QStringView displayLine) override;
+    void folderUnreadable(const QString &folder, const QString &reason) override;
     void playlistFinished(const QString &path) override;
     void setPlaylists(const QStringList &paths) override;
     void setBusy(bool busy) override;
