@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLockFile>
 
 #include <algorithm>
 
@@ -72,7 +73,19 @@ PlaylistRun::Status PlaylistRun::run(const QString &sdDrive, const QStringList &
     m_batch = std::make_unique<PlaylistBatch>(m_playlistsFolder, m_commitSteps);
 
     MainDrivePass = true;
-    PreparePlaylistFolder();
+    // Released however the run ends.
+    struct Unlock
+    {
+        std::unique_ptr<QLockFile> &lock;
+        ~Unlock() { lock.reset(); }
+    } release{m_lock};
+    if (!PreparePlaylistFolder()) {
+        m_host.message(QStringLiteral("Another run is writing playlists in ") +
+                       QDir::toNativeSeparators(m_playlistsFolder) +
+                       QStringLiteral(". This one ends without writing; try again once it is done."));
+        m_batch.reset();
+        return Status::PlayerBusy;
+    }
     m_host.setBusy(true);
     m_host.setPlaylists({});
 
@@ -117,22 +130,34 @@ PlaylistRun::Status PlaylistRun::run(const QString &sdDrive, const QStringList &
     return Status::Completed;
 }
 
-void PlaylistRun::PreparePlaylistFolder()
+bool PlaylistRun::PreparePlaylistFolder()
 {
     QDir().mkpath(m_playlistsFolder);
     // Nothing is written or deleted there; the first playlist reports why.
     m_playlistsProblem = Drives::playlistsFolderProblem(MainDir);
     if (!m_playlistsProblem.isEmpty())
-        return;
+        return true;
+    // Two runs at once would mix their files and remove each other's temporary ones.
+    m_lock = std::make_unique<QLockFile>(m_playlistsFolder + QStringLiteral("/.trackwright.lock"));
+    // A run that is still going holds its lock however long a question waits for the user.
+    m_lock->setStaleLockTime(0);
+    if (!m_lock->tryLock(0) && m_lock->error() == QLockFile::LockFailedError) {
+        // A lock file left by a run that was cut short (killed, the cable pulled, on this computer or
+        // another; empty when cut as it was made) goes: the system's lock on it is held only by a
+        // running run, and removing it fails then.
+        if (!m_lock->removeStaleLockFile() || !m_lock->tryLock(0))
+            return false;
+    }
     m_batch->removeLeftovers();
     const QStringList old = Drives::playlistFiles(MainDir);
     if (old.isEmpty())
-        return;
+        return true;
     if (!m_host.confirm(RunHost::Question::DeleteOldPlaylists,
                         QStringLiteral("Old Playlists are present.  Delete them?")))
-        return;
+        return true;
     // They go once the new playlists are in place, so that a run cut short leaves none missing.
     m_batch->markForDeletion(old);
+    return true;
 }
 
 void PlaylistRun::ListPlaylists(const QString &dir)

@@ -12,6 +12,7 @@
 #include <functional>
 #include <memory>
 
+class QLockFile;
 class RunHost;
 
 // One create-playlists run: walks the music folder of the main drive (and of an SD drive), writes one
@@ -24,6 +25,7 @@ public:
         Completed,      // every step done; the command is used up
         NoMusicFolder,  // the main drive has no music folder; the application is to end
         SdFolderFailed, // the SD card's music folder could not be entered; the command stays usable
+        PlayerBusy,     // another run is writing playlists on the player; nothing was done
     };
 
     explicit PlaylistRun(RunHost &host);
@@ -50,7 +52,8 @@ public:
     void setCommitSteps(PlaylistBatch::Steps *steps) { m_commitSteps = steps; }
 
 private:
-    void PreparePlaylistFolder();
+    // False when another run holds the player's lock.
+    bool PreparePlaylistFolder();
     // The music root's entries: each folder there is a top-level folder with a playlist of its own.
     // False when the pass is to end (a playlist could not be created or written).
     bool ScanFolder(const FolderListing::Folder &musicFolder);
@@ -81,6 +84,7 @@ private:
 
     QString m_playlistsFolder;
     QString m_playlistsProblem; // why nothing may be written into that folder
+    std::unique_ptr<QLockFile> m_lock; // held while the run may write into that folder
     QStringList m_extensions;                        // "." + cell, upper-cased
     // Every folder entered in this run: a link loop, or two links to one folder, cost nothing.
     QSet<FolderListing::FolderId> m_visited;

@@ -41,10 +41,18 @@ public:
     int flushes = 0;
     int renames = 0;
 
+    // The playlists and temporary files of a folder; the run's lock file is left out.
+    static QString filesIn(const QString &folder)
+    {
+        QStringList files = QDir(folder).entryList(QDir::Files | QDir::Hidden);
+        files.removeAll(u".trackwright.lock"_qs);
+        return files.join(u' ');
+    }
+
     bool flush(const QString &folder, const QStringList &files, QString *errorText) override
     {
         const QString step = u"flush "_qs + QString::number(++flushes);
-        log.append(step + u": "_qs + QDir(folder).entryList(QDir::Files | QDir::Hidden).join(u' '));
+        log.append(step + u": "_qs + filesIn(folder));
         if (step == failAt) {
             *errorText = u"Input/output error"_qs;
             return false;
@@ -333,7 +341,7 @@ private Q_SLOTS:
         QCOMPARE(steps.renames, 40);
         // Only temporary files wait for the first flush; the playlists listed are the real ones.
         QVERIFY2(steps.log.first().startsWith(u"flush 1: .tw"_qs), qPrintable(steps.log.first()));
-        QCOMPARE(steps.log.last(), u"flush 2: "_qs + QDir(m_drive + u"/playlists"_qs).entryList(QDir::Files | QDir::Hidden).join(u' '));
+        QCOMPARE(steps.log.last(), u"flush 2: "_qs + RecordingSteps::filesIn(m_drive + u"/playlists"_qs));
         QVERIFY(!steps.log.last().contains(u".tw"_qs));
         QCOMPARE(host.playlists.size(), 40);
         QCOMPARE(readLines(pla(u"Album 3"_qs)), playlistLines({u"HARP, MUSIC\\Album 3\\track.mp3"_qs}));
