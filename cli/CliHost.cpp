@@ -61,6 +61,7 @@ void CliHost::setBusy(bool busy)
 
 void CliHost::trackTaken(QStringView displayLine)
 {
+    ++m_tracks;
     if (!quiet)
         printLine(stdout, displayLine);
 }
@@ -68,6 +69,7 @@ void CliHost::trackTaken(QStringView displayLine)
 void CliHost::playlistFinished(const QString &path)
 {
     m_playlists.append(path);
+    ++m_finished;
 }
 
 void CliHost::setPlaylists(const QStringList &paths)

@@ -28,7 +28,13 @@ public:
     // Prints the playlists section, once the run has ended.
     void printPlaylists();
 
+    qint64 tracksTaken() const { return m_tracks; }
+    // Playlists written in the run (not those listed at its end).
+    int playlistsFinished() const { return m_finished; }
+
 private:
     QStringList m_playlists;
+    qint64 m_tracks = 0;
+    int m_finished = 0;
     bool m_started = false;
 };

@@ -126,5 +126,11 @@ int main(int argc, char *argv[])
     PlaylistRun run(host);
     const PlaylistRun::Status status = run.run(mainDrive, sdDrive, extensions);
     host.printPlaylists();
+    // Playlists written empty are what the extensions asked for, but seldom what was meant.
+    if (host.playlistsFinished() > 0 && host.tracksTaken() == 0)
+        std::fprintf(stderr,
+                     "trackwright-cli: warning: no file matched the extensions %s, so every playlist was "
+                     "written empty. Give extensions without dots or spaces, for example --ext mp3,wma.\n",
+                     extensions.join(u',').toLocal8Bit().constData());
     return status == PlaylistRun::Status::Completed && !run.playlistFailed() ? 0 : 1;
 }

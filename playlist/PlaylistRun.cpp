@@ -190,8 +190,8 @@ bool PlaylistRun::walkFolder(const QString &scanPath, const FolderListing::Folde
             reportUnreadable(scanPath + u'\\' + name, reason);
             continue;
         }
-        // A link out of the player (to / say) is not followed, nor is a folder entered twice.
-        if ((entry.isLink && child.id().device != m_passDevice) || m_visited.contains(child.id()))
+        // Nothing off the player is entered (a link to /, or what is mounted there), nor any folder twice.
+        if (child.id().device != m_passDevice || m_visited.contains(child.id()))
             continue;
         m_visited.insert(child.id());
         if (!enter(name, child))

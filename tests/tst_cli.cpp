@@ -2,7 +2,9 @@
 #include "DevicePlaylist.h"
 #include "ScriptedHost.h"
 
+#include <QLockFile>
 #include <QProcess>
+#include <QSysInfo>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -163,6 +165,8 @@ private Q_SLOTS:
             << QStringList{u"--main"_qs, u"/"_qs, u"--sd"_qs} << 2 << u"trackwright-cli: Missing value"_qs;
         QTest::newRow("stray argument")
             << QStringList{u"here"_qs} << 2 << u"trackwright-cli: unexpected argument"_qs;
+        QTest::newRow("empty main folder")
+            << QStringList{u"--main"_qs, QString()} << 2 << u"trackwright-cli: --main needs a folder"_qs;
         QTest::newRow("no music folder") << QStringList{u"--main"_qs, u"/"_qs} << 1
                                          << u"Error changing to \\music folder: No such file or directory"_qs;
         QTest::newRow("SD card without music")
@@ -229,6 +233,63 @@ private Q_SLOTS:
         QCOMPARE(QFileInfo::exists(pla(u"Old"_qs)), oldKept);
         QCOMPARE(TestTree::read(pla(u"Album"_qs)) == "playlists/Album.pla", !albumReplaced);
         QVERIFY(!result.out.contains(u"Tracks Included:"_qs));
+    }
+
+    // Extensions that match no file are taken as given, but the user is told.
+    void extensionsMatchingNothing_data()
+    {
+        QTest::addColumn<QString>("extensions");
+        QTest::addColumn<bool>("warned");
+        QTest::newRow("with a dot") << u".mp3"_qs << true;
+        QTest::newRow("with a space") << u" mp3"_qs << true;
+        QTest::newRow("a wildcard") << u"*"_qs << true;
+        QTest::newRow("plain") << u"mp3"_qs << false;
+    }
+
+    void extensionsMatchingNothing()
+    {
+        QFETCH(QString, extensions);
+        QFETCH(bool, warned);
+        const Result result = cli({u"--main"_qs, m_drive, u"-q"_qs, u"--ext"_qs, extensions});
+        QCOMPARE(result.exitCode, 0);
+        QCOMPARE(DevicePlaylist::decode(TestTree::read(pla(u"Album"_qs))).size(), warned ? 4 : 6);
+        const QString warning = u"trackwright-cli: warning: no file matched the extensions "_qs + extensions +
+                                u", so every playlist was written empty."_qs;
+        QVERIFY2(result.err.contains(warning) == warned, qPrintable(result.err));
+    }
+
+    // A second run on a player whose playlists another run is writing ends at once; a lock left by a
+    // run that was killed does not stop the next one.
+    void oneRunAtATime_data()
+    {
+        QTest::addColumn<QString>("holder");
+        QTest::newRow("a run still going") << u"running"_qs;
+        QTest::newRow("a killed run") << u"killed"_qs;
+        QTest::newRow("a run cut as it made its lock") << u"empty"_qs;
+    }
+
+    void oneRunAtATime()
+    {
+        QFETCH(QString, holder);
+        const QString lockPath = m_drive + u"/playlists/.trackwright.lock"_qs;
+        TestTree::make(m_drive, {u"playlists/"_qs});
+        QLockFile lock(lockPath);
+        if (holder == u"running") {
+            QVERIFY(lock.tryLock(0));
+        } else if (holder == u"killed") {
+            TestTree::write(lockPath, "999999999\ntrackwright-cli\n" + QSysInfo::machineHostName().toUtf8() + "\n");
+        } else {
+            TestTree::write(lockPath, QByteArray());
+        }
+        const Result result = cli({u"--main"_qs, m_drive, u"-q"_qs});
+        const bool refused = holder == u"running";
+        QCOMPARE(result.exitCode, refused ? 1 : 0);
+        QCOMPARE(QFileInfo::exists(pla(u"Album"_qs)), !refused);
+        if (refused)
+            QCOMPARE(result.err, u"Another run is writing playlists in "_qs + m_drive +
+                                     u"/playlists. This one ends without writing; try again once it is done.\n"_qs);
+        else
+            QVERIFY(!QFileInfo::exists(lockPath));
     }
 
     void sdCardAndExtensions()

@@ -9,6 +9,9 @@
 #include <QScrollBar>
 #include <QTemporaryDir>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace {
 
 const QStringList tracks{u"HARP, MUSIC\\A\\1.mp3"_qs, u"HARP, MUSIC\\A\\2.mp3"_qs,
@@ -355,17 +358,66 @@ private Q_SLOTS:
         QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden).size(), 2);
     }
 
+    // What cannot be read as a playlist (missing, not a regular file, far too big or too many lines)
+    // gives the open error at once, and cannot be replaced by an empty playlist.
+    void unreadableFileCannotBeReplaced_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("missing") << u"missing"_qs;
+        QTest::newRow("FIFO") << u"fifo"_qs;
+        QTest::newRow("link to /dev/zero") << u"zero"_qs;
+        QTest::newRow("a folder") << u"folder"_qs;
+        QTest::newRow("larger than any playlist") << u"huge"_qs;
+        QTest::newRow("10 MB of line feeds") << u"lines"_qs;
+    }
+
     void unreadableFileCannotBeReplaced()
     {
-        const QString missing = m_dir.filePath(u"missing.pla"_qs);
+        QFETCH(QString, kind);
+        const QString path = m_dir.filePath(kind + QString::number(m_case) + u".pla"_qs);
+        const QByteArray native = QFile::encodeName(path);
+        if (kind == u"fifo")
+            QVERIFY(::mkfifo(native.constData(), 0644) == 0);
+        else if (kind == u"zero")
+            QVERIFY(QFile::link(u"/dev/zero"_qs, path));
+        else if (kind == u"folder")
+            QVERIFY(QDir().mkpath(path));
+        else if (kind == u"huge") {
+            TestTree::write(path, "P");
+            QVERIFY(::truncate(native.constData(), DevicePlaylist::maxFileBytes + 1) == 0);
+        } else if (kind == u"lines")
+            TestTree::write(path, QByteArray(10 * 1000 * 1000, '\n'));
+        const QFileInfo before(path);
         TfrmEditPlayList dialog;
         BoxAnswerer boxes;
-        open(dialog, missing);
-        QTRY_COMPARE(boxes.texts(), QStringList{u"Error opening file "_qs + missing});
+        open(dialog, path);
+        QTRY_COMPARE(boxes.texts(), QStringList{u"Error opening file "_qs + path});
         QCOMPARE(list(dialog)->count(), 0);
         QVERIFY(!button(dialog, "btOK")->isEnabled());
         QTest::keyClick(&dialog, Qt::Key_Return);
-        QVERIFY(!QFileInfo::exists(missing));
+        QCOMPARE(QFileInfo(path).exists(), before.exists());
+        QCOMPARE(QFileInfo(path).size(), before.size());
+    }
+
+    // A playlist that is a link is replaced itself on saving; the file it points to stays as it was.
+    void saveReplacesALinkNotItsTarget()
+    {
+        const QString target = m_dir.filePath(u"target"_qs + QString::number(m_case) + u".pla"_qs);
+        TestTree::write(target, encoded(playlist(tracks)));
+        QVERIFY(QFile::remove(m_path));
+        QVERIFY(QFile::link(target, m_path));
+        TfrmEditPlayList dialog;
+        open(dialog, m_path);
+        QCOMPARE(dialog.lines(), playlist(tracks));
+        dialog.moveTrack(6, 3);
+        BoxAnswerer boxes({u"&Yes"_qs});
+        QTest::mouseClick(button(dialog, "btOK"), Qt::LeftButton);
+        QVERIFY(!dialog.isVisible());
+        QVERIFY(!QFileInfo(m_path).isSymLink());
+        QCOMPARE(TestTree::read(m_path), encoded(playlist({tracks[3], tracks[0], tracks[1], tracks[2]})));
+        QCOMPARE(TestTree::read(target), encoded(playlist(tracks)));
+        QCOMPARE(QDir(QFileInfo(m_path).absolutePath()).entryList(QDir::Files | QDir::Hidden | QDir::System),
+                 QStringList{u"A.pla"_qs});
     }
 
     void reopeningShowsTheFile()

@@ -7,13 +7,21 @@
 
 #include <QCryptographicHash>
 #include <QDirIterator>
+#include <QElapsedTimer>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <filesystem>
 
+#include <cstring>
+
 #include <fcntl.h>
+#include <linux/capability.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 namespace {
@@ -50,6 +58,59 @@ QMap<QByteArray, QByteArray> snapshot(const QByteArray &root)
     }
     return state;
 }
+
+// A FIFO, a socket or a device node at `path`, as other programs leave them.
+bool makeSpecial(const QByteArray &path, const QByteArray &kind)
+{
+    if (kind == "fifo")
+        return ::mkfifo(path.constData(), 0644) == 0;
+    if (kind == "socket") {
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        if (size_t(path.size()) >= sizeof(address.sun_path))
+            return false;
+        std::memcpy(address.sun_path, path.constData(), size_t(path.size()));
+        const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        const bool bound = fd >= 0 && ::bind(fd, reinterpret_cast<sockaddr *>(&address), sizeof(address)) == 0;
+        if (fd >= 0)
+            ::close(fd);
+        return bound;
+    }
+    return QFile::link(QFile::decodeName(kind), QFile::decodeName(path));
+}
+
+// For its life, this thread reads folders as a plain user does: root's right to read any folder is set
+// aside, so that a folder without read rights really cannot be read.
+class WithoutRootReading
+{
+public:
+    WithoutRootReading()
+    {
+        if (::geteuid() != 0)
+            return;
+        __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+        if (::syscall(SYS_capget, &header, m_saved) != 0)
+            return;
+        __user_cap_data_struct reduced[2] = {m_saved[0], m_saved[1]};
+        reduced[0].effective &= ~((1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH));
+        m_dropped = ::syscall(SYS_capset, &header, reduced) == 0;
+    }
+    ~WithoutRootReading()
+    {
+        __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+        if (m_dropped)
+            ::syscall(SYS_capset, &header, m_saved);
+    }
+    WithoutRootReading(const WithoutRootReading &) = delete;
+    WithoutRootReading &operator=(const WithoutRootReading &) = delete;
+
+    // Whether an unreadable folder now fails here.
+    bool works() const { return ::geteuid() != 0 || m_dropped; }
+
+private:
+    __user_cap_data_struct m_saved[2] = {};
+    bool m_dropped = false;
+};
 
 } // namespace
 
@@ -178,6 +239,170 @@ private Q_SLOTS:
         const QStringList lines = playlist(u"Album"_qs);
         QVERIFY(lines.contains(u"HARP, MUSIC\\Album\\a.mp3"_qs));
         QVERIFY(!lines.join(u'|').contains(u"loop"_qs));
+    }
+
+    // Only regular files, or links to them, are tracks, whatever their names.
+    void specialFilesAreNotTracks()
+    {
+        const QByteArray album = QFile::encodeName(m_drive + u"/MUSIC/Album"_qs);
+        QVERIFY(QDir().mkpath(QFile::decodeName(album)));
+        QVERIFY(makeFileRaw(album + "/real.mp3"));
+        QVERIFY(makeSpecial(album + "/fifo.mp3", "fifo"));
+        QVERIFY(makeSpecial(album + "/socket.mp3", "socket"));
+        QVERIFY(makeSpecial(album + "/device.mp3", "/dev/zero"));
+        QVERIFY(makeSpecial(album + "/dangling.mp3", album + "/nowhere"));
+        QVERIFY(makeSpecial(album + "/linked.mp3", album + "/real.mp3"));
+        ScriptedHost host;
+        runAndCheck(host);
+        QCOMPARE(playlist(u"Album"_qs).mid(3), (QStringList{u"HARP, MUSIC\\Album\\linked.mp3"_qs,
+                                                             u"HARP, MUSIC\\Album\\real.mp3"_qs, QString()}));
+    }
+
+    // Folder links are followed on the player's volume only, and no folder is entered twice: a link to
+    // / or to another volume costs nothing.
+    void folderLinksStayOnThePlayer()
+    {
+        // The player on a volume of its own, as it is plugged in; the test's folder is elsewhere.
+        QTemporaryDir player(u"/dev/shm/tst_hostile-XXXXXX"_qs);
+        QVERIFY(player.isValid());
+        m_drive = player.path();
+        const QString otherVolume = m_dir.filePath(u"other"_qs);
+        TestTree::make(otherVolume, {u"elsewhere.mp3"_qs});
+        TestTree::make(m_drive, {u"MUSIC/Album/a.mp3"_qs, u"MUSIC/Shared/s.mp3"_qs});
+        QVERIFY(QFile::link(u"/"_qs, m_drive + u"/MUSIC/Album/root"_qs));
+        QVERIFY(QFile::link(otherVolume, m_drive + u"/MUSIC/Album/other volume"_qs));
+        QVERIFY(QFile::link(m_drive + u"/MUSIC/Shared"_qs, m_drive + u"/MUSIC/Album/shared 1"_qs));
+        QVERIFY(QFile::link(m_drive + u"/MUSIC/Shared"_qs, m_drive + u"/MUSIC/Album/shared 2"_qs));
+        QElapsedTimer timer;
+        timer.start();
+        ScriptedHost host;
+        runAndCheck(host);
+        QVERIFY(timer.elapsed() < 20000);
+        const QStringList album = playlist(u"Album"_qs);
+        QVERIFY(album.contains(u"HARP, MUSIC\\Album\\a.mp3"_qs));
+        QVERIFY(!album.join(u'|').contains(u"root"_qs));
+        QVERIFY(!album.join(u'|').contains(u"elsewhere"_qs));
+        // The shared folder's track is taken once in the whole run, through whichever name came first.
+        const QStringList all = album + playlist(u"Shared"_qs);
+        QCOMPARE(all.filter(u"s.mp3"_qs).size(), 1);
+    }
+
+    // The depth of a tree is not limited by the length of its paths: 2,500 levels make paths of over
+    // 5,000 bytes, and every track is taken.
+    void pathsLongerThanTheSystemAllows()
+    {
+        const QByteArray top = QFile::encodeName(m_drive + u"/MUSIC/Deep"_qs);
+        QVERIFY(::mkdir(top.constData(), 0755) == 0);
+        int fd = ::open(top.constData(), O_RDONLY | O_DIRECTORY);
+        QString entry = u"HARP, MUSIC\\Deep"_qs;
+        QStringList expected;
+        for (int level = 1; level <= 2500; ++level) {
+            QVERIFY(::mkdirat(fd, "dd", 0755) == 0);
+            const int child = ::openat(fd, "dd", O_RDONLY | O_DIRECTORY);
+            ::close(fd);
+            fd = child;
+            QVERIFY(fd >= 0);
+            entry += u"\\dd"_qs;
+            if (level % 500 == 0) {
+                const int file = ::openat(fd, "t.mp3", O_CREAT | O_WRONLY, 0644);
+                QVERIFY(file >= 0);
+                ::close(file);
+                expected.append(entry + u"\\t.mp3"_qs);
+            }
+        }
+        ::close(fd);
+        ScriptedHost host;
+        PlaylistRun run(host);
+        run.run(m_drive, QString(), cells);
+        QVERIFY(!run.playlistFailed());
+        QStringList lines = playlist(u"Deep"_qs).mid(3);
+        QCOMPARE(lines.takeLast(), QString());
+        lines.sort();
+        expected.sort();
+        QCOMPARE(lines, expected);
+        QVERIFY(host.log.filter(u"unreadable"_qs).isEmpty());
+        // Qt's removal goes by paths, which the system refuses at this depth.
+        QCOMPARE(QProcess::execute(u"rm"_qs, {u"-rf"_qs, QFile::decodeName(top)}), 0);
+    }
+
+    // A folder that cannot be read is reported, and the run goes on with everything else.
+    void unreadableFolderIsReported()
+    {
+        TestTree::make(m_drive, {u"MUSIC/Album/a.mp3"_qs, u"MUSIC/Album/Locked/b.mp3"_qs,
+                                 u"MUSIC/Secret/c.mp3"_qs, u"MUSIC/Zebra/z.mp3"_qs});
+        for (const char *folder : {"/MUSIC/Album/Locked", "/MUSIC/Secret"})
+            QVERIFY(::chmod(QFile::encodeName(m_drive + QLatin1String(folder)).constData(), 0) == 0);
+        ScriptedHost host;
+        {
+            WithoutRootReading plainUser;
+            if (!plainUser.works())
+                QSKIP("this process cannot set root's reading rights aside");
+            PlaylistRun run(host);
+            run.run(m_drive, QString(), cells);
+        }
+        for (const char *folder : {"/MUSIC/Album/Locked", "/MUSIC/Secret"})
+            ::chmod(QFile::encodeName(m_drive + QLatin1String(folder)).constData(), 0755);
+        QVERIFY2(host.log.contains(u"unreadable: "_qs + m_drive + u"/MUSIC/Album/Locked: Permission denied"_qs),
+                 qPrintable(host.log.join(u'\n')));
+        QVERIFY(host.log.contains(u"unreadable: "_qs + m_drive + u"/MUSIC/Secret: Permission denied"_qs));
+        QCOMPARE(playlist(u"Album"_qs).mid(3), (QStringList{u"HARP, MUSIC\\Album\\a.mp3"_qs, QString()}));
+        QCOMPARE(playlist(u"Zebra"_qs).mid(3), (QStringList{u"HARP, MUSIC\\Zebra\\z.mp3"_qs, QString()}));
+    }
+
+    // What lies in a playlist's place is replaced itself: a link's target, wherever it is, and a FIFO
+    // are never written to or read.
+    void oddThingsInAPlaylistsPlace_data()
+    {
+        QTest::addColumn<QByteArray>("kind");
+        QTest::newRow("link to a file elsewhere") << QByteArray("outside");
+        QTest::newRow("dangling link") << QByteArray("dangling");
+        QTest::newRow("FIFO") << QByteArray("fifo");
+        QTest::newRow("link to /dev/zero") << QByteArray("/dev/zero");
+    }
+
+    void oddThingsInAPlaylistsPlace()
+    {
+        QFETCH(QByteArray, kind);
+        TestTree::make(m_drive, {u"MUSIC/Album/a.mp3"_qs, u"playlists/"_qs});
+        const QString outside = m_drive + u"-outside"_qs;
+        TestTree::write(outside, "not a playlist");
+        const QByteArray pla = QFile::encodeName(m_drive + u"/playlists/Album.pla"_qs);
+        const QByteArray target = kind == "outside" ? QFile::encodeName(outside)
+                                  : kind == "dangling" ? QFile::encodeName(m_drive + u"/nowhere"_qs)
+                                                       : kind;
+        QVERIFY(makeSpecial(pla, kind == "fifo" ? kind : target));
+        ScriptedHost host;
+        host.answers = {u"no"_qs, u"yes"_qs}; // old ones kept, Album.pla over-written
+        PlaylistRun run(host);
+        QCOMPARE(run.run(m_drive, QString(), cells), PlaylistRun::Status::Completed);
+        QVERIFY(!run.playlistFailed());
+        const QFileInfo info(QFile::decodeName(pla));
+        QVERIFY(info.isFile() && !info.isSymLink());
+        QCOMPARE(playlist(u"Album"_qs).mid(3), (QStringList{u"HARP, MUSIC\\Album\\a.mp3"_qs, QString()}));
+        QCOMPARE(TestTree::read(outside), QByteArray("not a playlist"));
+        QVERIFY(!QFileInfo::exists(m_drive + u"/nowhere"_qs));
+    }
+
+    // A playlists folder that is a link to another volume is not the player's: nothing is written or
+    // deleted there, and the creation error says why.
+    void playlistsFolderElsewhere()
+    {
+        QTemporaryDir otherVolume(u"/dev/shm/tst_hostile-XXXXXX"_qs);
+        QVERIFY(otherVolume.isValid());
+        TestTree::make(otherVolume.path(), {u"Mine.pla"_qs});
+        TestTree::make(m_drive, {u"MUSIC/Album/a.mp3"_qs});
+        QVERIFY(QFile::link(otherVolume.path(), m_drive + u"/playlists"_qs));
+        ScriptedHost host;
+        host.answers = {u"yes"_qs, u"yes"_qs};
+        PlaylistRun run(host);
+        run.run(m_drive, QString(), cells);
+        QVERIFY(run.playlistFailed());
+        QCOMPARE(host.log.value(2), u"message: Error creating playlist file "_qs + m_drive +
+                                        u"/playlists/Album.pla: The playlists folder "_qs + m_drive +
+                                        u"/playlists is a link to another volume, not a folder of the player"_qs);
+        QVERIFY(host.log.filter(u"confirm"_qs).isEmpty());
+        QCOMPARE(QDir(otherVolume.path()).entryList(QDir::Files | QDir::Hidden), QStringList{u"Mine.pla"_qs});
+        QCOMPARE(TestTree::read(otherVolume.filePath(u"Mine.pla"_qs)), QByteArray("Mine.pla"));
     }
 
     void musicFolderIsAFile()

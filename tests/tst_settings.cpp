@@ -8,6 +8,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <sys/stat.h>
+
 namespace {
 
 QByteArray readAll(const QString &path)
@@ -230,6 +232,43 @@ private Q_SLOTS:
         settings.extensions[5] = QString(3000, u'x');
         QVERIFY(!settings.save(path));
         QCOMPARE(readAll(path), QByteArray("[Global]\nSDDrive=1\n"));
+    }
+
+    // A settings file that is no plain file of a sensible size is read as the defaults, at once, and
+    // saving puts a real file in its place. A link to a plain file (settings kept with other dotfiles)
+    // is read and written through.
+    void strangeSettingsFiles_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("FIFO") << u"fifo"_qs;
+        QTest::newRow("link to /dev/zero") << u"zero"_qs;
+        QTest::newRow("20 MB of line feeds") << u"lines"_qs;
+        QTest::newRow("link to another file") << u"link"_qs;
+    }
+
+    void strangeSettingsFiles()
+    {
+        QFETCH(QString, kind);
+        const QString other = m_path + u".other"_qs;
+        writeAll(other, "[Global]\nSDDrive=4\n");
+        if (kind == u"fifo")
+            QVERIFY(::mkfifo(QFile::encodeName(m_path).constData(), 0644) == 0);
+        else if (kind == u"zero")
+            QVERIFY(QFile::link(u"/dev/zero"_qs, m_path));
+        else if (kind == u"lines")
+            writeAll(m_path, QByteArray(20 * 1000 * 1000, '\n'));
+        else
+            QVERIFY(QFile::link(other, m_path));
+        Settings settings = Settings::load(m_path);
+        // Through a link to a plain file, the file is read as usual.
+        QCOMPARE(settings.sdDrive, kind == u"link" ? 4 : -1);
+        QCOMPARE(settings.extensions.mid(0, 2), (QStringList{u"MP3"_qs, u"WMA"_qs}));
+        settings.sdDrive = 2;
+        QVERIFY(settings.save(m_path));
+        QCOMPARE(Settings::load(m_path).sdDrive, 2);
+        const bool throughLink = kind == u"link";
+        QCOMPARE(QFileInfo(m_path).isSymLink(), throughLink);
+        QCOMPARE(readAll(other), throughLink ? readAll(m_path) : QByteArray("[Global]\nSDDrive=4\n"));
     }
 
     void failedSaveKeepsTheOldFile()
