@@ -127,10 +127,16 @@ int main(int argc, char *argv[])
     const PlaylistRun::Status status = run.run(mainDrive, sdDrive, extensions);
     host.printPlaylists();
     // Playlists written empty are what the extensions asked for, but seldom what was meant.
-    if (host.playlistsFinished() > 0 && host.tracksTaken() == 0)
+    if (host.playlistsFinished() > 0 && host.tracksTaken() == 0) {
+        QStringList given;
+        for (const QString &cell : extensions) {
+            if (!cell.isEmpty())
+                given.append(cell);
+        }
         std::fprintf(stderr,
                      "trackwright-cli: warning: no file matched the extensions %s, so every playlist was "
                      "written empty. Give extensions without dots or spaces, for example --ext mp3,wma.\n",
-                     extensions.join(u',').toLocal8Bit().constData());
+                     given.join(u',').toLocal8Bit().constData());
+    }
     return status == PlaylistRun::Status::Completed && !run.playlistFailed() ? 0 : 1;
 }

@@ -225,6 +225,13 @@ bool PlaylistRun::ScanFolder(const FolderListing::Folder &musicFolder)
 
 void PlaylistRun::collectTracks(const QString &scanPath, const FolderListing::Folder &folder, int depth)
 {
+    // Far below any real collection, and well within the stack: a tree deeper than this was made to
+    // break programs, and it is reported rather than followed down.
+    constexpr int maxDepth = 4000;
+    if (depth > maxDepth) {
+        reportUnreadable(scanPath, QStringLiteral("More than %1 levels of folders").arg(maxDepth));
+        return;
+    }
     ScanDepth = depth;
     walkFolder(scanPath, folder, [&](const QString &name, const FolderListing::Folder &child) {
         collectTracks(scanPath + u'\\' + name, child, depth + 1);
