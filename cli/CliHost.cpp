@@ -36,7 +36,8 @@ bool CliHost::confirm(Question kind, const QString &question)
 
 void CliHost::message(const QString &text)
 {
-    printLine(stderr, text);
+    // The run's messages are all failures.
+    printLine(stderr, QStringLiteral("trackwright-cli: ") + text);
 }
 
 void CliHost::folderUnreadable(const QString &folder, const QString &reason)
@@ -46,7 +47,7 @@ void CliHost::folderUnreadable(const QString &folder, const QString &reason)
 
 void CliHost::showError(const QString &text)
 {
-    printLine(stderr, text);
+    printLine(stderr, QStringLiteral("trackwright-cli: ") + text);
 }
 
 void CliHost::setBusy(bool busy)

@@ -3,6 +3,7 @@
 #include "Drives.h"
 #include "PlaylistRun.h"
 #include "Settings.h"
+#include "Version.h"
 #include "Volumes.h"
 
 #include <QCommandLineParser>
@@ -40,7 +41,8 @@ const char usage[] =
     "else the only mounted removable or FAT volume whose root holds one. A folder that is not a volume's\n"
     "root, such as a home folder with a Music folder, is never taken unless given with --main.\n"
     "Questions not answered by a flag are asked when standard input is a terminal, else answered No.\n"
-    "Exit status: 0 done; 1 no player, no music folder, SD card unreadable, or a playlist not written;\n"
+    "Exit status: 0 done; 1 no player, no music folder, SD card unreadable, a playlist not written, or\n"
+    "another run writing playlists on the player;\n"
     "2 usage, or several players found (choose one with --main).\n";
 
 int usageError(const QString &text)
@@ -76,7 +78,8 @@ int main(int argc, char *argv[])
         return 0;
     }
     if (parser.isSet(versionOption)) {
-        std::puts("trackwright-cli 1.5w");
+        std::fputs("trackwright-cli " TRACKWRIGHT_VERSION "\n", stdout);
+        std::fputs(trackwrightCopyright, stdout);
         return 0;
     }
     if (!parser.positionalArguments().isEmpty())

@@ -3,6 +3,7 @@
 
 #include "FolderListing.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -76,8 +77,9 @@ QString playlistsFolderProblem(const QString &driveRoot)
         ::stat(QFile::encodeName(driveRoot).constData(), &drive) != 0 || drive.st_dev == playlists.st_dev)
         return {};
 #endif
-    return QStringLiteral("The playlists folder ") + QDir::toNativeSeparators(folder) +
-           QStringLiteral(" is a link to another volume, not a folder of the player");
+    return QCoreApplication::translate("Drives", "The playlists folder %1 is a link to another volume, not a "
+                                                 "folder of the player")
+        .arg(QDir::toNativeSeparators(folder));
 }
 
 bool isPlaylistName(QStringView fileName)

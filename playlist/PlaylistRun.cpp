@@ -58,7 +58,7 @@ PlaylistRun::Status PlaylistRun::run(const QString &sdDrive, const QStringList &
     QString error;
     const QString music = Drives::musicFolder(mainDir, &error);
     if (music.isEmpty()) {
-        m_host.message(QStringLiteral("Error changing to \\music folder: ") + error);
+        m_host.message(tr("Error changing to \\music folder: %1").arg(error));
         m_host.requestQuit();
         return Status::NoMusicFolder;
     }
@@ -80,9 +80,9 @@ PlaylistRun::Status PlaylistRun::run(const QString &sdDrive, const QStringList &
         ~Unlock() { lock.reset(); }
     } release{m_lock};
     if (!PreparePlaylistFolder()) {
-        m_host.message(QStringLiteral("Another run is writing playlists in ") +
-                       QDir::toNativeSeparators(m_playlistsFolder) +
-                       QStringLiteral(". This one ends without writing; try again once it is done."));
+        m_host.message(tr("Another run is writing playlists in %1. This one ends without writing; try again "
+                          "once it is done.")
+                           .arg(QDir::toNativeSeparators(m_playlistsFolder)));
         m_batch.reset();
         return Status::PlayerBusy;
     }
@@ -113,9 +113,9 @@ PlaylistRun::Status PlaylistRun::run(const QString &sdDrive, const QStringList &
             if (!commitPlaylists())
                 ListPlaylists(mainDir);
             // The system's text alone would not say which folder it is about.
-            m_host.showError(QStringLiteral("Cannot open the SD card's music folder ") +
-                             QDir::toNativeSeparators(QDir(sdDrive).filePath(QStringLiteral("MUSIC"))) +
-                             QStringLiteral(": ") + error);
+            m_host.showError(tr("Cannot open the SD card's music folder %1: %2")
+                                 .arg(QDir::toNativeSeparators(QDir(sdDrive).filePath(QStringLiteral("MUSIC"))),
+                                      error));
             m_host.setBusy(false);
             m_batch.reset();
             return Status::SdFolderFailed;
@@ -153,7 +153,7 @@ bool PlaylistRun::PreparePlaylistFolder()
     if (old.isEmpty())
         return true;
     if (!m_host.confirm(RunHost::Question::DeleteOldPlaylists,
-                        QStringLiteral("Old Playlists are present.  Delete them?")))
+                        tr("Old Playlists are present.  Delete them?")))
         return true;
     // They go once the new playlists are in place, so that a run cut short leaves none missing.
     m_batch->markForDeletion(old);
@@ -229,7 +229,7 @@ void PlaylistRun::collectTracks(const QString &scanPath, const FolderListing::Fo
     // break programs, and it is reported rather than followed down.
     constexpr int maxDepth = 4000;
     if (depth > maxDepth) {
-        reportUnreadable(scanPath, QStringLiteral("More than %1 levels of folders").arg(maxDepth));
+        reportUnreadable(scanPath, tr("More than %1 levels of folders").arg(maxDepth));
         return;
     }
     ScanDepth = depth;
@@ -274,8 +274,7 @@ bool PlaylistRun::matchesExtension(QStringView fileName) const
 bool PlaylistRun::beginPlaylist(const QString &playlistPath)
 {
     if (!m_playlistsProblem.isEmpty()) {
-        failPlaylist(QStringLiteral("Error creating playlist file ") + playlistPath + QStringLiteral(": ") +
-                     m_playlistsProblem);
+        failPlaylist(tr("Error creating playlist file %1: %2").arg(playlistPath, m_playlistsProblem));
         return false;
     }
     PlaylistHandle = PlaylistWriter(playlistPath);
@@ -283,9 +282,7 @@ bool PlaylistRun::beginPlaylist(const QString &playlistPath)
     // A playlist of this run counts as present: the SD pass asks before replacing the main pass's.
     if (m_batch->isPresent(PlaylistHandle)) {
         CreatePlaylist = m_host.confirm(RunHost::Question::OverwritePlaylist,
-                                        QStringLiteral("Playlist ") + playlistPath +
-                                            QStringLiteral(" is present. ") +
-                                            QStringLiteral("Do you want to over-write it?"));
+                                        tr("Playlist %1 is present. Do you want to over-write it?").arg(playlistPath));
     } else {
         CreatePlaylist = true;
     }
@@ -293,8 +290,7 @@ bool PlaylistRun::beginPlaylist(const QString &playlistPath)
         return true;
     QString reason;
     if (!PlaylistHandle.checkCreatable(&reason)) {
-        failPlaylist(QStringLiteral("Error creating playlist file ") + playlistPath + QStringLiteral(": ") +
-                     reason);
+        failPlaylist(tr("Error creating playlist file %1: %2").arg(playlistPath, reason));
         return false;
     }
     TrackList.clear();
@@ -309,8 +305,7 @@ bool PlaylistRun::finishPlaylist()
     PlaylistHandle.writeClosingLine();
     QString reason;
     if (!m_batch->add(PlaylistHandle, &reason)) {
-        failPlaylist(QStringLiteral("Error writing playlist file ") + PlaylistHandle.path() +
-                     QStringLiteral(": ") + reason);
+        failPlaylist(tr("Error writing playlist file %1: %2").arg(PlaylistHandle.path(), reason));
         return false;
     }
     m_host.playlistFinished(PlaylistHandle.path());
@@ -324,8 +319,7 @@ bool PlaylistRun::commitPlaylists()
     QString reason;
     if (m_batch->commit(&failed, &reason))
         return true;
-    failPlaylist(QStringLiteral("Error writing playlist file ") + QDir::toNativeSeparators(failed) +
-                 QStringLiteral(": ") + reason);
+    failPlaylist(tr("Error writing playlist file %1: %2").arg(QDir::toNativeSeparators(failed), reason));
     return false;
 }
 

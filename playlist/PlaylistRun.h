@@ -5,6 +5,7 @@
 #include "PlaylistBatch.h"
 #include "PlaylistWriter.h"
 
+#include <QCoreApplication>
 #include <QSet>
 #include <QString>
 #include <QStringList>
@@ -20,6 +21,8 @@ class RunHost;
 // The run's playlists are committed together once both passes are done.
 class PlaylistRun
 {
+    Q_DECLARE_TR_FUNCTIONS(PlaylistRun)
+
 public:
     enum class Status {
         Completed,      // every step done; the command is used up

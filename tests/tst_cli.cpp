@@ -167,11 +167,12 @@ private Q_SLOTS:
             << QStringList{u"here"_qs} << 2 << u"trackwright-cli: unexpected argument"_qs;
         QTest::newRow("empty main folder")
             << QStringList{u"--main"_qs, QString()} << 2 << u"trackwright-cli: --main needs a folder"_qs;
-        QTest::newRow("no music folder") << QStringList{u"--main"_qs, u"/"_qs} << 1
-                                         << u"Error changing to \\music folder: No such file or directory"_qs;
+        QTest::newRow("no music folder")
+            << QStringList{u"--main"_qs, u"/"_qs} << 1
+            << u"trackwright-cli: Error changing to \\music folder: No such file or directory"_qs;
         QTest::newRow("SD card without music")
             << QStringList{u"--sd"_qs, u"/nonexistent"_qs} << 1
-            << u"Cannot open the SD card's music folder /nonexistent/MUSIC: No such file or directory"_qs;
+            << u"trackwright-cli: Cannot open the SD card's music folder /nonexistent/MUSIC: No such file or directory"_qs;
     }
 
     void exitStatus()
@@ -188,12 +189,50 @@ private Q_SLOTS:
             QVERIFY(result.err.endsWith(u"Try 'trackwright-cli --help' for more information.\n"_qs));
     }
 
+    // Both programs answer --help and --version as GNU programs do, without a display for the window's.
+    void versionAndHelp_data()
+    {
+        QTest::addColumn<QString>("program");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("usage");
+        QTest::newRow("command line") << QStringLiteral(TRACKWRIGHT_CLI) << u"trackwright-cli"_qs
+                                      << u"Usage: trackwright-cli [--main DIR] [--sd DIR] [--ext LIST] "
+                                         u"[--delete-old] [--overwrite] [--quiet]\n"_qs;
+#ifdef TRACKWRIGHT_APP
+        QTest::newRow("window") << QStringLiteral(TRACKWRIGHT_APP) << u"trackwright"_qs
+                                << u"Usage: "_qs + QStringLiteral(TRACKWRIGHT_APP) + u" [options] [PLAYER]\n"_qs;
+#endif
+    }
+
     void versionAndHelp()
     {
-        QCOMPARE(cli({u"--version"_qs}).out, u"trackwright-cli 1.5w\n"_qs);
-        QVERIFY(cli({u"-h"_qs})
-                    .out.startsWith(u"Usage: trackwright-cli [--main DIR] [--sd DIR] [--ext LIST] "
-                                    u"[--delete-old] [--overwrite] [--quiet]\n"_qs));
+        QFETCH(QString, program);
+        QFETCH(QString, name);
+        QFETCH(QString, usage);
+        const auto run = [&](const QStringList &arguments) {
+            QProcess process;
+            QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+            environment.remove(u"DISPLAY"_qs);
+            environment.remove(u"WAYLAND_DISPLAY"_qs);
+            environment.remove(u"QT_QPA_PLATFORM"_qs);
+            process.setProcessEnvironment(environment);
+            process.start(program, arguments);
+            process.waitForFinished(30000);
+            return Result{process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
+                          QString::fromUtf8(process.readAllStandardError())};
+        };
+        const Result version = run({u"--version"_qs});
+        QCOMPARE(version.exitCode, 0);
+        const QStringList lines = version.out.split(u'\n');
+        QCOMPARE(lines.value(0), name + u" 1.5w"_qs);
+        QVERIFY(lines.value(1).startsWith(u"Copyright (C) 2026 The Trackwright developers"_qs));
+        QVERIFY(lines.value(2).startsWith(u"License MIT"_qs));
+        const Result help = run({u"--help"_qs});
+        QCOMPARE(help.exitCode, 0);
+        QVERIFY2(help.out.startsWith(usage), qPrintable(help.out));
+        const Result wrong = run({u"--bogus"_qs});
+        QCOMPARE(wrong.exitCode, 2);
+        QVERIFY2(wrong.err.startsWith(name + u": Unknown option 'bogus'."_qs), qPrintable(wrong.err));
     }
 
     void playlistNotWritten()
@@ -201,7 +240,7 @@ private Q_SLOTS:
         TestTree::make(m_drive, {u"playlists"_qs});
         const Result result = cli({u"--main"_qs, m_drive});
         QCOMPARE(result.exitCode, 1);
-        QVERIFY2(result.err.startsWith(u"Error creating playlist file "_qs + pla(u"Album"_qs) + u": "_qs),
+        QVERIFY2(result.err.startsWith(u"trackwright-cli: Error creating playlist file "_qs + pla(u"Album"_qs) + u": "_qs),
                  qPrintable(result.err));
         QVERIFY(result.out.endsWith(u"Playlists created:\n"_qs));
     }
@@ -286,7 +325,7 @@ private Q_SLOTS:
         QCOMPARE(result.exitCode, refused ? 1 : 0);
         QCOMPARE(QFileInfo::exists(pla(u"Album"_qs)), !refused);
         if (refused)
-            QCOMPARE(result.err, u"Another run is writing playlists in "_qs + m_drive +
+            QCOMPARE(result.err, u"trackwright-cli: Another run is writing playlists in "_qs + m_drive +
                                      u"/playlists. This one ends without writing; try again once it is done.\n"_qs);
         else
             QVERIFY(!QFileInfo::exists(lockPath));

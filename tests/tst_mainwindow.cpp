@@ -5,6 +5,7 @@
 #include "ScriptedHost.h"
 #include "Settings.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
@@ -93,6 +94,34 @@ private Q_SLOTS:
         QCOMPARE(find<QAction>(window, "Exit1")->text(), u"E&xit"_qs);
     }
 
+    // The window shows its icon, and a screen reader can name every control the user can reach, in the
+    // main window and in the edit dialog.
+    void iconAndAccessibleNames()
+    {
+        TfrmPlayList window(startup());
+        QVERIFY(!window.windowIcon().pixmap(16, 16).isNull());
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        TestTree::write(m_drive + u"/playlists/A.pla"_qs, QByteArray("P\0L\0P\0\r\0\n\0", 10));
+        TfrmEditPlayList dialog(&window);
+        dialog.setWindowTitle(u"Edit "_qs + m_drive + u"/playlists/A.pla"_qs);
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        QStringList unnamed;
+        for (QWidget *top : {static_cast<QWidget *>(&window), static_cast<QWidget *>(&dialog)}) {
+            const QList<QWidget *> controls = top->findChildren<QWidget *>();
+            for (QWidget *control : controls) {
+                if (!control->isVisibleTo(top) || control->focusPolicy() == Qt::NoFocus)
+                    continue;
+                QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(control);
+                if (!accessible || accessible->text(QAccessible::Name).trimmed().isEmpty())
+                    unnamed.append(QString::fromLatin1(control->metaObject()->className()) + u' ' +
+                                   control->objectName());
+            }
+        }
+        QVERIFY2(unnamed.isEmpty(), qPrintable(unnamed.join(u", "_qs)));
+    }
+
     void sdOptionClearsTheSelection()
     {
         TfrmPlayList window(startup());
@@ -104,7 +133,7 @@ private Q_SLOTS:
         QTest::mouseClick(option, Qt::LeftButton);
         QVERIFY(drives->isEnabled());
         QVERIFY(drives->selectedItems().isEmpty());
-        QCOMPARE(label->text(), TfrmPlayList::instructions);
+        QCOMPARE(label->text(), QString::fromLatin1(TfrmPlayList::instructions));
         drives->setCurrentRow(1);
         QTest::mouseClick(option, Qt::LeftButton);
         QVERIFY(!drives->isEnabled());

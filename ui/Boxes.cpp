@@ -3,16 +3,17 @@
 
 #include "PlayListU.h"
 
+#include <QCoreApplication>
 #include <QPushButton>
 
 namespace Boxes {
 
 bool confirm(QWidget *parent, const QString &question)
 {
-    QMessageBox box(QMessageBox::Question, QStringLiteral("Confirm"), question, QMessageBox::NoButton,
+    QMessageBox box(QMessageBox::Question, QCoreApplication::translate("Boxes", "Confirm"), question, QMessageBox::NoButton,
                     parent);
-    QPushButton *yes = box.addButton(QStringLiteral("&Yes"), QMessageBox::YesRole);
-    QPushButton *no = box.addButton(QStringLiteral("&No"), QMessageBox::NoRole);
+    QPushButton *yes = box.addButton(QCoreApplication::translate("Boxes", "&Yes"), QMessageBox::YesRole);
+    QPushButton *no = box.addButton(QCoreApplication::translate("Boxes", "&No"), QMessageBox::NoRole);
     box.setDefaultButton(yes);
     box.setEscapeButton(no);
     box.exec();

@@ -17,6 +17,8 @@
 PlaylistListWidget::PlaylistListWidget(TfrmEditPlayList &dialog) : QListWidget(&dialog), m_dialog(dialog)
 {
     setObjectName(QStringLiteral("lbEditPlayList"));
+    setAccessibleName(tr("Playlist lines"));
+    setAccessibleDescription(tr("Drag a track, or press Ctrl+Up or Ctrl+Down, to move it."));
     setSelectionMode(QAbstractItemView::SingleSelection);
     setDragEnabled(true);
     setAcceptDrops(true);
@@ -173,10 +175,10 @@ TfrmEditPlayList::TfrmEditPlayList(QWidget *parent) : QDialog(parent)
     setObjectName(QStringLiteral("frmEditPlayList"));
     lbEditPlayList = new PlaylistListWidget(*this);
 
-    btOK = new QPushButton(QStringLiteral("OK"), this);
+    btOK = new QPushButton(tr("OK"), this);
     btOK->setObjectName(QStringLiteral("btOK"));
     btOK->setDefault(true);
-    btCancel = new QPushButton(QStringLiteral("Cancel"), this);
+    btCancel = new QPushButton(tr("Cancel"), this);
     btCancel->setObjectName(QStringLiteral("btCancel"));
     for (QPushButton *button : {btOK, btCancel}) {
         QFont font = button->font();
@@ -218,7 +220,7 @@ void TfrmEditPlayList::FormActivate()
     if (!read) {
         // Shown once the dialog is up, so that the box stands over it.
         QMetaObject::invokeMethod(
-            this, [this] { showMessage(QStringLiteral("Error opening file ") + PlaylistPath); },
+            this, [this] { showMessage(tr("Error opening file %1").arg(PlaylistPath)); },
             Qt::QueuedConnection);
         return;
     }
@@ -266,11 +268,11 @@ bool TfrmEditPlayList::movesTrack(int from, int to) const
 void TfrmEditPlayList::moveTrack(int from, int to)
 {
     if (from < headerLines) {
-        showMessage(QStringLiteral("You may not move header elements in a playlist."));
+        showMessage(tr("You may not move header elements in a playlist."));
         return;
     }
     if (to < headerLines) {
-        showMessage(QStringLiteral("You may not move playlist details to the header area."));
+        showMessage(tr("You may not move playlist details to the header area."));
         return;
     }
     // The device's layout ends with the empty line, as it starts with the header.
@@ -285,7 +287,7 @@ void TfrmEditPlayList::btOKClick()
 {
     if (!btOK->isEnabled())
         return;
-    if (!Boxes::confirm(this, QStringLiteral("Do you want to save playlist ") + PlaylistPath + u'?')) {
+    if (!Boxes::confirm(this, tr("Do you want to save playlist %1?").arg(PlaylistPath))) {
         reject();
         return;
     }
@@ -295,8 +297,7 @@ void TfrmEditPlayList::btOKClick()
     QString error;
     if (!writer.commit(&error)) {
         // The old file is still there; the user can try again or cancel.
-        showMessage(QStringLiteral("Error creating playlist file ") + PlaylistPath + QStringLiteral(": ") +
-                    error);
+        showMessage(tr("Error creating playlist file %1: %2").arg(PlaylistPath, error));
         return;
     }
     accept();

@@ -5,6 +5,7 @@
 #include "LineListModel.h"
 #include "PlaylistRun.h"
 #include "Settings.h"
+#include "Version.h"
 #include "WindowRunHost.h"
 
 #include <QAction>
@@ -20,6 +21,7 @@
 #include <QFontDatabase>
 #include <QGridLayout>
 #include <QHeaderView>
+#include <QIcon>
 #include <QKeySequence>
 #include <QLabel>
 #include <QListView>
@@ -63,9 +65,9 @@ QPlainTextEdit *makeList(QWidget *parent, const char *name)
 
 } // namespace
 
-const QString TfrmPlayList::title = QStringLiteral("Trackwright 1.5w");
-const QString TfrmPlayList::instructions =
-    QStringLiteral("Select the drive letter for your SD drive, if any, then click on Create Play Lists.");
+const QString TfrmPlayList::title = QStringLiteral("Trackwright " TRACKWRIGHT_VERSION);
+const char TfrmPlayList::instructions[] =
+    QT_TR_NOOP("Select the drive letter for your SD drive, if any, then click on Create Play Lists.");
 
 Startup Startup::fromSystem(const QString &player)
 {
@@ -77,6 +79,7 @@ TfrmPlayList::TfrmPlayList(Startup startup, QWidget *parent)
 {
     setObjectName(QStringLiteral("frmPlayList"));
     setWindowTitle(title);
+    setWindowIcon(QIcon(QStringLiteral(":/icons/trackwright.svg")));
     buildControls();
     m_host = std::make_unique<WindowRunHost>(*this, *m_tracks, *Memo1, *Memo2);
     m_run = std::make_unique<PlaylistRun>(*m_host);
@@ -103,11 +106,11 @@ void TfrmPlayList::buildMenu()
 {
     MainMenu1 = menuBar();
     MainMenu1->setObjectName(QStringLiteral("MainMenu1"));
-    CreatePlayLists1 = MainMenu1->addAction(QStringLiteral("&Create Play Lists"));
+    CreatePlayLists1 = MainMenu1->addAction(tr("&Create Play Lists"));
     CreatePlayLists1->setObjectName(QStringLiteral("CreatePlayLists1"));
-    Help1 = MainMenu1->addAction(QStringLiteral("&Help"));
+    Help1 = MainMenu1->addAction(tr("&Help"));
     Help1->setObjectName(QStringLiteral("Help1"));
-    Exit1 = MainMenu1->addAction(QStringLiteral("E&xit"));
+    Exit1 = MainMenu1->addAction(tr("E&xit"));
     Exit1->setObjectName(QStringLiteral("Exit1"));
 
     m_mainDriveLabel = new QLabel(this);
@@ -117,15 +120,15 @@ void TfrmPlayList::buildMenu()
 
 void TfrmPlayList::buildPlayerRow(QWidget *parent)
 {
-    m_playerLabel = new QLabel(QStringLiteral("&Player:"), parent);
+    m_playerLabel = new QLabel(tr("&Player:"), parent);
     m_playerLabel->setObjectName(QStringLiteral("playerLabel"));
     setBold(m_playerLabel);
     cbPlayer = new QComboBox(parent);
     cbPlayer->setObjectName(QStringLiteral("cbPlayer"));
     cbPlayer->setSizeAdjustPolicy(QComboBox::AdjustToContents);
-    cbPlayer->setPlaceholderText(QStringLiteral("No player chosen"));
+    cbPlayer->setPlaceholderText(tr("No player chosen"));
     m_playerLabel->setBuddy(cbPlayer);
-    m_chooseFolder = new QPushButton(QStringLiteral("Choose F&older\u2026"), parent);
+    m_chooseFolder = new QPushButton(tr("Choose F&older\u2026"), parent);
     m_chooseFolder->setObjectName(QStringLiteral("btChooseFolder"));
     m_playerHint = new QLabel(parent);
     m_playerHint->setObjectName(QStringLiteral("playerHint"));
@@ -138,17 +141,19 @@ void TfrmPlayList::buildChoices(QWidget *parent)
 {
     lbDrives = new QListWidget(parent);
     lbDrives->setObjectName(QStringLiteral("lbDrives"));
+    lbDrives->setAccessibleName(tr("SD card"));
     // Wide enough for a card's label and mount point.
     const int line = fontMetrics().height();
     lbDrives->setMinimumWidth(40 * fontMetrics().averageCharWidth());
     lbDrives->setFixedHeight(3 * line + 2 * lbDrives->frameWidth() + 4);
 
-    cbUseSD = new QCheckBox(QStringLiteral("&Use SD Drive"), parent);
+    cbUseSD = new QCheckBox(tr("&Use SD Drive"), parent);
     cbUseSD->setObjectName(QStringLiteral("cbUseSD"));
     setBold(cbUseSD);
 
     StringGrid1 = new QTableWidget(extensionRows, 1, parent);
     StringGrid1->setObjectName(QStringLiteral("StringGrid1"));
+    StringGrid1->setAccessibleName(tr("Include File Extensions"));
     StringGrid1->verticalHeader()->hide();
     StringGrid1->horizontalHeader()->setStretchLastSection(true);
     StringGrid1->setShowGrid(true);
@@ -162,7 +167,7 @@ void TfrmPlayList::buildChoices(QWidget *parent)
     lblInstructions = new QLabel(parent);
     lblInstructions->setObjectName(QStringLiteral("lblInstructions"));
     setBold(lblInstructions);
-    Label1 = new QLabel(QStringLiteral("Include File Extensions:"), parent);
+    Label1 = new QLabel(tr("Include File Extensions:"), parent);
     Label1->setObjectName(QStringLiteral("Label1"));
     setBold(Label1);
 }
@@ -183,13 +188,17 @@ void TfrmPlayList::buildLists(QWidget *parent)
     Q_UNUSED(copy);
     Memo2 = makeList(parent, "Memo2");
     Memo2->viewport()->installEventFilter(this);
-    Label2 = new QLabel(QStringLiteral("Tracks Included:"), parent);
+    Label2 = new QLabel(tr("Tracks Included:"), parent);
     Label2->setObjectName(QStringLiteral("Label2"));
-    Label3 = new QLabel(QStringLiteral("Playlists created:"), parent);
+    Label3 = new QLabel(tr("Playlists created:"), parent);
     Label3->setObjectName(QStringLiteral("Label3"));
+    // Screen readers name the lists after the labels above them.
+    Memo1->setAccessibleName(tr("Tracks Included"));
+    Memo2->setAccessibleName(tr("Playlists created"));
+    Memo2->setAccessibleDescription(tr("Double-click a playlist to reorder its tracks."));
 
-    btCreatePlayLists = new QPushButton(QStringLiteral("&Create Play Lists"), parent);
-    btExit = new QPushButton(QStringLiteral("E&xit"), parent);
+    btCreatePlayLists = new QPushButton(tr("&Create Play Lists"), parent);
+    btExit = new QPushButton(tr("E&xit"), parent);
     // The menu bar already answers Alt+C and Alt+X; a second shortcut on the same key would make both
     // ambiguous and neither would run.
     for (QPushButton *button : {btCreatePlayLists, btExit}) {
@@ -205,6 +214,7 @@ void TfrmPlayList::buildHelp(QWidget *parent)
     // The help panel lies over everything else while it is shown, so it is outside the layout.
     Memo3 = new QPlainTextEdit(parent);
     Memo3->setObjectName(QStringLiteral("Memo3"));
+    Memo3->setAccessibleName(tr("Help"));
     Memo3->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     Memo3->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     Memo3->setPlainText(builtInHelp());
@@ -291,7 +301,7 @@ void TfrmPlayList::FormCreate()
 
     Loading = true;
     cbUseSD->setChecked(settings.useSdDrive);
-    lblInstructions->setText(instructions);
+    lblInstructions->setText(tr(instructions));
     if (!cbUseSD->isChecked()) {
         lbDrives->clearSelection();
         lbDrives->setEnabled(false);
@@ -299,7 +309,7 @@ void TfrmPlayList::FormCreate()
     }
     for (int i = 0; i < extensionRows; ++i)
         StringGrid1->setItem(i, 0, new QTableWidgetItem(settings.extensions.value(i)));
-    StringGrid1->setHorizontalHeaderLabels({QStringLiteral("File Extensions")});
+    StringGrid1->setHorizontalHeaderLabels({tr("File Extensions")});
     Loading = false;
 
     usePlayer(mainDrive());
@@ -476,7 +486,7 @@ void TfrmPlayList::usePlayer(const QString &root)
 {
     m_run->setMainDrive(root);
     m_mainDriveLabel->setText(root.isEmpty() ? QString()
-                                             : QStringLiteral("Player: ") + QDir::toNativeSeparators(root));
+                                             : tr("Player: %1").arg(QDir::toNativeSeparators(root)));
     m_run->ListPlaylists(root);
     fillDrives(selectedDrive() >= 0 ? lbDrives->item(selectedDrive())->data(rootRole).toString() : QString());
     updateCreateCommand();
@@ -487,8 +497,8 @@ void TfrmPlayList::updateCreateCommand()
     QString reason;
     if (mainDrive().isEmpty())
         reason = m_players.size() > 1
-                     ? QStringLiteral("Several players are connected: choose yours in the Player list above.")
-                     : QStringLiteral("No player found. Connect your player with its USB cable in MSC (USB drive) "
+                     ? tr("Several players are connected: choose yours in the Player list above.")
+                     : tr("No player found. Connect your player with its USB cable in MSC (USB drive) "
                                       "mode and wait until it shows up here, or click Choose Folder\u2026 to "
                                       "pick its folder.");
     m_playerHint->setText(reason);
@@ -498,13 +508,13 @@ void TfrmPlayList::updateCreateCommand()
     CreatePlayLists1->setEnabled(enabled);
     btCreatePlayLists->setToolTip(reason);
     if (!reason.isEmpty())
-        m_mainDriveLabel->setText(QStringLiteral("No player in use"));
+        m_mainDriveLabel->setText(tr("No player in use"));
 }
 
 void TfrmPlayList::btChooseFolderClick()
 {
     const QString start = mainDrive().isEmpty() ? QStringLiteral("/media") : mainDrive();
-    const QString folder = QFileDialog::getExistingDirectory(this, QStringLiteral("Choose the Player's Folder"), start);
+    const QString folder = QFileDialog::getExistingDirectory(this, tr("Choose the Player's Folder"), start);
     if (folder.isEmpty())
         return;
     m_givenPlayer = QDir::cleanPath(folder);
@@ -544,7 +554,7 @@ void TfrmPlayList::cbUseSDClick()
     lbDrives->clearSelection();
     lbDrives->setCurrentRow(-1);
     lbDrives->setEnabled(cbUseSD->isChecked());
-    lblInstructions->setText(cbUseSD->isChecked() ? instructions : QString());
+    lblInstructions->setText(cbUseSD->isChecked() ? tr(instructions) : QString());
 }
 
 void TfrmPlayList::Help1Click()
@@ -565,6 +575,7 @@ void TfrmPlayList::Memo2DblClick()
     const QString line = Memo2->textCursor().block().text();
     if (!m_editDialog)
         return;
+    // Not translated: the dialog takes the path from this caption, after its first five characters.
     m_editDialog->setWindowTitle(QStringLiteral("Edit ") + line);
     m_editDialog->exec();
 }
@@ -613,8 +624,7 @@ void TfrmPlayList::copyTracks()
 
 QString TfrmPlayList::builtInHelp()
 {
-    return QStringLiteral(
-        "Trackwright 1.5w\n"
+    return tr("Trackwright %1\n"
         "\n"
         "1. Connect your player and start Trackwright (or copy it to the player's main drive and start it\n"
         "   from there). It finds the player by itself: the Player list at the top shows it. With several\n"
@@ -643,5 +653,6 @@ QString TfrmPlayList::builtInHelp()
         "\n"
         "8. Trackwright comes without any guarantee; you use it at your own risk.\n"
         "\n"
-        "Click here to close this message.");
+        "Click here to close this message.")
+        .arg(QStringLiteral(TRACKWRIGHT_VERSION));
 }

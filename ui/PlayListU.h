@@ -42,7 +42,7 @@ class TfrmPlayList : public QMainWindow
 
 public:
     static const QString title;
-    static const QString instructions;
+    static const char instructions[]; // English; shown translated
 
     explicit TfrmPlayList(Startup startup, QWidget *parent = nullptr);
     ~TfrmPlayList() override;

@@ -74,7 +74,7 @@ void WindowRunHost::trackTaken(QStringView displayLine)
 void WindowRunHost::folderUnreadable(const QString &folder, const QString &reason)
 {
     // Among the tracks, where the folder's tracks would have been; the run does not stop for it.
-    m_pendingTracks.append(QStringLiteral("(Folder not read: ") + folder + QStringLiteral(": ") + reason + u')');
+    m_pendingTracks.append(QCoreApplication::translate("WindowRunHost", "(Folder not read: %1: %2)").arg(folder, reason));
 }
 
 void WindowRunHost::flush()

@@ -1,0 +1,253 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="en">
+<context>
+    <name>Boxes</name>
+    <message>
+        <source>Confirm</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Yes</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;No</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>Drives</name>
+    <message>
+        <source>The playlists folder %1 is a link to another volume, not a folder of the player</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>PlaylistListWidget</name>
+    <message>
+        <source>Playlist lines</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Drag a track, or press Ctrl+Up or Ctrl+Down, to move it.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>PlaylistRun</name>
+    <message>
+        <source>Error changing to \music folder: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Another run is writing playlists in %1. This one ends without writing; try again once it is done.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cannot open the SD card&apos;s music folder %1: %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Old Playlists are present.  Delete them?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>More than %1 levels of folders</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Error creating playlist file %1: %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Playlist %1 is present. Do you want to over-write it?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Error writing playlist file %1: %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>TfrmEditPlayList</name>
+    <message>
+        <source>OK</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Error opening file %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>You may not move header elements in a playlist.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>You may not move playlist details to the header area.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Do you want to save playlist %1?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Error creating playlist file %1: %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>TfrmPlayList</name>
+    <message>
+        <source>Select the drive letter for your SD drive, if any, then click on Create Play Lists.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Create Play Lists</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Help</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>E&amp;xit</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Player:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>No player chosen</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Choose F&amp;older…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>SD card</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Use SD Drive</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Include File Extensions</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Include File Extensions:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Tracks Included:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Playlists created:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Tracks Included</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Playlists created</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Double-click a playlist to reorder its tracks.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Help</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>File Extensions</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Player: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Several players are connected: choose yours in the Player list above.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>No player found. Connect your player with its USB cable in MSC (USB drive) mode and wait until it shows up here, or click Choose Folder… to pick its folder.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>No player in use</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Choose the Player&apos;s Folder</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Trackwright %1
+
+1. Connect your player and start Trackwright (or copy it to the player&apos;s main drive and start it
+   from there). It finds the player by itself: the Player list at the top shows it. With several
+   players connected, choose yours there; Choose Folder... takes any folder that holds MUSIC.
+
+2. A Sansa E200 series player must be set to its mass-storage (MSC) mode so that it shows up as a
+   drive. Other players have not been tried.
+
+3. Copy your tracks into folders inside the MUSIC folder of the main drive and, if you have one,
+   of the SD card, before you make the playlists.
+
+4. One playlist is made for every top-level folder inside MUSIC, and the tracks of its sub-folders
+   are included in order. For example \MUSIC\Top Folder holding \MUSIC\Top Folder\Disk 1 and
+   \MUSIC\Top Folder\Disk 2 gives one playlist, Top Folder.pla. Numbers in names are compared
+   by value, so 9, 10 and 11 come in that order and not as 10, 11, 9.
+
+5. With an SD card, tick Use SD Drive and select its drive in the list. Audio files other than MP3
+   and WMA need their extensions (without the dot) in the Include File Extensions list.
+
+6. Click Create Play Lists. The tracks taken are shown in the list on the left, the playlists
+   created in the list on the right.
+
+7. To change the order of a playlist&apos;s tracks, double-click its name in the right-hand list. An
+   editor opens in which you drag tracks up or down (or move the selected one with Ctrl+Up and
+   Ctrl+Down); OK saves the playlist.
+
+8. Trackwright comes without any guarantee; you use it at your own risk.
+
+Click here to close this message.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>WindowRunHost</name>
+    <message>
+        <source>(Folder not read: %1: %2)</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>main</name>
+    <message>
+        <source>Makes playlists for Sansa E200 series players. Without PLAYER, the player is the volume of the current folder when its root holds a MUSIC folder, else the only connected player; with several, choose one in the window.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Displays version information.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The player&apos;s folder (the one that holds MUSIC).</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+</TS>
