@@ -24,6 +24,7 @@ namespace {
 
 const char usage[] =
     "Usage: trackwright-cli [--main DIR] [--sd DIR] [--ext LIST] [--delete-old] [--overwrite] [--quiet]\n"
+    "                       [--m3u8] [--eject]\n"
     "       trackwright-cli --list-players\n"
     "Makes one playlist per top-level folder of the player's MUSIC folder, in its playlists folder.\n"
     "\n"
@@ -33,6 +34,7 @@ const char usage[] =
     "  --delete-old   answer Yes to deleting old playlists\n"
     "  --overwrite    answer Yes to over-writing every playlist that is present\n"
     "  -q, --quiet    leave out the tracks\n"
+    "  --m3u8         also write a Rockbox playlist (.m3u8) beside each playlist\n"
     "  --list-players print each player found (root, label, free space), one a line\n"
     "  -h, --help     show this help\n"
     "  -V, --version  show the version\n"
@@ -67,10 +69,11 @@ int main(int argc, char *argv[])
     const QCommandLineOption overwriteOption(QStringLiteral("overwrite"));
     const QCommandLineOption quietOption(QStringList{QStringLiteral("q"), QStringLiteral("quiet")});
     const QCommandLineOption listOption(QStringLiteral("list-players"));
+    const QCommandLineOption m3u8Option(QStringLiteral("m3u8"));
     const QCommandLineOption helpOption(QStringList{QStringLiteral("h"), QStringLiteral("help")});
     const QCommandLineOption versionOption(QStringList{QStringLiteral("V"), QStringLiteral("version")});
     parser.addOptions({mainOption, sdOption, extOption, deleteOption, overwriteOption, quietOption,
-                       listOption, helpOption, versionOption});
+                       listOption, m3u8Option, helpOption, versionOption});
     if (!parser.parse(application.arguments()))
         return usageError(parser.errorText());
     if (parser.isSet(helpOption)) {
@@ -127,6 +130,7 @@ int main(int argc, char *argv[])
     host.interactive = isatty(0);
 
     PlaylistRun run(host);
+    run.setRockboxPlaylists(parser.isSet(m3u8Option));
     const PlaylistRun::Status status = run.run(mainDrive, sdDrive, extensions);
     host.printPlaylists();
     // Playlists written empty are what the extensions asked for, but seldom what was meant.

@@ -69,6 +69,7 @@ PlaylistRun::Status PlaylistRun::run(const QString &sdDrive, const QStringList &
         if (!cell.isEmpty())
             m_extensions.append(u'.' + upperAscii(cell));
     }
+    m_musicFolders.main = QFileInfo(music).fileName();
     m_playlistsFolder = Drives::playlistsFolder(mainDir);
     m_batch = std::make_unique<PlaylistBatch>(m_playlistsFolder, m_commitSteps);
 
@@ -120,6 +121,7 @@ PlaylistRun::Status PlaylistRun::run(const QString &sdDrive, const QStringList &
             m_batch.reset();
             return Status::SdFolderFailed;
         }
+        m_musicFolders.sd = QFileInfo(sdMusic).fileName();
         pass(sdMusic);
     }
 
@@ -155,8 +157,15 @@ bool PlaylistRun::PreparePlaylistFolder()
     if (!m_host.confirm(RunHost::Question::DeleteOldPlaylists,
                         tr("Old Playlists are present.  Delete them?")))
         return true;
-    // They go once the new playlists are in place, so that a run cut short leaves none missing.
-    m_batch->markForDeletion(old);
+    // They go once the new playlists are in place, so that a run cut short leaves none missing. Their
+    // Rockbox companions go with them.
+    QStringList doomed = old;
+    for (const QString &playlist : old) {
+        const QString companion = RockboxPlaylist::companionPath(playlist);
+        if (QFileInfo(companion).isFile())
+            doomed.append(companion);
+    }
+    m_batch->markForDeletion(doomed);
     return true;
 }
 
@@ -307,6 +316,15 @@ bool PlaylistRun::finishPlaylist()
     if (!m_batch->add(PlaylistHandle, &reason)) {
         failPlaylist(tr("Error writing playlist file %1: %2").arg(PlaylistHandle.path(), reason));
         return false;
+    }
+    if (m_rockbox) {
+        PlaylistWriter companion(QDir::toNativeSeparators(RockboxPlaylist::companionPath(PlaylistHandle.path())));
+        companion.inspect();
+        companion.setBytes(RockboxPlaylist::encode(TrackList, m_musicFolders));
+        if (!m_batch->add(companion, &reason)) {
+            failPlaylist(tr("Error writing playlist file %1: %2").arg(companion.path(), reason));
+            return false;
+        }
     }
     m_host.playlistFinished(PlaylistHandle.path());
     PlaylistHandle = PlaylistWriter();

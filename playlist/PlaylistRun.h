@@ -4,6 +4,7 @@
 #include "FolderListing.h"
 #include "PlaylistBatch.h"
 #include "PlaylistWriter.h"
+#include "RockboxPlaylist.h"
 
 #include <QCoreApplication>
 #include <QSet>
@@ -51,6 +52,9 @@ public:
     // A playlist could not be created or written during the last run.
     bool playlistFailed() const { return m_playlistFailed; }
 
+    // Also writes a Rockbox playlist (".m3u8") beside every playlist, in the same batch.
+    void setRockboxPlaylists(bool on) { m_rockbox = on; }
+
     // Replaces the commit's device steps (tests make one fail); null for the real ones.
     void setCommitSteps(PlaylistBatch::Steps *steps) { m_commitSteps = steps; }
 
@@ -85,6 +89,8 @@ private:
     QStringList TrackList;
     bool CreatePlaylist = true;
 
+    bool m_rockbox = false;
+    RockboxPlaylist::MusicFolders m_musicFolders;
     QString m_playlistsFolder;
     QString m_playlistsProblem; // why nothing may be written into that folder
     std::unique_ptr<QLockFile> m_lock; // held while the run may write into that folder

@@ -38,6 +38,8 @@ public:
     void writeLines(const QStringList &lines);
     void writeClosingLine() { WritePlaylistLine({}); }
     const QByteArray &bytes() const { return m_bytes; }
+    // The whole content at once, for a companion file in another format (Rockbox's .m3u8).
+    void setBytes(QByteArray bytes) { m_bytes = std::move(bytes); }
 
     // Replaces the file by what was written, flushed to the device, in one step; on failure the old file
     // stays as it was and `errorText` holds the system's text.

@@ -16,6 +16,7 @@ const QString section = QStringLiteral("Global");
 const QString sdDriveKey = QStringLiteral("SDDrive");
 const QString useSdDriveKey = QStringLiteral("UseSDDrive");
 const QString sdDriveNameKey = QStringLiteral("SDDriveName");
+const QString rockboxKey = QStringLiteral("RockboxPlaylists");
 
 QString extensionKey(int i)
 {
@@ -86,6 +87,7 @@ Settings Settings::load(const QString &path)
             settings.extensions[i] = value.isNull() ? QString() : value;
         }
         settings.sdDriveName = profile.value(section, sdDriveNameKey);
+        settings.rockboxPlaylists = parseInteger(profile.value(section, rockboxKey), 0) != 0;
     }
     applyExtensionDefaults(settings.extensions);
     return settings;
@@ -103,5 +105,6 @@ bool Settings::save(const QString &path) const
         profile.setValue(section, extensionKey(i), extensions.value(i));
     // After the keys older versions know, which ignore it.
     profile.setValue(section, sdDriveNameKey, sdDriveName);
+    profile.setValue(section, rockboxKey, rockboxPlaylists ? QStringLiteral("1") : QStringLiteral("0"));
     return profile.save();
 }

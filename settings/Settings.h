@@ -14,6 +14,7 @@ struct Settings
     // going; empty when none was chosen or the file predates it.
     QString sdDriveName;
     bool useSdDrive = false;
+    bool rockboxPlaylists = false; // a ".m3u8" beside every playlist written
     QStringList extensions = QStringList(extensionCount, QString()); // Ext0 .. Ext18
 
     // "Trackwright.ini" in the user's configuration folder.

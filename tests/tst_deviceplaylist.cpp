@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "DevicePlaylist.h"
 #include "PlaylistWriter.h"
+#include "RockboxPlaylist.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -112,6 +113,41 @@ private Q_SLOTS:
         QFile file(path);
         QVERIFY(file.open(QIODevice::ReadOnly));
         QCOMPARE(file.readAll(), bytes);
+    }
+
+    // A track entry of the device's playlist as Rockbox finds the file.
+    void rockboxPaths_data()
+    {
+        QTest::addColumn<QString>("entry");
+        QTest::addColumn<QString>("music"); // the music folder's name on that drive
+        QTest::addColumn<QByteArray>("line");
+        QTest::newRow("internal") << u"HARP, MUSIC\\Top\\Disk 1\\a.mp3"_qs << u"MUSIC"_qs
+                                  << QByteArray("/MUSIC/Top/Disk 1/a.mp3\n");
+        QTest::newRow("as the run builds it") << u"HARP, MUSIC\\.\\Top\\a.mp3"_qs << u"MUSIC"_qs
+                                              << QByteArray("/MUSIC/Top/a.mp3\n");
+        QTest::newRow("music folder named Music") << u"HARP, MUSIC\\Top\\a.mp3"_qs << u"Music"_qs
+                                                  << QByteArray("/Music/Top/a.mp3\n");
+        QTest::newRow("SD card") << u"SDMMC, MUSIC\\Card\\b.wma"_qs << u"music"_qs
+                                 << QByteArray("/<microSD1>/music/Card/b.wma\n");
+        QTest::newRow("beyond Latin-1, and a character outside the BMP")
+            << u"HARP, MUSIC\\\u6771\u4eac\\Caf\u00e9 \U0001F600.mp3"_qs << u"MUSIC"_qs
+            << QByteArray("/MUSIC/\xe6\x9d\xb1\xe4\xba\xac/Caf\xc3\xa9 \xf0\x9f\x98\x80.mp3\n");
+        QTest::newRow("a short DOS name") << u"HARP, MUSIC\\TOPFOL~1\\TRACK~~1.MP3"_qs << u"MUSIC"_qs
+                                          << QByteArray("/MUSIC/TOPFOL~1/TRACK~~1.MP3\n");
+        QTest::newRow("a header line") << u"PLP PLAYLIST"_qs << u"MUSIC"_qs << QByteArray();
+        QTest::newRow("the closing line") << QString() << u"MUSIC"_qs << QByteArray();
+    }
+
+    void rockboxPaths()
+    {
+        QFETCH(QString, entry);
+        QFETCH(QString, music);
+        QFETCH(QByteArray, line);
+        RockboxPlaylist::MusicFolders folders;
+        folders.main = music;
+        folders.sd = music;
+        QCOMPARE(RockboxPlaylist::encode({entry}, folders), line);
+        QCOMPARE(RockboxPlaylist::companionPath(u"/p/playlists/Top.pla"_qs), u"/p/playlists/Top.m3u8"_qs);
     }
 
     void fileErrors()

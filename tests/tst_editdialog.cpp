@@ -399,6 +399,38 @@ private Q_SLOTS:
         QCOMPARE(QFileInfo(path).size(), before.size());
     }
 
+    // A Rockbox playlist beside the one edited takes the new order on saving: its own lines, reordered,
+    // when they match the tracks one for one; otherwise written anew from the tracks.
+    void rockboxCompanionFollows_data()
+    {
+        QTest::addColumn<QByteArray>("companion");
+        QTest::addColumn<QByteArray>("saved");
+        // Lines as another tool may have written them: kept as they are, only reordered.
+        QTest::newRow("matching") << QByteArray("/MUSIC/A/1.mp3\n/MUSIC/A/2.mp3\n/MUSIC/A/3 x\n/MUSIC/A/4 y\n")
+                                  << QByteArray("/MUSIC/A/4 y\n/MUSIC/A/1.mp3\n/MUSIC/A/2.mp3\n/MUSIC/A/3 x\n");
+        QTest::newRow("out of step") << QByteArray("/MUSIC/A/1.mp3\n")
+                                     << QByteArray("/Music/A/4 \xe6\x9d\xb1\xe4\xba\xac \xf0\x9f\x98\x80.mp3\n"
+                                                   "/Music/A/1.mp3\n/Music/A/2.mp3\n/Music/A/3 caf\xc3\xa9.mp3\n");
+    }
+
+    void rockboxCompanionFollows()
+    {
+        QFETCH(QByteArray, companion);
+        QFETCH(QByteArray, saved);
+        const QString drive = QFileInfo(QFileInfo(m_path).absolutePath()).absolutePath();
+        TestTree::make(drive, {u"Music/A/"_qs});
+        const QString m3u8 = QFileInfo(m_path).absolutePath() + u"/A.m3u8"_qs;
+        TestTree::write(m3u8, companion);
+        TfrmEditPlayList dialog;
+        open(dialog, m_path);
+        dialog.moveTrack(6, 3);
+        BoxAnswerer boxes({u"&Yes"_qs});
+        QTest::mouseClick(button(dialog, "btOK"), Qt::LeftButton);
+        QVERIFY(!dialog.isVisible());
+        QCOMPARE(TestTree::read(m3u8), saved);
+        QCOMPARE(TestTree::read(m_path), encoded(playlist({tracks[3], tracks[0], tracks[1], tracks[2]})));
+    }
+
     // A playlist that is a link is replaced itself on saving; the file it points to stays as it was.
     void saveReplacesALinkNotItsTarget()
     {

@@ -323,6 +323,61 @@ private Q_SLOTS:
         QVERIFY(!lines.join(u'\n').contains(u"root"_qs));
     }
 
+    // Rockbox companions are written with their playlists, in the same batch, and follow them: deleted
+    // with the old playlists, replaced when a playlist is over-written, kept when it is not.
+    void rockboxCompanions_data()
+    {
+        QTest::addColumn<QStringList>("answers"); // to "Delete them?", then "over-write?"
+        QTest::addColumn<QString>("failAt");
+        QTest::addColumn<QString>("album"); // what becomes of Album.m3u8: "new", "old"
+        QTest::addColumn<bool>("goneKept"); // whether Gone.m3u8 is still there
+        QTest::newRow("old ones deleted") << QStringList{u"yes"_qs} << QString() << u"new"_qs << false;
+        QTest::newRow("over-written") << QStringList{u"no"_qs, u"yes"_qs} << QString() << u"new"_qs << true;
+        QTest::newRow("not over-written") << QStringList{u"no"_qs, u"no"_qs} << QString() << u"old"_qs << true;
+        QTest::newRow("the commit fails") << QStringList{u"yes"_qs} << u"flush 1"_qs << u"old"_qs << true;
+    }
+
+    void rockboxCompanions()
+    {
+        QFETCH(QStringList, answers);
+        QFETCH(QString, failAt);
+        QFETCH(QString, album);
+        QFETCH(bool, goneKept);
+        TestTree::make(m_drive, {u"Music/Album/Disk 10/b.mp3"_qs, u"Music/Album/Disk 9/a.mp3"_qs,
+                                 u"playlists/Album.pla"_qs, u"playlists/Album.m3u8"_qs,
+                                 u"playlists/Gone.pla"_qs, u"playlists/Gone.m3u8"_qs});
+        const QByteArray oldPla = TestTree::read(pla(u"Album"_qs));
+        const QString m3u8 = m_drive + u"/playlists/Album.m3u8"_qs;
+        RecordingSteps steps;
+        steps.failAt = failAt;
+        ScriptedHost host;
+        host.answers = answers;
+        PlaylistRun run(host);
+        run.setCommitSteps(&steps);
+        run.setRockboxPlaylists(true);
+        run.run(m_drive, QString(), defaultCells);
+        const QByteArray expected = "/Music/Album/Disk 9/a.mp3\n/Music/Album/Disk 10/b.mp3\n";
+        QCOMPARE(TestTree::read(m3u8), album == u"new" ? expected : QByteArray("playlists/Album.m3u8"));
+        QCOMPARE(TestTree::read(pla(u"Album"_qs)) == oldPla, album == u"old");
+        QCOMPARE(QFileInfo::exists(m_drive + u"/playlists/Gone.m3u8"_qs), goneKept);
+        // The list names the playlists only.
+        QVERIFY(host.playlists.filter(u".m3u8"_qs).isEmpty());
+    }
+
+    // The SD pass's tracks are under Rockbox's name for the card, with the card's music folder as it is.
+    void rockboxCompanionOfAnSdPlaylist()
+    {
+        const QString sd = m_drive + u"-card"_qs;
+        TestTree::make(m_drive, {u"MUSIC/Album/a.mp3"_qs});
+        TestTree::make(sd, {u"music/Card/c.mp3"_qs});
+        ScriptedHost host;
+        PlaylistRun run(host);
+        run.setRockboxPlaylists(true);
+        QCOMPARE(run.run(m_drive, sd, defaultCells), PlaylistRun::Status::Completed);
+        QCOMPARE(TestTree::read(m_drive + u"/playlists/Card.m3u8"_qs), QByteArray("/<microSD1>/music/Card/c.mp3\n"));
+        QCOMPARE(TestTree::read(m_drive + u"/playlists/Album.m3u8"_qs), QByteArray("/MUSIC/Album/a.mp3\n"));
+    }
+
     // However many playlists, a run flushes twice: once for the new files, once for their names.
     void twoFlushesPerRun()
     {

@@ -145,12 +145,14 @@ private Q_SLOTS:
         Settings settings;
         settings.sdDrive = 4;
         settings.useSdDrive = true;
+        settings.rockboxPlaylists = true;
         settings.extensions[2] = value;
         settings.extensions[18] = value;
         QVERIFY(settings.save(m_path));
         const Settings loaded = Settings::load(m_path);
         QCOMPARE(loaded.sdDrive, 4);
         QCOMPARE(loaded.useSdDrive, true);
+        QCOMPARE(loaded.rockboxPlaylists, true);
         QCOMPARE(loaded.extensions[2], value);
         QCOMPARE(loaded.extensions[18], value);
         QCOMPARE(loaded.extensions[0], u"MP3"_qs);
@@ -189,7 +191,7 @@ private Q_SLOTS:
         QByteArray added;
         for (int i = 2; i < 19; ++i)
             added += "Ext" + QByteArray::number(i) + "=" + (i == 2 ? "MP3" : i == 3 ? "WMA" : "") + "\r\n";
-        added += "SDDriveName=\r\n";
+        added += "SDDriveName=\r\nRockboxPlaylists=0\r\n";
         expected.replace("Unknown=keep me\r\n", "Unknown=keep me\r\n" + added);
         QCOMPARE(readAll(m_path), expected);
     }

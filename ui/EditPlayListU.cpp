@@ -3,9 +3,14 @@
 
 #include "Boxes.h"
 #include "DevicePlaylist.h"
+#include "Drives.h"
 #include "PlaylistWriter.h"
+#include "RockboxPlaylist.h"
+#include "SafeRead.h"
+#include "SafeWrite.h"
 
 #include <QDrag>
+#include <QFileInfo>
 #include <QDragMoveEvent>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -225,6 +230,53 @@ void TfrmEditPlayList::FormActivate()
         return;
     }
     lbEditPlayList->addItems(lines);
+    readCompanion();
+}
+
+void TfrmEditPlayList::readCompanion()
+{
+    // Each track is numbered as read, so that the Rockbox playlist beside this one can be put in the
+    // same new order on saving, its lines kept exactly as they are.
+    int track = 0;
+    for (int row = 0; row < lbEditPlayList->count(); ++row) {
+        QListWidgetItem *item = lbEditPlayList->item(row);
+        if (!RockboxPlaylist::path(item->text(), {}).isEmpty())
+            item->setData(trackRole, track++);
+    }
+    m_companionLines.clear();
+    m_hasCompanion = false;
+    QByteArray bytes;
+    if (!readRegularFile(RockboxPlaylist::companionPath(PlaylistPath), DevicePlaylist::maxFileBytes, &bytes,
+                         nullptr))
+        return;
+    m_companionLines = QString::fromUtf8(bytes).split(u'\n', Qt::SkipEmptyParts);
+    // One that does not match track for track is written anew from the playlist.
+    if (m_companionLines.size() != track)
+        m_companionLines.clear();
+    m_hasCompanion = true;
+}
+
+bool TfrmEditPlayList::saveCompanion(QString *errorText) const
+{
+    if (!m_hasCompanion)
+        return true;
+    QByteArray bytes;
+    if (!m_companionLines.isEmpty()) {
+        for (int row = 0; row < lbEditPlayList->count(); ++row) {
+            const QVariant track = lbEditPlayList->item(row)->data(trackRole);
+            if (track.isValid())
+                bytes += m_companionLines.at(track.toInt()).toUtf8() + '\n';
+        }
+    } else {
+        // The music folder's name as it is on the drive: the playlists folder's neighbour.
+        RockboxPlaylist::MusicFolders folders;
+        const QString drive = QFileInfo(QFileInfo(PlaylistPath).absolutePath()).absolutePath();
+        const QString music = Drives::musicFolder(drive, nullptr);
+        if (!music.isEmpty())
+            folders.main = QFileInfo(music).fileName();
+        bytes = RockboxPlaylist::encode(lines(), folders);
+    }
+    return replaceFile(RockboxPlaylist::companionPath(PlaylistPath), bytes, errorText);
 }
 
 QStringList TfrmEditPlayList::lines() const
@@ -298,6 +350,11 @@ void TfrmEditPlayList::btOKClick()
     if (!writer.commit(&error)) {
         // The old file is still there; the user can try again or cancel.
         showMessage(tr("Error creating playlist file %1: %2").arg(PlaylistPath, error));
+        return;
+    }
+    if (!saveCompanion(&error)) {
+        showMessage(tr("Error creating playlist file %1: %2")
+                        .arg(RockboxPlaylist::companionPath(PlaylistPath), error));
         return;
     }
     accept();

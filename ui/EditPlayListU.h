@@ -78,9 +78,16 @@ private:
     void FormActivate();
     void showMessage(const QString &text);
     bool isClosingLine(int row) const;
+    // The Rockbox playlist beside this one, if any: read on opening, rewritten in the new order on saving.
+    void readCompanion();
+    bool saveCompanion(QString *errorText) const;
+
+    static constexpr int trackRole = Qt::UserRole; // a track's number in the file as it was read
 
     PlaylistListWidget *lbEditPlayList = nullptr;
     QPushButton *btOK = nullptr;
     QPushButton *btCancel = nullptr;
     QPersistentModelIndex m_pressed;
+    QStringList m_companionLines; // empty when it is to be written anew
+    bool m_hasCompanion = false;
 };

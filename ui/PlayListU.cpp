@@ -151,6 +151,10 @@ void TfrmPlayList::buildChoices(QWidget *parent)
     cbUseSD->setObjectName(QStringLiteral("cbUseSD"));
     setBold(cbUseSD);
 
+    cbRockbox = new QCheckBox(tr("Also write &Rockbox playlists (.m3u8)"), parent);
+    cbRockbox->setObjectName(QStringLiteral("cbRockbox"));
+    cbRockbox->setToolTip(tr("Rockbox, the open-source firmware, plays .m3u8 playlists, not .pla ones."));
+
     StringGrid1 = new QTableWidget(extensionRows, 1, parent);
     StringGrid1->setObjectName(QStringLiteral("StringGrid1"));
     StringGrid1->setAccessibleName(tr("Include File Extensions"));
@@ -243,6 +247,7 @@ void TfrmPlayList::layOutControls(QWidget *central)
     choices->addWidget(Label1, 1, 3, Qt::AlignTop | Qt::AlignRight);
     // A row of its own, so that the cards' labels and mount points can be read whole.
     choices->addWidget(lbDrives, 2, 0, 1, 4);
+    choices->addWidget(cbRockbox, 3, 0, 1, 4);
     layout->addLayout(choices, 0, 0, 1, 2);
     layout->addWidget(StringGrid1, 0, 2, 2, 1, Qt::AlignTop);
     layout->addWidget(Label2, 2, 0, 1, 2);
@@ -267,7 +272,8 @@ void TfrmPlayList::layOutControls(QWidget *central)
     setTabOrder(lbDrives, btExit);
     setTabOrder(btExit, Memo2);
     setTabOrder(Memo2, cbUseSD);
-    setTabOrder(cbUseSD, StringGrid1);
+    setTabOrder(cbUseSD, cbRockbox);
+    setTabOrder(cbRockbox, StringGrid1);
 }
 
 void TfrmPlayList::connectControls()
@@ -301,6 +307,7 @@ void TfrmPlayList::FormCreate()
 
     Loading = true;
     cbUseSD->setChecked(settings.useSdDrive);
+    cbRockbox->setChecked(settings.rockboxPlaylists);
     lblInstructions->setText(tr(instructions));
     if (!cbUseSD->isChecked()) {
         lbDrives->clearSelection();
@@ -328,6 +335,7 @@ void TfrmPlayList::FormClose()
     settings.sdDrive = selectedDrive();
     settings.sdDriveName = selectedDriveName();
     settings.useSdDrive = cbUseSD->isChecked();
+    settings.rockboxPlaylists = cbRockbox->isChecked();
     settings.extensions = extensionCells();
     // A settings file that cannot be written must not keep the program from ending.
     settings.save(m_startup.settingsPath);
@@ -531,6 +539,7 @@ void TfrmPlayList::btCreatePlayListsClick()
     const QString sdDrive = drive >= 0 ? lbDrives->item(drive)->data(rootRole).toString() : QString();
 
     m_host->startRun();
+    m_run->setRockboxPlaylists(cbRockbox->isChecked());
     const PlaylistRun::Status status = m_run->run(sdDrive, extensionCells());
     m_host->flush();
     if (status == PlaylistRun::Status::Completed) {

@@ -113,6 +113,7 @@ private:
     QPushButton *btExit = nullptr;
     QPlainTextEdit *Memo2 = nullptr;
     QCheckBox *cbUseSD = nullptr;
+    QCheckBox *cbRockbox = nullptr;
     QTableWidget *StringGrid1 = nullptr;
     QPlainTextEdit *Memo3 = nullptr;
     QLabel *lblInstructions = nullptr;

@@ -1,0 +1,29 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+// The playlist Rockbox plays, written beside each ".pla" as "<same name>.m3u8": UTF-8 without a
+// byte-order mark, one absolute path a line ending in LF, no header. Internal tracks are under
+// "/<music folder>/", SD tracks under "/<microSD1>/<music folder>/", as Rockbox names the card.
+namespace RockboxPlaylist {
+
+struct MusicFolders
+{
+    QString main = QStringLiteral("MUSIC"); // the music folder's name on the main drive, as found
+    QString sd = QStringLiteral("MUSIC");   // and on the SD card
+};
+
+// "X.pla" -> "X.m3u8".
+QString companionPath(const QString &playlistPath);
+
+// The Rockbox path of a track entry of the device's playlist ("HARP, MUSIC\Top\a.mp3", or as the run
+// builds it, "HARP, MUSIC\.\Top\a.mp3"); empty for a line that is no track entry.
+QString path(QStringView entry, const MusicFolders &folders);
+
+// The file's bytes for a playlist's lines (header and closing line are left out: they are no tracks).
+QByteArray encode(const QStringList &entries, const MusicFolders &folders);
+
+} // namespace RockboxPlaylist
