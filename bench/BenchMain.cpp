@@ -259,7 +259,7 @@ void BM_WindowRun20k(benchmark::State &state)
     for (auto _ : state) {
         state.PauseTiming();
         removePlaylists(g_library20k);
-        auto *window = new TfrmPlayList({g_library20k, config.filePath(u"Trackwright.ini"_qs), g_library20k, {}});
+        auto *window = new TfrmPlayList({g_library20k, config.filePath(u"Trackwright.ini"_qs), g_library20k, {}, {}});
         window->show();
         QCoreApplication::processEvents();
         state.ResumeTiming();

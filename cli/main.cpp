@@ -2,6 +2,7 @@
 #include "CliHost.h"
 #include "Drives.h"
 #include "PlaylistRun.h"
+#include "SafeRemoval.h"
 #include "Settings.h"
 #include "Version.h"
 #include "Volumes.h"
@@ -35,6 +36,7 @@ const char usage[] =
     "  --overwrite    answer Yes to over-writing every playlist that is present\n"
     "  -q, --quiet    leave out the tracks\n"
     "  --m3u8         also write a Rockbox playlist (.m3u8) beside each playlist\n"
+    "  --eject        afterwards, unmount the player (and the SD card) and power it off\n"
     "  --list-players print each player found (root, label, free space), one a line\n"
     "  -h, --help     show this help\n"
     "  -V, --version  show the version\n"
@@ -70,10 +72,11 @@ int main(int argc, char *argv[])
     const QCommandLineOption quietOption(QStringList{QStringLiteral("q"), QStringLiteral("quiet")});
     const QCommandLineOption listOption(QStringLiteral("list-players"));
     const QCommandLineOption m3u8Option(QStringLiteral("m3u8"));
+    const QCommandLineOption ejectOption(QStringLiteral("eject"));
     const QCommandLineOption helpOption(QStringList{QStringLiteral("h"), QStringLiteral("help")});
     const QCommandLineOption versionOption(QStringList{QStringLiteral("V"), QStringLiteral("version")});
     parser.addOptions({mainOption, sdOption, extOption, deleteOption, overwriteOption, quietOption,
-                       listOption, m3u8Option, helpOption, versionOption});
+                       listOption, m3u8Option, ejectOption, helpOption, versionOption});
     if (!parser.parse(application.arguments()))
         return usageError(parser.errorText());
     if (parser.isSet(helpOption)) {
@@ -145,5 +148,20 @@ int main(int argc, char *argv[])
                      "written empty. Give extensions without dots or spaces, for example --ext mp3,wma.\n",
                      given.join(u',').toLocal8Bit().constData());
     }
-    return status == PlaylistRun::Status::Completed && !run.playlistFailed() ? 0 : 1;
+    bool removed = true;
+    if (parser.isSet(ejectOption)) {
+        // The volumes themselves, whatever folder on them was given.
+        const auto rootOf = [&](const QString &path) {
+            const Volume *volume = Volumes::volumeOf(path, volumes);
+            return volume ? volume->root : path;
+        };
+        QStringList roots{rootOf(mainDrive)};
+        if (!sdDrive.isEmpty())
+            roots.append(rootOf(sdDrive));
+        const SafeRemoval::Result result = SafeRemoval().remove(roots);
+        removed = result.outcome == SafeRemoval::Outcome::Removed;
+        std::fprintf(removed ? stdout : stderr, "%s%s\n", removed ? "" : "trackwright-cli: ",
+                     result.text.toLocal8Bit().constData());
+    }
+    return status == PlaylistRun::Status::Completed && !run.playlistFailed() && removed ? 0 : 1;
 }

@@ -28,6 +28,17 @@ class TestMainWindow : public QObject
     QString m_drive;
     QString m_settings;
     int m_case = 0;
+    std::shared_ptr<QStringList> m_removed = std::make_shared<QStringList>(); // roots asked to be removed
+
+    // The disk service as the window asks it: what it was asked is kept, and it answers as UDisks2 did.
+    std::function<SafeRemoval::Result(const QStringList &)> removal() const
+    {
+        return [removed = m_removed](const QStringList &roots) {
+            removed->append(roots);
+            return SafeRemoval::Result{SafeRemoval::Outcome::Failed,
+                                       u"The player could not be removed: target is busy"_qs};
+        };
+    }
 
     // FAT volumes at `roots`, as a card reader or a player shows up.
     static QList<Volume> fatVolumes(const QStringList &roots)
@@ -40,7 +51,7 @@ class TestMainWindow : public QObject
     // The player given by its folder, as the existing tests of the run need; three cards besides.
     Startup startup(const QStringList &cards = {u"/drive-a"_qs, u"/drive-b"_qs, u"/drive-c"_qs}) const
     {
-        return {m_drive, m_settings, m_drive, [cards] { return fatVolumes(cards); }};
+        return {m_drive, m_settings, m_drive, [cards] { return fatVolumes(cards); }, removal()};
     }
     template <typename T> static T *find(QWidget &window, const char *name)
     {
@@ -60,6 +71,7 @@ private Q_SLOTS:
     void init()
     {
         ++m_case;
+        m_removed->clear();
         m_drive = m_dir.filePath(u"player"_qs + QString::number(m_case));
         m_settings = m_dir.filePath(u"config"_qs + QString::number(m_case) + u"/Trackwright.ini"_qs);
         TestTree::make(m_drive, {u"MUSIC/"_qs});
@@ -120,6 +132,29 @@ private Q_SLOTS:
             }
         }
         QVERIFY2(unnamed.isEmpty(), qPrintable(unnamed.join(u", "_qs)));
+    }
+
+    // Safe removal is offered once a run is over, for the player's volume and the card in use, and its
+    // outcome shows in the status line.
+    void removingThePlayer()
+    {
+        TestTree::make(m_drive, {u"MUSIC/Album/a.mp3"_qs});
+        const QString card = m_dir.filePath(u"card"_qs + QString::number(m_case));
+        TestTree::make(card, {u"MUSIC/"_qs});
+        TestTree::write(m_settings, "[Global]\nSDDrive=0\nUseSDDrive=1\n");
+        TfrmPlayList window(startup({card}));
+        window.show();
+        auto *remove = find<QPushButton>(window, "btRemovePlayer");
+        QVERIFY(!remove->isEnabled());
+        QVERIFY(!find<QAction>(window, "RemovePlayer1")->isEnabled());
+        window.btRemovePlayerClick();
+        QVERIFY(m_removed->isEmpty());
+        BoxAnswerer boxes;
+        window.btCreatePlayListsClick();
+        QVERIFY(remove->isEnabled());
+        QTest::mouseClick(remove, Qt::LeftButton);
+        QCOMPARE(*m_removed, (QStringList{m_drive, card}));
+        QCOMPARE(find<QLabel>(window, "mainDriveLabel")->text(), u"The player could not be removed: target is busy"_qs);
     }
 
     void sdOptionClearsTheSelection()
@@ -309,7 +344,7 @@ private Q_SLOTS:
         mounted->append({u"/"_qs, u"root"_qs, u"ext4"_qs, 1 << 30, 1 << 29, false, false});
         mounted->append({u"/boot/efi"_qs, u"efi"_qs, u"vfat"_qs, 1 << 30, 1 << 29, false, false});
         mounted->append({u"/snap/core/1"_qs, u"core"_qs, u"squashfs"_qs, 1 << 30, 0, true, false});
-        TfrmPlayList window({home, m_settings, QString(), [mounted] { return *mounted; }});
+        TfrmPlayList window({home, m_settings, QString(), [mounted] { return *mounted; }, removal()});
         auto *players = find<QComboBox>(window, "cbPlayer");
         auto *create = find<QPushButton>(window, "btCreatePlayLists");
         QCOMPARE(players->count(), 0);
@@ -351,7 +386,7 @@ private Q_SLOTS:
         const QList<Volume> mounted{{u"/"_qs, u"root"_qs, u"ext4"_qs, 1 << 30, 1 << 29, false, false},
                                     {m_drive, u"SANSA"_qs, u"vfat"_qs, 1 << 30, 1 << 29, false, true},
                                     {other, u"CLIP"_qs, u"exfat"_qs, 1 << 30, 1 << 29, false, false}};
-        TfrmPlayList window({m_dir.path(), m_settings, QString(), [mounted] { return mounted; }});
+        TfrmPlayList window({m_dir.path(), m_settings, QString(), [mounted] { return mounted; }, removal()});
         auto *players = find<QComboBox>(window, "cbPlayer");
         QCOMPARE(players->count(), 2);
         QCOMPARE(players->currentIndex(), -1);
@@ -392,7 +427,7 @@ private Q_SLOTS:
                                     {u"/media/c"_qs, u"CARD"_qs, u"vfat"_qs, 1, 1, false, true},
                                     {u"/media/a"_qs, u"A"_qs, u"vfat"_qs, 1, 1, false, true}};
         {
-            TfrmPlayList window({m_drive, m_settings, m_drive, [mounted] { return mounted; }});
+            TfrmPlayList window({m_drive, m_settings, m_drive, [mounted] { return mounted; }, removal()});
             auto *drives = find<QListWidget>(window, "lbDrives");
             // Sorted by label.
             QCOMPARE(drives->item(0)->text(), u"A \u2014 /media/a"_qs);

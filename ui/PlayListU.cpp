@@ -71,7 +71,8 @@ const char TfrmPlayList::instructions[] =
 
 Startup Startup::fromSystem(const QString &player)
 {
-    return {QDir::currentPath(), Settings::defaultPath(), player, &Volumes::fromEnvironment};
+    return {QDir::currentPath(), Settings::defaultPath(), player, &Volumes::fromEnvironment,
+            [](const QStringList &roots) { return SafeRemoval().remove(roots); }};
 }
 
 TfrmPlayList::TfrmPlayList(Startup startup, QWidget *parent)
@@ -110,6 +111,8 @@ void TfrmPlayList::buildMenu()
     CreatePlayLists1->setObjectName(QStringLiteral("CreatePlayLists1"));
     Help1 = MainMenu1->addAction(tr("&Help"));
     Help1->setObjectName(QStringLiteral("Help1"));
+    RemovePlayer1 = MainMenu1->addAction(tr("Safely Re&move Player"));
+    RemovePlayer1->setObjectName(QStringLiteral("RemovePlayer1"));
     Exit1 = MainMenu1->addAction(tr("E&xit"));
     Exit1->setObjectName(QStringLiteral("Exit1"));
 
@@ -203,9 +206,13 @@ void TfrmPlayList::buildLists(QWidget *parent)
 
     btCreatePlayLists = new QPushButton(tr("&Create Play Lists"), parent);
     btExit = new QPushButton(tr("E&xit"), parent);
-    // The menu bar already answers Alt+C and Alt+X; a second shortcut on the same key would make both
-    // ambiguous and neither would run.
-    for (QPushButton *button : {btCreatePlayLists, btExit}) {
+    btRemovePlayer = new QPushButton(tr("Safely Re&move Player"), parent);
+    btRemovePlayer->setObjectName(QStringLiteral("btRemovePlayer"));
+    btRemovePlayer->setToolTip(tr("Unmounts the player so that everything written is on it, then powers "
+                                  "it off: unplug it then."));
+    // The menu bar already answers Alt+C, Alt+M and Alt+X; a second shortcut on the same key would make
+    // both ambiguous and neither would run.
+    for (QPushButton *button : {btCreatePlayLists, btExit, btRemovePlayer}) {
         button->setShortcut(QKeySequence());
         setBold(button);
     }
@@ -259,6 +266,8 @@ void TfrmPlayList::layOutControls(QWidget *central)
     buttons->addWidget(btCreatePlayLists);
     buttons->addSpacing(line * 4);
     buttons->addWidget(btExit);
+    buttons->addSpacing(line * 2);
+    buttons->addWidget(btRemovePlayer);
     buttons->addStretch(1);
     layout->addLayout(buttons, 4, 0, 1, 3);
     layout->setColumnStretch(0, 5);
@@ -270,6 +279,7 @@ void TfrmPlayList::layOutControls(QWidget *central)
     setTabOrder(btCreatePlayLists, Memo1);
     setTabOrder(Memo1, lbDrives);
     setTabOrder(lbDrives, btExit);
+    setTabOrder(btExit, btRemovePlayer);
     setTabOrder(btExit, Memo2);
     setTabOrder(Memo2, cbUseSD);
     setTabOrder(cbUseSD, cbRockbox);
@@ -283,6 +293,8 @@ void TfrmPlayList::connectControls()
     connect(btExit, &QPushButton::clicked, this, &TfrmPlayList::btExitClick);
     connect(Exit1, &QAction::triggered, this, &TfrmPlayList::btExitClick);
     connect(Help1, &QAction::triggered, this, &TfrmPlayList::Help1Click);
+    connect(btRemovePlayer, &QPushButton::clicked, this, &TfrmPlayList::btRemovePlayerClick);
+    connect(RemovePlayer1, &QAction::triggered, this, &TfrmPlayList::btRemovePlayerClick);
     connect(cbUseSD, &QCheckBox::toggled, this, &TfrmPlayList::cbUseSDClick);
     connect(cbPlayer, &QComboBox::activated, this,
             [this](int index) { usePlayer(cbPlayer->itemData(index, rootRole).toString()); });
@@ -515,6 +527,9 @@ void TfrmPlayList::updateCreateCommand()
     btCreatePlayLists->setEnabled(enabled);
     CreatePlayLists1->setEnabled(enabled);
     btCreatePlayLists->setToolTip(reason);
+    const bool removable = m_runEnded && !mainDrive().isEmpty();
+    btRemovePlayer->setEnabled(removable);
+    RemovePlayer1->setEnabled(removable);
     if (!reason.isEmpty())
         m_mainDriveLabel->setText(tr("No player in use"));
 }
@@ -542,6 +557,8 @@ void TfrmPlayList::btCreatePlayListsClick()
     m_run->setRockboxPlaylists(cbRockbox->isChecked());
     const PlaylistRun::Status status = m_run->run(sdDrive, extensionCells());
     m_host->flush();
+    m_runEnded = true;
+    updateCreateCommand();
     if (status == PlaylistRun::Status::Completed) {
         m_runCompleted = true;
         btCreatePlayLists->setEnabled(false);
@@ -549,6 +566,25 @@ void TfrmPlayList::btCreatePlayListsClick()
     }
     if (m_host->quitRequested())
         QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
+}
+
+void TfrmPlayList::btRemovePlayerClick()
+{
+    // Never while a run writes, nor before one: the command belongs to the end of a session.
+    if (m_host->busy() || !m_runEnded || mainDrive().isEmpty() || !m_startup.removeVolumes)
+        return;
+    const auto rootOf = [this](const QString &path) {
+        const Volume *volume = Volumes::volumeOf(path, m_volumes);
+        return volume ? volume->root : path;
+    };
+    QStringList roots{rootOf(mainDrive())};
+    const int drive = selectedDrive();
+    if (drive >= 0)
+        roots.append(rootOf(lbDrives->item(drive)->data(rootRole).toString()));
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    const SafeRemoval::Result result = m_startup.removeVolumes(roots);
+    QGuiApplication::restoreOverrideCursor();
+    m_mainDriveLabel->setText(result.text);
 }
 
 void TfrmPlayList::btExitClick()

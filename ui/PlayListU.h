@@ -1,11 +1,13 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "SafeRemoval.h"
 #include "Volumes.h"
 
 #include <QHash>
 #include <QMainWindow>
 
+#include <functional>
 #include <memory>
 
 class QAction;
@@ -31,6 +33,8 @@ struct Startup
     QString settingsPath;    // the settings file
     QString player;          // the player's folder given on the command line; empty: found
     Volumes::Source volumes; // the mounted volumes, read again while the window is open
+    // Removes the volumes at the given roots safely (the system's disk service by default).
+    std::function<SafeRemoval::Result(const QStringList &roots)> removeVolumes;
 
     static Startup fromSystem(const QString &player);
 };
@@ -60,6 +64,8 @@ public Q_SLOTS:
     void Help1Click();
     void Memo2DblClick();
     void btChooseFolderClick();
+    // Unmounts the player (and the SD card in use) and powers it off, once a run is over.
+    void btRemovePlayerClick();
     // Reads the mounted volumes again: a player or card plugged in or removed shows in the lists.
     void refreshVolumes();
 
@@ -96,6 +102,7 @@ private:
     std::unique_ptr<PlaylistRun> m_run; // holds the main drive in use between runs too
     bool Loading = false;
     bool m_runCompleted = false;
+    bool m_runEnded = false; // a run has been made: the player may be removed
     QList<Volume> m_volumes;
     QHash<QString, bool> m_holdsMusic; // root of each candidate volume looked into, and what was found
     QList<Volume> m_players;
@@ -111,6 +118,8 @@ private:
     LineListModel *m_tracks = nullptr;
     QListWidget *lbDrives = nullptr;
     QPushButton *btExit = nullptr;
+    QPushButton *btRemovePlayer = nullptr;
+    QAction *RemovePlayer1 = nullptr;
     QPlainTextEdit *Memo2 = nullptr;
     QCheckBox *cbUseSD = nullptr;
     QCheckBox *cbRockbox = nullptr;
