@@ -195,6 +195,22 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
+        <source>Safely Re&amp;move Player</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Also write &amp;Rockbox playlists (.m3u8)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Rockbox, the open-source firmware, plays .m3u8 playlists, not .pla ones.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Unmounts the player so that everything written is on it, then powers it off: unplug it then.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
         <source>Trackwright %1
 
 1. Connect your player and start Trackwright (or copy it to the player&apos;s main drive and start it
@@ -216,13 +232,17 @@
    and WMA need their extensions (without the dot) in the Include File Extensions list.
 
 6. Click Create Play Lists. The tracks taken are shown in the list on the left, the playlists
-   created in the list on the right.
+   created in the list on the right. If you also run Rockbox on the player, tick Also write
+   Rockbox playlists: each playlist then gets a .m3u8 beside it, which Rockbox plays.
 
 7. To change the order of a playlist&apos;s tracks, double-click its name in the right-hand list. An
    editor opens in which you drag tracks up or down (or move the selected one with Ctrl+Up and
    Ctrl+Down); OK saves the playlist.
 
-8. Trackwright comes without any guarantee; you use it at your own risk.
+8. When you are done, click Safely Remove Player before you unplug it: everything written is
+   then on the player, which rebuilds its library once unplugged.
+
+9. Trackwright comes without any guarantee; you use it at your own risk.
 
 Click here to close this message.</source>
         <translation type="unfinished"></translation>
