@@ -332,9 +332,10 @@ void TfrmPlayList::FormCreate()
     Loading = false;
 
     usePlayer(mainDrive());
-    m_volumeTimer = new QTimer(this);
-    connect(m_volumeTimer, &QTimer::timeout, this, &TfrmPlayList::refreshVolumes);
-    m_volumeTimer->start(volumeMilliseconds);
+    auto *volumeTimer = new QTimer(this);
+    connect(volumeTimer, &QTimer::timeout, this, &TfrmPlayList::refreshVolumes);
+    volumeTimer->start(volumeMilliseconds);
+    m_started = true;
 
     QFile help(QDir(m_startup.currentDir).filePath(QStringLiteral("Trackwright.txt")));
     if (QFileInfo(help.fileName()).isFile() && help.open(QIODevice::ReadOnly | QIODevice::Text))
@@ -418,7 +419,7 @@ void TfrmPlayList::refreshVolumes()
     // Not while a run is using the lists.
     if (m_host->busy() || !m_startup.volumes)
         return;
-    if (m_volumeTimer)
+    if (m_started)
         m_volumes = m_startup.volumes();
 
     // A volume's root is looked into once, when it appears, and only for volumes that may be a
@@ -446,7 +447,7 @@ void TfrmPlayList::refreshVolumes()
     m_players = players;
     if (playersChanged)
         fillPlayers();
-    if (m_volumeTimer)
+    if (m_started)
         fillDrives(selectedDrive() >= 0 ? lbDrives->item(selectedDrive())->data(rootRole).toString() : QString());
 }
 
@@ -472,7 +473,7 @@ void TfrmPlayList::fillPlayers()
         index = 0;
     cbPlayer->setCurrentIndex(index);
     const QString now = index < 0 ? QString() : cbPlayer->itemData(index, rootRole).toString();
-    if (m_volumeTimer && now != current)
+    if (m_started && now != current)
         usePlayer(now);
 }
 

@@ -107,7 +107,7 @@ private:
     QHash<QString, bool> m_holdsMusic; // root of each candidate volume looked into, and what was found
     QList<Volume> m_players;
     QString m_givenPlayer;             // a folder given or chosen, shown among the players
-    QTimer *m_volumeTimer = nullptr;
+    bool m_started = false; // start-up is over: the lists now follow the volumes as they change
 
     QMenuBar *MainMenu1 = nullptr;
     QAction *CreatePlayLists1 = nullptr;
