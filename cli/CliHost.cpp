@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "CliHost.h"
 
+#include <QCoreApplication>
 #include <QTextStream>
 
 namespace {
@@ -42,7 +43,8 @@ void CliHost::message(const QString &text)
 
 void CliHost::folderUnreadable(const QString &folder, const QString &reason)
 {
-    printLine(stderr, QStringLiteral("trackwright-cli: cannot read folder ") + folder + QStringLiteral(": ") + reason);
+    printLine(stderr, QStringLiteral("trackwright-cli: ") +
+                          QCoreApplication::translate("trackwright-cli", "cannot read folder %1: %2").arg(folder, reason));
 }
 
 void CliHost::showError(const QString &text)

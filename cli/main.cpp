@@ -23,7 +23,18 @@
 
 namespace {
 
-const char usage[] =
+QString tr(const char *text)
+{
+    return QCoreApplication::translate("trackwright-cli", text);
+}
+
+// A failure, as command-line programs print them.
+void printError(const QString &text)
+{
+    std::fprintf(stderr, "trackwright-cli: %s\n", text.toLocal8Bit().constData());
+}
+
+const char usage[] = QT_TRANSLATE_NOOP("trackwright-cli",
     "Usage: trackwright-cli [--main DIR] [--sd DIR] [--ext LIST] [--delete-old] [--overwrite] [--quiet]\n"
     "                       [--m3u8] [--eject]\n"
     "       trackwright-cli --list-players\n"
@@ -47,12 +58,11 @@ const char usage[] =
     "Questions not answered by a flag are asked when standard input is a terminal, else answered No.\n"
     "Exit status: 0 done; 1 no player, no music folder, SD card unreadable, a playlist not written, or\n"
     "another run writing playlists on the player;\n"
-    "2 usage, or several players found (choose one with --main).\n";
+    "2 usage, or several players found (choose one with --main).\n");
 
 int usageError(const QString &text)
 {
-    std::fprintf(stderr, "trackwright-cli: %s\nTry 'trackwright-cli --help' for more information.\n",
-                 text.toLocal8Bit().constData());
+    printError(text + u'\n' + tr("Try 'trackwright-cli --help' for more information."));
     return 2;
 }
 
@@ -80,7 +90,7 @@ int main(int argc, char *argv[])
     if (!parser.parse(application.arguments()))
         return usageError(parser.errorText());
     if (parser.isSet(helpOption)) {
-        std::fputs(usage, stdout);
+        std::fputs(tr(usage).toLocal8Bit().constData(), stdout);
         return 0;
     }
     if (parser.isSet(versionOption)) {
@@ -90,7 +100,7 @@ int main(int argc, char *argv[])
     }
     if (!parser.positionalArguments().isEmpty())
         return usageError(
-            QStringLiteral("unexpected argument '%1'").arg(parser.positionalArguments().first()));
+            tr("unexpected argument '%1'").arg(parser.positionalArguments().first()));
 
     const QList<Volume> volumes = Volumes::fromEnvironment();
     if (parser.isSet(listOption)) {
@@ -104,19 +114,19 @@ int main(int argc, char *argv[])
         return players.isEmpty() ? 1 : 0;
     }
     if (parser.isSet(mainOption) && parser.value(mainOption).isEmpty())
-        return usageError(QStringLiteral("--main needs a folder"));
+        return usageError(tr("--main needs a folder"));
     const PlayerChoice choice = choosePlayer(parser.value(mainOption), QDir::currentPath(), volumes);
     if (choice.kind == PlayerChoice::Kind::Several) {
         QStringList names;
         for (const Volume &player : choice.players)
             names.append(QDir::toNativeSeparators(player.root));
-        std::fprintf(stderr, "trackwright-cli: several players are connected: %s\nChoose one with --main DIR.\n",
-                     names.join(QStringLiteral(", ")).toLocal8Bit().constData());
+        printError(tr("several players are connected: %1\nChoose one with --main DIR.")
+                       .arg(names.join(QStringLiteral(", "))));
         return 2;
     }
     if (choice.kind == PlayerChoice::Kind::None) {
-        std::fprintf(stderr, "trackwright-cli: no player found. Connect the player in its MSC (USB drive) "
-                             "mode and wait until it is mounted, or name its folder with --main DIR.\n");
+        printError(tr("no player found. Connect the player in its MSC (USB drive) mode and wait until it is "
+                      "mounted, or name its folder with --main DIR."));
         return 1;
     }
     const QString mainDrive = choice.root;
@@ -143,10 +153,9 @@ int main(int argc, char *argv[])
             if (!cell.isEmpty())
                 given.append(cell);
         }
-        std::fprintf(stderr,
-                     "trackwright-cli: warning: no file matched the extensions %s, so every playlist was "
-                     "written empty. Give extensions without dots or spaces, for example --ext mp3,wma.\n",
-                     given.join(u',').toLocal8Bit().constData());
+        printError(tr("warning: no file matched the extensions %1, so every playlist was written empty. Give "
+                      "extensions without dots or spaces, for example --ext mp3,wma.")
+                       .arg(given.join(u',')));
     }
     bool removed = true;
     if (parser.isSet(ejectOption)) {
@@ -160,8 +169,10 @@ int main(int argc, char *argv[])
             roots.append(rootOf(sdDrive));
         const SafeRemoval::Result result = SafeRemoval().remove(roots);
         removed = result.outcome == SafeRemoval::Outcome::Removed;
-        std::fprintf(removed ? stdout : stderr, "%s%s\n", removed ? "" : "trackwright-cli: ",
-                     result.text.toLocal8Bit().constData());
+        if (removed)
+            std::printf("%s\n", result.text.toLocal8Bit().constData());
+        else
+            printError(result.text);
     }
     return status == PlaylistRun::Status::Completed && !run.playlistFailed() && removed ? 0 : 1;
 }

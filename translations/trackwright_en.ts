@@ -70,6 +70,33 @@
     </message>
 </context>
 <context>
+    <name>SafeRemoval</name>
+    <message>
+        <source>There is no disk service (UDisks2) here: unmount the player with your system&apos;s own tools before you unplug it.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The disk service could not list the disks: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 is not a volume of the disk service (a folder, not a mounted drive); nothing was unmounted.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The player could not be removed: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Player unmounted (it could not be powered off: %1): you can unplug it</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Player removed safely: you can unplug it</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>TfrmEditPlayList</name>
     <message>
         <source>OK</source>
@@ -267,6 +294,41 @@ Click here to close this message.</source>
     </message>
     <message>
         <source>The player&apos;s folder (the one that holds MUSIC).</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>trackwright-cli</name>
+    <message>
+        <source>cannot read folder %1: %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Usage: trackwright-cli [--main DIR] [--sd DIR] [--ext LIST] [--delete-old] [--overwrite] [--quiet]
+                       [--m3u8] [--eject]
+       trackwright-cli --list-players
+Makes one playlist per top-level folder of the player&apos;s MUSIC folder, in its playlists folder.
+
+  --main DIR     the player&apos;s main drive (any folder that holds a MUSIC folder)
+  --sd DIR       also scan the SD card whose drive is DIR
+  --ext LIST     comma-separated file extensions (default: those of the settings file)
+  --delete-old   answer Yes to deleting old playlists
+  --overwrite    answer Yes to over-writing every playlist that is present
+  -q, --quiet    leave out the tracks
+  --m3u8         also write a Rockbox playlist (.m3u8) beside each playlist
+  --eject        afterwards, unmount the player (and the SD card) and power it off
+  --list-players print each player found (root, label, free space), one a line
+  -h, --help     show this help
+  -V, --version  show the version
+
+Without --main, the player is the volume of the current folder when its root holds a MUSIC folder,
+else the only mounted removable or FAT volume whose root holds one. A folder that is not a volume&apos;s
+root, such as a home folder with a Music folder, is never taken unless given with --main.
+Questions not answered by a flag are asked when standard input is a terminal, else answered No.
+Exit status: 0 done; 1 no player, no music folder, SD card unreadable, a playlist not written, or
+another run writing playlists on the player;
+2 usage, or several players found (choose one with --main).
+</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
