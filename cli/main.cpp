@@ -160,13 +160,9 @@ int main(int argc, char *argv[])
     bool removed = true;
     if (parser.isSet(ejectOption)) {
         // The volumes themselves, whatever folder on them was given.
-        const auto rootOf = [&](const QString &path) {
-            const Volume *volume = Volumes::volumeOf(path, volumes);
-            return volume ? volume->root : path;
-        };
-        QStringList roots{rootOf(mainDrive)};
+        QStringList roots{Volumes::volumeRoot(mainDrive, volumes)};
         if (!sdDrive.isEmpty())
-            roots.append(rootOf(sdDrive));
+            roots.append(Volumes::volumeRoot(sdDrive, volumes));
         const SafeRemoval::Result result = SafeRemoval().remove(roots);
         removed = result.outcome == SafeRemoval::Outcome::Removed;
         if (removed)

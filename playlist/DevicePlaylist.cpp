@@ -100,6 +100,16 @@ QStringList decode(const QByteArray &bytes, qsizetype lineLimit, bool *complete)
 
     QStringList lines;
     QString line;
+    // False once the limit is reached, with the lines up to it.
+    const auto take = [&] {
+        if (lines.size() == lineLimit) {
+            if (complete)
+                *complete = false;
+            return false;
+        }
+        lines.append(line);
+        return true;
+    };
     bool pendingCr = false;
     bool lineOpen = false; // something since the last line end, even if only dropped units
     while (pos < bytes.size()) {
@@ -122,12 +132,8 @@ QStringList decode(const QByteArray &bytes, qsizetype lineLimit, bool *complete)
         }
         pendingCr = false;
         if (unit == u'\r' || unit == u'\n') {
-            if (lines.size() == lineLimit) {
-                if (complete)
-                    *complete = false;
+            if (!take())
                 return lines;
-            }
-            lines.append(line);
             line.clear();
             lineOpen = false;
             pendingCr = unit == u'\r';
@@ -137,14 +143,8 @@ QStringList decode(const QByteArray &bytes, qsizetype lineLimit, bool *complete)
         if (unit != 0)
             line.append(QChar(unit));
     }
-    if (lineOpen) {
-        if (lines.size() == lineLimit) {
-            if (complete)
-                *complete = false;
-            return lines;
-        }
-        lines.append(line);
-    }
+    if (lineOpen)
+        take();
     return lines;
 }
 

@@ -61,9 +61,8 @@ QString playlistsFolder(const QString &driveRoot)
     return root + QStringLiteral("playlists");
 }
 
-QString playlistsFolderProblem(const QString &driveRoot)
+QString playlistsFolderProblem(const QString &driveRoot, const QString &folder)
 {
-    const QString folder = playlistsFolder(driveRoot);
 #ifdef Q_OS_WIN
     const QStorageInfo drive(driveRoot);
     const QStorageInfo playlists(folder);
@@ -90,9 +89,10 @@ bool isPlaylistName(QStringView fileName)
 QStringList playlistFiles(const QString &driveRoot)
 {
     QStringList paths;
-    if (!playlistsFolderProblem(driveRoot).isEmpty())
+    const QString playlists = playlistsFolder(driveRoot);
+    if (!playlistsFolderProblem(driveRoot, playlists).isEmpty())
         return paths;
-    const FolderListing::NativePath folder = FolderListing::fromQString(playlistsFolder(driveRoot));
+    const FolderListing::NativePath folder = FolderListing::fromQString(playlists);
     FolderListing::Listing listing;
     if (!FolderListing::list(folder, &listing, nullptr))
         return paths;

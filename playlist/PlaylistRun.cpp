@@ -72,19 +72,22 @@ PlaylistRun::Status PlaylistRun::run(const QString &sdDrive, const QStringList &
     m_musicFolders.main = QFileInfo(music).fileName();
     m_playlistsFolder = Drives::playlistsFolder(mainDir);
     m_batch = std::make_unique<PlaylistBatch>(m_playlistsFolder, m_commitSteps);
+    // However the run ends: its uncommitted temporary files go, then the lock that guarded them.
+    struct EndOfRun
+    {
+        PlaylistRun &run;
+        ~EndOfRun()
+        {
+            run.m_batch.reset();
+            run.m_lock.reset();
+        }
+    } end{*this};
 
     MainDrivePass = true;
-    // Released however the run ends.
-    struct Unlock
-    {
-        std::unique_ptr<QLockFile> &lock;
-        ~Unlock() { lock.reset(); }
-    } release{m_lock};
     if (!PreparePlaylistFolder()) {
         m_host.message(tr("Another run is writing playlists in %1. This one ends without writing; try again "
                           "once it is done.")
                            .arg(QDir::toNativeSeparators(m_playlistsFolder)));
-        m_batch.reset();
         return Status::PlayerBusy;
     }
     m_host.setBusy(true);
@@ -118,7 +121,6 @@ PlaylistRun::Status PlaylistRun::run(const QString &sdDrive, const QStringList &
                                  .arg(QDir::toNativeSeparators(QDir(sdDrive).filePath(QStringLiteral("MUSIC"))),
                                       error));
             m_host.setBusy(false);
-            m_batch.reset();
             return Status::SdFolderFailed;
         }
         m_musicFolders.sd = QFileInfo(sdMusic).fileName();
@@ -126,7 +128,6 @@ PlaylistRun::Status PlaylistRun::run(const QString &sdDrive, const QStringList &
     }
 
     commitPlaylists();
-    m_batch.reset();
     ListPlaylists(mainDir);
     m_host.setBusy(false);
     return Status::Completed;
@@ -136,7 +137,7 @@ bool PlaylistRun::PreparePlaylistFolder()
 {
     QDir().mkpath(m_playlistsFolder);
     // Nothing is written or deleted there; the first playlist reports why.
-    m_playlistsProblem = Drives::playlistsFolderProblem(MainDir);
+    m_playlistsProblem = Drives::playlistsFolderProblem(MainDir, m_playlistsFolder);
     if (!m_playlistsProblem.isEmpty())
         return true;
     // Two runs at once would mix their files and remove each other's temporary ones.
@@ -318,7 +319,7 @@ bool PlaylistRun::finishPlaylist()
         return false;
     }
     if (m_rockbox) {
-        PlaylistWriter companion(QDir::toNativeSeparators(RockboxPlaylist::companionPath(PlaylistHandle.path())));
+        PlaylistWriter companion(RockboxPlaylist::companionPath(PlaylistHandle.path()));
         companion.inspect();
         companion.setBytes(RockboxPlaylist::encode(TrackList, m_musicFolders));
         if (!m_batch->add(companion, &reason)) {

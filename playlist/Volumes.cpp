@@ -138,6 +138,12 @@ const Volume *volumeOf(const QString &path, const QList<Volume> &volumes)
     return best;
 }
 
+QString volumeRoot(const QString &path, const QList<Volume> &volumes)
+{
+    const Volume *volume = volumeOf(path, volumes);
+    return volume ? volume->root : path;
+}
+
 QString describeShort(const Volume &volume)
 {
     return volume.label + QStringLiteral(" \u2014 ") + QDir::toNativeSeparators(volume.root);

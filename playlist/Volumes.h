@@ -37,6 +37,8 @@ bool holdsMusic(const QString &root);
 
 // The volume whose root is the longest that contains `path`, or null.
 const Volume *volumeOf(const QString &path, const QList<Volume> &volumes);
+// The root of that volume; `path` itself when no volume holds it (a folder given for a demo).
+QString volumeRoot(const QString &path, const QList<Volume> &volumes);
 
 // "LABEL — /media/me/LABEL — 1.2 GB free".
 QString describe(const Volume &volume);

@@ -510,10 +510,10 @@ void TfrmPlayList::usePlayer(const QString &root)
                                              : tr("Player: %1").arg(QDir::toNativeSeparators(root)));
     m_run->ListPlaylists(root);
     fillDrives(selectedDrive() >= 0 ? lbDrives->item(selectedDrive())->data(rootRole).toString() : QString());
-    updateCreateCommand();
+    updateCommands();
 }
 
-void TfrmPlayList::updateCreateCommand()
+void TfrmPlayList::updateCommands()
 {
     QString reason;
     if (mainDrive().isEmpty())
@@ -559,7 +559,7 @@ void TfrmPlayList::btCreatePlayListsClick()
     const PlaylistRun::Status status = m_run->run(sdDrive, extensionCells());
     m_host->flush();
     m_runEnded = true;
-    updateCreateCommand();
+    updateCommands();
     if (status == PlaylistRun::Status::Completed) {
         m_runCompleted = true;
         btCreatePlayLists->setEnabled(false);
@@ -574,14 +574,10 @@ void TfrmPlayList::btRemovePlayerClick()
     // Never while a run writes, nor before one: the command belongs to the end of a session.
     if (m_host->busy() || !m_runEnded || mainDrive().isEmpty() || !m_startup.removeVolumes)
         return;
-    const auto rootOf = [this](const QString &path) {
-        const Volume *volume = Volumes::volumeOf(path, m_volumes);
-        return volume ? volume->root : path;
-    };
-    QStringList roots{rootOf(mainDrive())};
+    QStringList roots{Volumes::volumeRoot(mainDrive(), m_volumes)};
     const int drive = selectedDrive();
     if (drive >= 0)
-        roots.append(rootOf(lbDrives->item(drive)->data(rootRole).toString()));
+        roots.append(Volumes::volumeRoot(lbDrives->item(drive)->data(rootRole).toString(), m_volumes));
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
     const SafeRemoval::Result result = m_startup.removeVolumes(roots);
     QGuiApplication::restoreOverrideCursor();

@@ -89,7 +89,8 @@ private:
     void fillPlayers();
     void fillDrives(const QString &keepRoot);
     void selectSavedDrive(const QString &name, int position);
-    void updateCreateCommand();
+    // The create and remove commands, and the hint, as the player in use and the run allow.
+    void updateCommands();
     QString selectedDriveName() const;
     void copyTracks();
     int selectedDrive() const;
