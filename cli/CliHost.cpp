@@ -8,6 +8,9 @@ namespace {
 
 void printLine(FILE *stream, QStringView text)
 {
+    // Once the reader has gone (EPIPE), nothing more is printed there; the run itself goes on.
+    if (std::ferror(stream))
+        return;
     const QByteArray bytes = text.toUtf8();
     std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stream);
     std::fputc('\n', stream);

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "CliHost.h"
 #include "Drives.h"
+#include "ExtensionFilter.h"
 #include "PlaylistRun.h"
 #include "SafeRemoval.h"
 #include "Settings.h"
@@ -12,6 +13,7 @@
 #include <QDir>
 #include <QLocale>
 
+#include <csignal>
 #include <cstdio>
 
 #ifdef Q_OS_WIN
@@ -56,9 +58,23 @@ const char usage[] = QT_TRANSLATE_NOOP("trackwright-cli",
     "else the only mounted removable or FAT volume whose root holds one. A folder that is not a volume's\n"
     "root, such as a home folder with a Music folder, is never taken unless given with --main.\n"
     "Questions not answered by a flag are asked when standard input is a terminal, else answered No.\n"
-    "Exit status: 0 done; 1 no player, no music folder, SD card unreadable, a playlist not written, or\n"
-    "another run writing playlists on the player;\n"
-    "2 usage, or several players found (choose one with --main).\n");
+    "Exit status: 0 done; 1 no player, no music folder, SD card unreadable, a playlist not written, a\n"
+    "folder not read (its playlist is kept as it was), the player's lock not taken or another run\n"
+    "writing playlists on the player;\n"
+    "2 usage, extensions that can match no file, or several players found (choose one with --main).\n");
+
+// Roots and labels come from the devices: a control character in one would act on the terminal.
+QByteArray printable(const QString &text)
+{
+    QString out;
+    for (QChar c : text) {
+        if (c.unicode() < 0x20 || c.unicode() == 0x7f)
+            out += QStringLiteral("\\x%1").arg(c.unicode(), 2, 16, QChar(u'0'));
+        else
+            out += c;
+    }
+    return out.toLocal8Bit();
+}
 
 int usageError(const QString &text)
 {
@@ -72,6 +88,11 @@ int main(int argc, char *argv[])
 {
     QCoreApplication application(argc, argv);
     application.setApplicationName(QStringLiteral("trackwright-cli"));
+#ifdef SIGPIPE
+    // A reader that goes away (`| head`, quitting a pager) must not end the run half-way: output then
+    // fails with EPIPE, and the run goes on without it.
+    std::signal(SIGPIPE, SIG_IGN);
+#endif
 
     QCommandLineParser parser;
     const QCommandLineOption mainOption(QStringLiteral("main"), QString(), QStringLiteral("DIR"));
@@ -106,8 +127,8 @@ int main(int argc, char *argv[])
     if (parser.isSet(listOption)) {
         const QList<Volume> players = findPlayers(volumes);
         for (const Volume &player : players)
-            std::printf("%s\t%s\t%s free\n", QDir::toNativeSeparators(player.root).toLocal8Bit().constData(),
-                        player.label.toLocal8Bit().constData(),
+            std::printf("%s\t%s\t%s free\n", printable(QDir::toNativeSeparators(player.root)).constData(),
+                        printable(player.label).constData(),
                         QLocale().formattedDataSize(player.bytesFree, 1, QLocale::DataSizeSIFormat)
                             .toLocal8Bit()
                             .constData());
@@ -135,6 +156,10 @@ int main(int argc, char *argv[])
     const QStringList extensions = parser.isSet(extOption)
                                        ? parser.value(extOption).split(u',')
                                        : Settings::load(Settings::defaultPath()).extensions;
+    if (!ExtensionFilter(extensions).canMatchAnything())
+        return usageError(tr("no extension in '%1' can match a file. Give them without dots or blanks, for "
+                             "example --ext mp3,wma.")
+                              .arg(extensions.join(u',')));
 
     CliHost host;
     host.deleteOld = parser.isSet(deleteOption);
@@ -170,5 +195,6 @@ int main(int argc, char *argv[])
         else
             printError(result.text);
     }
-    return status == PlaylistRun::Status::Completed && !run.playlistFailed() && removed ? 0 : 1;
+    const bool allRead = run.unreadFolders().isEmpty();
+    return status == PlaylistRun::Status::Completed && !run.playlistFailed() && allRead && removed ? 0 : 1;
 }

@@ -15,9 +15,9 @@
 #include <unistd.h>
 #endif
 
-// Reads the whole of a regular file (or of one a link points to) of at most `maxBytes`. Anything else
-// fails with a reason instead of being read: a FIFO would block for ever, /dev/zero would never end.
-inline bool readRegularFile(const QString &path, qint64 maxBytes, QByteArray *bytes, QString *errorText)
+#ifndef Q_OS_WIN
+// The rest of readRegularFile() on a file already opened (non-blocking), which it closes.
+inline bool readOpenedRegularFile(int fd, qint64 maxBytes, QByteArray *bytes, QString *errorText)
 {
     bytes->clear();
     const auto fail = [&](int error) {
@@ -25,32 +25,6 @@ inline bool readRegularFile(const QString &path, qint64 maxBytes, QByteArray *by
             *errorText = qt_error_string(error);
         return false;
     };
-    if (path.isEmpty())
-        return fail(ENOENT);
-#ifdef Q_OS_WIN
-    const QFileInfo info(path);
-    if (info.exists() && !info.isFile())
-        return fail(EISDIR);
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        if (errorText)
-            *errorText = file.errorString();
-        return false;
-    }
-    if (file.size() > maxBytes)
-        return fail(EFBIG);
-    *bytes = file.read(maxBytes + 1);
-    if (file.error() != QFileDevice::NoError) {
-        if (errorText)
-            *errorText = file.errorString();
-        return false;
-    }
-#else
-    // Non-blocking, so that opening a FIFO does not wait for a writer; the type is then checked on the
-    // file actually opened.
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0)
-        return fail(errno);
     struct stat st;
     if (::fstat(fd, &st) != 0) {
         const int error = errno;
@@ -90,10 +64,55 @@ inline bool readRegularFile(const QString &path, qint64 maxBytes, QByteArray *by
     }
     ::close(fd);
     bytes->truncate(done);
-#endif
     if (bytes->size() > maxBytes) {
         bytes->clear();
         return fail(EFBIG);
     }
     return true;
+}
+#endif
+
+// Reads the whole of a regular file (or of one a link points to) of at most `maxBytes`. Anything else
+// fails with a reason instead of being read: a FIFO would block for ever, /dev/zero would never end.
+inline bool readRegularFile(const QString &path, qint64 maxBytes, QByteArray *bytes, QString *errorText)
+{
+    bytes->clear();
+    const auto fail = [&](int error) {
+        if (errorText)
+            *errorText = qt_error_string(error);
+        return false;
+    };
+    if (path.isEmpty())
+        return fail(ENOENT);
+#ifdef Q_OS_WIN
+    const QFileInfo info(path);
+    if (info.exists() && !info.isFile())
+        return fail(EISDIR);
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        if (errorText)
+            *errorText = file.errorString();
+        return false;
+    }
+    if (file.size() > maxBytes)
+        return fail(EFBIG);
+    *bytes = file.read(maxBytes + 1);
+    if (file.error() != QFileDevice::NoError) {
+        if (errorText)
+            *errorText = file.errorString();
+        return false;
+    }
+    if (bytes->size() > maxBytes) {
+        bytes->clear();
+        return fail(EFBIG);
+    }
+    return true;
+#else
+    // Non-blocking, so that opening a FIFO does not wait for a writer; the type is then checked on the
+    // file actually opened.
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return fail(errno);
+    return readOpenedRegularFile(fd, maxBytes, bytes, errorText);
+#endif
 }

@@ -18,11 +18,11 @@
 
 namespace Drives {
 
-QString findEntry(const QString &parent, const QString &name, bool foldersOnly)
+QString findEntry(const QString &parent, const QString &name, bool foldersOnly, QString *errorText)
 {
     const FolderListing::NativePath folder = FolderListing::fromQString(parent);
     FolderListing::Listing listing;
-    if (!FolderListing::list(folder, &listing, nullptr))
+    if (!FolderListing::list(folder, &listing, errorText))
         return {};
     // An exact match wins over one that differs in case, for trees copied onto a case-sensitive disk.
     QString found;
@@ -39,13 +39,45 @@ QString findEntry(const QString &parent, const QString &name, bool foldersOnly)
     return found;
 }
 
+bool leadsOutside(const QString &driveRoot, const QString &path)
+{
+    if (!QFileInfo(path).isSymLink())
+        return false;
+    const QString target = QFileInfo(path).canonicalFilePath();
+    const QString root = QFileInfo(driveRoot).canonicalFilePath();
+    if (target.isEmpty() || root.isEmpty())
+        return false;
+    if (root != u"/" && target != root && !target.startsWith(root + u'/'))
+        return true;
+#ifdef Q_OS_WIN
+    return QStorageInfo(target).rootPath() != QStorageInfo(root).rootPath();
+#else
+    struct stat drive;
+    struct stat folder;
+    return ::stat(QFile::encodeName(root).constData(), &drive) == 0 &&
+           ::stat(QFile::encodeName(target).constData(), &folder) == 0 && drive.st_dev != folder.st_dev;
+#endif
+}
+
 QString musicFolder(const QString &driveRoot, QString *errorText)
 {
-    const QString folder = findEntry(driveRoot, QStringLiteral("music"), true);
+    QString reason;
+    const QString folder = findEntry(driveRoot, QStringLiteral("music"), true, &reason);
+    if (!folder.isEmpty() && leadsOutside(driveRoot, folder)) {
+        // Walking it would read another volume, or the whole computer for a link to /.
+        if (errorText)
+            *errorText = QCoreApplication::translate("Drives", "The music folder %1 is a link to a folder that "
+                                                               "is not on the player")
+                             .arg(QDir::toNativeSeparators(folder));
+        return {};
+    }
     if (folder.isEmpty() && errorText) {
-        const bool isFile = !findEntry(driveRoot, QStringLiteral("music"), false).isEmpty();
-        const bool driveThere = QFileInfo(driveRoot).isDir();
-        *errorText = qt_error_string(!driveThere ? ENOENT : isFile ? ENOTDIR : ENOENT);
+        // The drive's root could not be read: its own reason says why.
+        if (!reason.isEmpty())
+            *errorText = reason;
+        else
+            *errorText = qt_error_string(findEntry(driveRoot, QStringLiteral("music"), false).isEmpty() ? ENOENT
+                                                                                                        : ENOTDIR);
     }
     return folder;
 }
@@ -63,21 +95,10 @@ QString playlistsFolder(const QString &driveRoot)
 
 QString playlistsFolderProblem(const QString &driveRoot, const QString &folder)
 {
-#ifdef Q_OS_WIN
-    const QStorageInfo drive(driveRoot);
-    const QStorageInfo playlists(folder);
-    if (!QFileInfo(folder).isSymLink() || !playlists.isValid() || drive.rootPath() == playlists.rootPath())
+    if (!leadsOutside(driveRoot, folder))
         return {};
-#else
-    struct stat drive;
-    struct stat playlists;
-    if (::lstat(QFile::encodeName(folder).constData(), &playlists) != 0 || !S_ISLNK(playlists.st_mode) ||
-        ::stat(QFile::encodeName(folder).constData(), &playlists) != 0 ||
-        ::stat(QFile::encodeName(driveRoot).constData(), &drive) != 0 || drive.st_dev == playlists.st_dev)
-        return {};
-#endif
-    return QCoreApplication::translate("Drives", "The playlists folder %1 is a link to another volume, not a "
-                                                 "folder of the player")
+    return QCoreApplication::translate("Drives", "The playlists folder %1 is a link to a folder that is not on "
+                                                 "the player")
         .arg(QDir::toNativeSeparators(folder));
 }
 

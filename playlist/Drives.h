@@ -7,18 +7,23 @@
 // The folders of a player's drive. Folder names are matched ignoring case, as the player's FAT does.
 namespace Drives {
 
-// The path of the entry of `parent` whose name equals `name` ignoring case; empty when there is none.
-QString findEntry(const QString &parent, const QString &name, bool foldersOnly);
+// The path of the entry of `parent` whose name equals `name` ignoring case; empty when there is none,
+// or with the system's text when `parent` cannot be read.
+QString findEntry(const QString &parent, const QString &name, bool foldersOnly, QString *errorText = nullptr);
 
-// The drive's music folder, or empty with the system's text for why it cannot be entered.
+// `path` is a link to a folder outside the drive's folder or on another volume.
+bool leadsOutside(const QString &driveRoot, const QString &path);
+
+// The drive's music folder, or empty with the system's text for why it cannot be entered; a link
+// that leads off the drive is refused.
 QString musicFolder(const QString &driveRoot, QString *errorText);
 
 // The drive's playlists folder, whether or not it exists yet ("playlists" when there is none).
 QString playlistsFolder(const QString &driveRoot);
 
 // Why playlists may not be written into the drive's playlists folder although it exists: it is a link
-// to another volume, where writing and deleting playlists would change files that are not the
-// player's. Empty when it is on the drive's own volume or not there yet. `playlistsFolder` is the one
+// that leads outside the drive's folder, where writing and deleting playlists would change files that
+// are not the player's. Empty when it is on the drive's own volume or not there yet. `playlistsFolder` is the one
 // playlistsFolder(driveRoot) gives.
 QString playlistsFolderProblem(const QString &driveRoot, const QString &playlistsFolder);
 

@@ -146,8 +146,10 @@ Kind kindOf(const struct stat &st)
 
 // Lists an open folder stream (and closes it). `statAt(name, follow, &st)` looks up an entry whose type
 // the listing does not give, or that is a link.
+// False with the system's text when the folder could not be read to its end (a bad sector, a
+// folder removed meanwhile): a part of a folder is never taken for all of it.
 template<typename StatAt>
-void readEntries(DIR *dir, const NativePath *folder, Listing *listing, StatAt statAt)
+bool readEntries(DIR *dir, const NativePath *folder, Listing *listing, QString *errorText, StatAt statAt)
 {
     // The names' bytes, each ending in a NUL, and where each starts, with its type.
     std::string raw;
@@ -155,14 +157,25 @@ void readEntries(DIR *dir, const NativePath *folder, Listing *listing, StatAt st
     // Room for a typical album folder at once, rather than growing there step by step.
     raw.reserve(4096);
     found.reserve(128);
-    while (const dirent *d = ::readdir(dir)) {
+    for (;;) {
+        // readdir() returns null both at the end and on an error; only errno tells them apart.
+        errno = 0;
+        const dirent *d = ::readdir(dir);
+        if (!d) {
+            const int error = errno;
+            ::closedir(dir);
+            if (error == 0)
+                break;
+            if (errorText)
+                *errorText = qt_error_string(error);
+            return false;
+        }
         const char *name = d->d_name;
         if (name[0] == '.' && (name[1] == 0 || (name[1] == '.' && name[2] == 0)))
             continue;
         found.emplace_back(raw.size(), d->d_type);
         raw.append(name, std::strlen(name) + 1);
     }
-    ::closedir(dir);
 
     // UTF-8 never takes more units than bytes, nor does Latin-1, so the names are written in place.
     listing->names.resize(qsizetype(raw.size()));
@@ -208,6 +221,7 @@ void readEntries(DIR *dir, const NativePath *folder, Listing *listing, StatAt st
     listing->names.truncate(starts.back());
     for (size_t i = 0; i < found.size(); ++i)
         listing->entries[i].name = QStringView(listing->names).mid(starts[i], starts[i + 1] - starts[i]);
+    return true;
 }
 
 } // namespace
@@ -222,10 +236,10 @@ bool list(const NativePath &folder, Listing *listing, QString *errorText)
             *errorText = qt_error_string(errno);
         return false;
     }
-    readEntries(dir, &folder, listing, [](const char *, const NativePath &path, bool follow, struct stat *st) {
-        return (follow ? ::stat(path.constData(), st) : ::lstat(path.constData(), st)) == 0;
-    });
-    return true;
+    return readEntries(dir, &folder, listing, errorText,
+                       [](const char *, const NativePath &path, bool follow, struct stat *st) {
+                           return (follow ? ::stat(path.constData(), st) : ::lstat(path.constData(), st)) == 0;
+                       });
 }
 
 Folder::~Folder()
@@ -256,6 +270,14 @@ Folder Folder::open(const NativePath &path, QString *errorText)
 {
     Folder folder;
     folder.m_fd = ::open(path.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    folder.identify(errorText);
+    return folder;
+}
+
+Folder Folder::adopt(int fd, QString *errorText)
+{
+    Folder folder;
+    folder.m_fd = fd;
     folder.identify(errorText);
     return folder;
 }
@@ -298,10 +320,10 @@ bool Folder::list(Listing *listing, QString *errorText) const
     }
     // The duplicate shares the reading position: start at the beginning, whatever was read before.
     ::rewinddir(dir);
-    readEntries(dir, nullptr, listing, [this](const char *name, const NativePath &, bool follow, struct stat *st) {
-        return ::fstatat(m_fd, name, st, follow ? 0 : AT_SYMLINK_NOFOLLOW) == 0;
-    });
-    return true;
+    return readEntries(dir, nullptr, listing, errorText,
+                       [this](const char *name, const NativePath &, bool follow, struct stat *st) {
+                           return ::fstatat(m_fd, name, st, follow ? 0 : AT_SYMLINK_NOFOLLOW) == 0;
+                       });
 }
 
 void allowDeepWalks()

@@ -46,7 +46,7 @@ QString toQString(const NativePath &path);
 QString decodeName(const QByteArray &bytes);
 
 // The folder's entries in the file system's order, hidden ones included, "." and ".." left out.
-// False with the system's text when the folder cannot be read.
+// False with the system's text when the folder cannot be read, or not to its end.
 bool list(const NativePath &folder, Listing *listing, QString *errorText);
 
 // Which folder a folder is, whatever path led to it, and on which volume it lies.
@@ -72,6 +72,10 @@ public:
 
     // False with the system's text when the folder cannot be opened.
     static Folder open(const NativePath &path, QString *errorText);
+#ifndef Q_OS_WIN
+    // Takes an open folder's descriptor, which it closes.
+    static Folder adopt(int fd, QString *errorText);
+#endif
     // The sub-folder `entry` of this folder's listing (a link to a folder is followed).
     Folder child(const Entry &entry, QString *errorText) const;
 

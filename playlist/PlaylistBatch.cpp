@@ -2,21 +2,13 @@
 #include "PlaylistBatch.h"
 
 #include "FolderListing.h"
-#include "SafeWrite.h"
+#include "PlaylistsFolder.h"
 
+#include <QCoreApplication>
 #include <QDir>
-#include <QFile>
+#include <QFileInfo>
 
-#include <cerrno>
-
-#ifdef Q_OS_WIN
-#include <io.h>
-#include <windows.h>
-#else
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-#endif
+#include <algorithm>
 
 namespace {
 
@@ -29,97 +21,65 @@ QString temporaryName(int number)
     return temporaryStart + QStringLiteral("%1").arg(number, temporaryDigits, 10, QChar(u'0')) + temporaryEnd;
 }
 
-#ifndef Q_OS_WIN
-bool syncFolder(const QString &folder, QString *errorText)
-{
-    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) {
-        if (errorText)
-            *errorText = qt_error_string(errno);
-        return false;
-    }
-#ifdef Q_OS_LINUX
-    // One flush of the whole file system instead of one per file: each costs milliseconds on USB flash.
-    const int result = ::syncfs(fd);
-#else
-    const int result = ::fsync(fd);
-#endif
-    const int error = errno;
-    ::close(fd);
-    if (result != 0 && errorText)
-        *errorText = qt_error_string(error);
-    return result == 0;
-}
-#endif
-
-#ifndef Q_OS_LINUX
-bool syncFile(const QString &path, QString *errorText)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadWrite)) {
-        if (errorText)
-            *errorText = file.errorString();
-        return false;
-    }
-#ifdef Q_OS_WIN
-    const bool done = ::_commit(file.handle()) == 0;
-#else
-    const bool done = ::fsync(file.handle()) == 0;
-#endif
-    if (!done && errorText)
-        *errorText = qt_error_string(errno);
-    return done;
-}
-#endif
-
 } // namespace
 
-bool PlaylistBatch::Steps::flush(const QString &folder, const QStringList &files, QString *errorText)
+bool PlaylistBatch::Steps::flush(PlaylistsFolder &folder, const QStringList &files, QString *errorText)
 {
-#ifdef Q_OS_LINUX
-    Q_UNUSED(files);
-    return syncFolder(folder, errorText);
-#else
-    for (const QString &file : files) {
-        if (!syncFile(file, errorText))
-            return false;
-    }
-#ifdef Q_OS_WIN
-    Q_UNUSED(folder);
-    return true;
-#else
-    return syncFolder(folder, errorText);
-#endif
-#endif
+    return folder.flush(files, errorText);
 }
 
-bool PlaylistBatch::Steps::rename(const QString &from, const QString &to, QString *errorText)
+bool PlaylistBatch::Steps::rename(PlaylistsFolder &folder, const QString &from, const QString &to,
+                                  QString *errorText)
 {
-#ifdef Q_OS_WIN
-    if (::MoveFileExW(reinterpret_cast<const wchar_t *>(QDir::toNativeSeparators(from).utf16()),
-                      reinterpret_cast<const wchar_t *>(QDir::toNativeSeparators(to).utf16()),
-                      MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
-        return true;
-    if (errorText)
-        *errorText = qt_error_string(int(::GetLastError()));
-    return false;
-#else
-    if (::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0)
-        return true;
-    if (errorText)
-        *errorText = qt_error_string(errno);
-    return false;
-#endif
+    return folder.rename(from, to, errorText);
 }
 
-PlaylistBatch::PlaylistBatch(QString folder, Steps *steps)
-    : m_folder(std::move(folder)), m_steps(steps ? steps : &m_defaultSteps)
+PlaylistBatch::PlaylistBatch(PlaylistsFolder &folder, Steps *steps)
+    : m_folder(folder), m_steps(steps ? steps : &m_defaultSteps)
 {
 }
 
 PlaylistBatch::~PlaylistBatch()
 {
     discardTemporaries();
+}
+
+bool PlaylistBatch::save(const std::vector<PlaylistWriter> &files, QString *failedPath, QString *errorText)
+{
+    if (files.empty())
+        return true;
+    const auto failed = [&](const QString &path) {
+        if (failedPath)
+            *failedPath = path;
+        return false;
+    };
+    const QString first = files.front().path();
+    const QString folderPath = QFileInfo(QDir::fromNativeSeparators(first)).absolutePath();
+    PlaylistsFolder folder = PlaylistsFolder::at(folderPath, errorText);
+    if (!folder.isOpen())
+        return failed(first);
+    switch (folder.lock(errorText)) {
+    case PlaylistsFolder::LockResult::Locked:
+        break;
+    case PlaylistsFolder::LockResult::Busy:
+        if (errorText)
+            *errorText = QCoreApplication::translate("PlaylistBatch", "A run is writing playlists in %1; save "
+                                                                      "again once it is done")
+                             .arg(QDir::toNativeSeparators(folderPath));
+        return failed(first);
+    case PlaylistsFolder::LockResult::Failed:
+        return failed(folder.filePath(PlaylistsFolder::lockName));
+    }
+    PlaylistBatch batch(folder);
+    for (PlaylistWriter writer : files) {
+        writer.inspect(folder);
+        if (!writer.checkCreatable(errorText) || !batch.add(writer, errorText))
+            return failed(writer.path());
+    }
+    QString path;
+    if (!batch.commit(&path, errorText))
+        return failed(path);
+    return true;
 }
 
 bool PlaylistBatch::isTemporaryName(QStringView name)
@@ -133,37 +93,44 @@ bool PlaylistBatch::isTemporaryName(QStringView name)
 
 void PlaylistBatch::removeLeftovers()
 {
-    const FolderListing::NativePath folder = FolderListing::fromQString(m_folder);
     FolderListing::Listing listing;
-    if (!FolderListing::list(folder, &listing, nullptr))
+    if (!m_folder.list(&listing, nullptr))
         return;
     for (const FolderListing::Entry &entry : listing.entries) {
         if (!entry.isFolder && isTemporaryName(entry.name))
-            QFile::remove(
-                FolderListing::toQString(FolderListing::childPath(folder, FolderListing::nativeName(entry))));
+            m_folder.remove(entry.name.toString());
     }
 }
 
-void PlaylistBatch::markForDeletion(const QStringList &paths)
+void PlaylistBatch::markForDeletion(const QStringList &names)
 {
-    for (const QString &path : paths) {
-        PlaylistWriter old(path);
-        old.inspect();
-        m_marked.push_back({path, old.target().device, old.target().inode});
+    for (const QString &name : names) {
+        const PlaylistsFolder::FileState old = m_folder.inspect(name);
+        m_marked.push_back({name, old.device, old.inode});
     }
+}
+
+void PlaylistBatch::keep(const QString &name)
+{
+    const PlaylistsFolder::FileState kept = m_folder.inspect(name);
+    m_marked.erase(std::remove_if(m_marked.begin(), m_marked.end(),
+                                  [&](const Marked &m) {
+                                      return m.name == name ||
+                                             (m.inode != 0 && m.inode == kept.inode && m.device == kept.device);
+                                  }),
+                   m_marked.end());
 }
 
 bool PlaylistBatch::isPresent(const PlaylistWriter &writer) const
 {
-    if (m_index.contains(writer.path()))
+    if (m_index.contains(writer.name()))
         return true;
     const PlaylistWriter::Target &target = writer.target();
     if (!target.isFile)
         return false;
-    // On FAT the path may name a marked file under another case; its identity tells.
+    // On FAT the name may be a marked file's under another case; its identity tells.
     const bool marked = std::any_of(m_marked.begin(), m_marked.end(), [&](const Marked &m) {
-        return m.path == writer.path() ||
-               (m.inode != 0 && m.inode == target.inode && m.device == target.device);
+        return m.name == writer.name() || (m.inode != 0 && m.inode == target.inode && m.device == target.device);
     });
     return !marked;
 }
@@ -173,38 +140,22 @@ bool PlaylistBatch::sameAsFile(const PlaylistWriter &writer) const
     const PlaylistWriter::Target &target = writer.target();
     if (!target.isFile || target.size != writer.bytes().size())
         return false;
-    QFile file(writer.path());
-    if (!file.open(QIODevice::ReadOnly))
-        return false;
-    return file.read(target.size + 1) == writer.bytes();
+    QByteArray bytes;
+    return m_folder.read(writer.name(), target.size, &bytes, nullptr) && bytes == writer.bytes();
 }
 
 bool PlaylistBatch::writeTemporary(const QByteArray &bytes, QString *temporary, QString *errorText)
 {
     for (;;) {
-        const QString path = m_folder + u'/' + temporaryName(m_nextTemporary++);
-        QFile file(path);
-        // NewOnly: a name taken by something else is skipped, never over-written.
-        if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered)) {
-            if (QFile::exists(path) && m_nextTemporary < 1000000)
-                continue;
-            if (errorText)
-                *errorText = file.errorString();
+        const QString name = temporaryName(m_nextTemporary++);
+        bool exists = false;
+        // A name taken by something else is skipped, never over-written.
+        if (m_folder.createNew(name, bytes, errorText, &exists)) {
+            *temporary = name;
+            return true;
+        }
+        if (!exists || m_nextTemporary >= 1000000)
             return false;
-        }
-        bool written = writeFully(file, bytes, errorText);
-        file.close();
-        if (written && file.error() != QFileDevice::NoError) {
-            written = false;
-            if (errorText)
-                *errorText = file.errorString();
-        }
-        if (!written) {
-            QFile::remove(path);
-            return false;
-        }
-        *temporary = path;
-        return true;
     }
 }
 
@@ -213,36 +164,33 @@ bool PlaylistBatch::add(const PlaylistWriter &writer, QString *errorText)
     QString temporary;
     if (!sameAsFile(writer) && !writeTemporary(writer.bytes(), &temporary, errorText))
         return false;
-    const auto found = m_index.constFind(writer.path());
+    const auto found = m_index.constFind(writer.name());
     if (found == m_index.cend()) {
-        m_index.insert(writer.path(), m_entries.size());
-        m_entries.push_back({writer.path(), temporary});
+        m_index.insert(writer.name(), m_entries.size());
+        m_entries.push_back({writer.name(), writer.path(), temporary});
         return true;
     }
     Entry &entry = m_entries[*found];
     if (!entry.temporary.isEmpty())
-        QFile::remove(entry.temporary);
+        m_folder.remove(entry.temporary);
     entry.temporary = temporary;
     return true;
 }
 
 bool PlaylistBatch::writtenAgain(const Marked &marked) const
 {
-    if (m_index.contains(marked.path))
+    if (m_index.contains(marked.name))
         return true;
     // On FAT a playlist written under another case is the same file as the marked one.
-    for (const Entry &entry : m_entries) {
-        if (entry.path.compare(marked.path, Qt::CaseInsensitive) != 0)
-            continue;
-        PlaylistWriter now(marked.path);
-        now.inspect();
-        PlaylistWriter written(entry.path);
-        written.inspect();
-        if (now.target().isFile && now.target().inode == written.target().inode &&
-            now.target().device == written.target().device)
-            return true;
-    }
-    return false;
+    const PlaylistsFolder::FileState now = m_folder.inspect(marked.name);
+    if (!now.isFile)
+        return false;
+    return std::any_of(m_entries.begin(), m_entries.end(), [&](const Entry &entry) {
+        if (entry.name.compare(marked.name, Qt::CaseInsensitive) != 0)
+            return false;
+        const PlaylistsFolder::FileState written = m_folder.inspect(entry.name);
+        return now.inode == written.inode && now.device == written.device;
+    });
 }
 
 bool PlaylistBatch::commit(QString *failedPath, QString *errorText)
@@ -265,7 +213,7 @@ bool PlaylistBatch::commit(QString *failedPath, QString *errorText)
     for (Entry &entry : m_entries) {
         if (entry.temporary.isEmpty())
             continue;
-        if (!m_steps->rename(entry.temporary, entry.path, errorText)) {
+        if (!m_steps->rename(m_folder, entry.temporary, entry.name, errorText)) {
             *failedPath = entry.path;
             discardTemporaries();
             // What was renamed is made durable all the same.
@@ -279,13 +227,13 @@ bool PlaylistBatch::commit(QString *failedPath, QString *errorText)
 
     // Only now that the new playlists are in place, so that a run cut short never leaves one missing.
     for (const Marked &marked : m_marked) {
-        if (!writtenAgain(marked) && QFile::remove(marked.path))
+        if (!writtenAgain(marked) && m_folder.remove(marked.name))
             changed = true;
     }
     m_marked.clear();
 
     if (changed && !m_steps->flush(m_folder, {}, errorText)) {
-        *failedPath = m_entries.empty() ? m_folder : m_entries.front().path;
+        *failedPath = QDir::toNativeSeparators(m_folder.path());
         return false;
     }
     return true;
@@ -295,7 +243,7 @@ void PlaylistBatch::discardTemporaries()
 {
     for (Entry &entry : m_entries) {
         if (!entry.temporary.isEmpty()) {
-            QFile::remove(entry.temporary);
+            m_folder.remove(entry.temporary);
             entry.temporary.clear();
         }
     }

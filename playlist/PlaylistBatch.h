@@ -9,6 +9,8 @@
 
 #include <vector>
 
+class PlaylistsFolder;
+
 // The playlists of one run, committed together with two flushes instead of one per playlist: each
 // finished playlist goes to a hidden temporary file in the playlists folder, unflushed; commit() flushes
 // the file system once, renames every temporary file over its playlist, removes the old playlists marked
@@ -22,47 +24,58 @@ public:
     {
     public:
         virtual ~Steps() = default;
-        // Makes what was written in `folder` durable; `files` are flushed one by one where the system
-        // cannot flush a whole file system (empty on the flush after the renames).
-        virtual bool flush(const QString &folder, const QStringList &files, QString *errorText);
-        // Replaces `to` by `from` in one step.
-        virtual bool rename(const QString &from, const QString &to, QString *errorText);
+        // Makes what was written in `folder` durable; `files` (names in it) are flushed one by one where
+        // the system cannot flush a whole file system (empty on the flush after the renames).
+        virtual bool flush(PlaylistsFolder &folder, const QStringList &files, QString *errorText);
+        // Replaces `to` by `from` (names in `folder`) in one step.
+        virtual bool rename(PlaylistsFolder &folder, const QString &from, const QString &to, QString *errorText);
     };
 
-    explicit PlaylistBatch(QString folder, Steps *steps = nullptr);
+    explicit PlaylistBatch(PlaylistsFolder &folder, Steps *steps = nullptr);
     // Temporary files of playlists not committed are removed.
     ~PlaylistBatch();
     PlaylistBatch(const PlaylistBatch &) = delete;
     PlaylistBatch &operator=(const PlaylistBatch &) = delete;
+
+    // Writes `files` (a playlist and its companion, all in one folder) as one batch, under the folder's
+    // lock; false with the reason and, where it concerns one, the file's path.
+    static bool save(const std::vector<PlaylistWriter> &files, QString *failedPath, QString *errorText);
 
     // The names of temporary files: hidden, short and of one length, never a playlist's.
     static bool isTemporaryName(QStringView name);
     // Removes the temporary files a run that was cut off left in the folder.
     void removeLeftovers();
 
-    // The old playlists the user chose to delete: removed by commit() unless written again.
-    void markForDeletion(const QStringList &paths);
-    // A playlist is at the writer's path: one of this batch, or a file there not marked for deletion.
+    // The old playlists (names in the folder) the user chose to delete: removed by commit(), in this
+    // order, unless written again.
+    void markForDeletion(const QStringList &names);
+    // An old playlist that is to stay after all (its folder could not be read).
+    void keep(const QString &name);
+    // No old playlist is deleted by this batch (the run failed).
+    void keepAll() { m_marked.clear(); }
+    // A playlist is at the writer's name: one of this batch, or a file there not marked for deletion.
     // Needs the writer's inspect().
     bool isPresent(const PlaylistWriter &writer) const;
 
-    // Takes a finished playlist, replacing one of the batch with the same path. False with the system's
+    // Takes a finished playlist, replacing one of the batch with the same name. False with the system's
     // text when its temporary file could not be written; the batch is then as it was.
     bool add(const PlaylistWriter &writer, QString *errorText);
 
-    // False when a step failed, with the playlist it concerns and the system's text; the playlists not yet
-    // renamed then keep their old files, and no old playlist is deleted.
+    // False when a step failed, with the file it concerns (the folder, for the last flush) and the
+    // system's text; the playlists not yet renamed then keep their old files, and no old playlist is
+    // deleted.
     bool commit(QString *failedPath, QString *errorText);
 
 private:
     struct Entry
     {
-        QString path;
+        QString name;
+        QString path;      // for messages
         QString temporary; // empty: nothing to rename (the file there already holds these bytes)
     };
     struct Marked
     {
-        QString path;
+        QString name;
         quint64 device = 0;
         quint64 inode = 0;
     };
@@ -72,7 +85,7 @@ private:
     bool writtenAgain(const Marked &marked) const;
     void discardTemporaries();
 
-    QString m_folder;
+    PlaylistsFolder &m_folder;
     Steps m_defaultSteps;
     Steps *m_steps;
     std::vector<Entry> m_entries;

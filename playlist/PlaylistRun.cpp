@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "PlaylistRun.h"
 
-#include "Ascii.h"
 #include "DevicePlaylist.h"
 #include "Drives.h"
 #include "RunHost.h"
@@ -11,30 +10,21 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QLockFile>
 
 #include <algorithm>
 
 namespace {
-
-// The text from the last "." to the end, where that "." comes after every "\" and ":".
-QStringView extensionOf(QStringView name)
-{
-    for (qsizetype i = name.size() - 1; i >= 0; --i) {
-        const QChar c = name[i];
-        if (c == u'.')
-            return name.mid(i);
-        if (c == u'\\' || c == u':')
-            break;
-    }
-    return {};
-}
 
 // The player's FAT allows no control characters in names, and the playlist format cannot hold CR, LF or
 // SUB (which ends the text) inside a line: such a name is nothing the player could play.
 bool unplayableName(QStringView name)
 {
     return std::any_of(name.begin(), name.end(), [](QChar c) { return c.unicode() < 0x20; });
+}
+
+QString playlistName(const QString &topFolder)
+{
+    return topFolder + QStringLiteral(".pla");
 }
 
 } // namespace
@@ -53,6 +43,7 @@ PlaylistRun::Status PlaylistRun::run(const QString &mainDrive, const QString &sd
 PlaylistRun::Status PlaylistRun::run(const QString &sdDrive, const QStringList &extensions)
 {
     m_playlistFailed = false;
+    m_unread.clear();
     const QString mainDir = MainDir;
 
     QString error;
@@ -62,16 +53,15 @@ PlaylistRun::Status PlaylistRun::run(const QString &sdDrive, const QStringList &
         m_host.requestQuit();
         return Status::NoMusicFolder;
     }
-
-    m_extensions.clear();
-    for (const QString &cell : extensions) {
-        // An empty cell would match names that end in a dot, which are not audio files.
-        if (!cell.isEmpty())
-            m_extensions.append(u'.' + upperAscii(cell));
+    // A run whose playlists could hold no track would replace every playlist by an empty one.
+    m_extensions = ExtensionFilter(extensions);
+    if (!m_extensions.canMatchAnything()) {
+        m_host.message(tr("None of the file extensions can match a file, so no playlist was written. Write "
+                          "each extension without its dot or blanks, for example mp3 and wma."));
+        return Status::NoExtensions;
     }
+
     m_musicFolders.main = QFileInfo(music).fileName();
-    m_playlistsFolder = Drives::playlistsFolder(mainDir);
-    m_batch = std::make_unique<PlaylistBatch>(m_playlistsFolder, m_commitSteps);
     // However the run ends: its uncommitted temporary files go, then the lock that guarded them.
     struct EndOfRun
     {
@@ -79,40 +69,27 @@ PlaylistRun::Status PlaylistRun::run(const QString &sdDrive, const QStringList &
         ~EndOfRun()
         {
             run.m_batch.reset();
-            run.m_lock.reset();
+            run.m_playlists = PlaylistsFolder();
         }
     } end{*this};
 
     MainDrivePass = true;
-    if (!PreparePlaylistFolder()) {
-        m_host.message(tr("Another run is writing playlists in %1. This one ends without writing; try again "
-                          "once it is done.")
-                           .arg(QDir::toNativeSeparators(m_playlistsFolder)));
-        return Status::PlayerBusy;
-    }
+    const Status prepared = PreparePlaylistFolder();
+    if (prepared != Status::Completed)
+        return prepared;
     m_host.setBusy(true);
     m_host.setPlaylists({});
 
     FolderListing::allowDeepWalks();
     m_visited.clear();
-    const auto pass = [this](const QString &musicFolder) {
-        m_passMusic = musicFolder;
-        QString reason;
-        const FolderListing::Folder root = FolderListing::Folder::open(FolderListing::fromQString(musicFolder), &reason);
-        if (!root.isOpen()) {
-            reportUnreadable(QStringLiteral("."), reason);
-            return;
-        }
-        m_passDevice = root.id().device;
-        m_visited.insert(root.id());
-        ScanFolder(root);
-    };
     pass(music);
 
     if (!sdDrive.isEmpty()) {
         MainDrivePass = false;
         const QString sdMusic = Drives::musicFolder(sdDrive, &error);
         if (sdMusic.isEmpty()) {
+            // The SD card's top-level folders were not seen: none of their old playlists may go.
+            m_batch->keepAll();
             // The main drive's playlists stay written; the list keeps them unless their commit failed.
             if (!commitPlaylists())
                 ListPlaylists(mainDir);
@@ -130,44 +107,74 @@ PlaylistRun::Status PlaylistRun::run(const QString &sdDrive, const QStringList &
     commitPlaylists();
     ListPlaylists(mainDir);
     m_host.setBusy(false);
+    if (!m_unread.isEmpty())
+        m_host.foldersNotRead(m_unread);
     return Status::Completed;
 }
 
-bool PlaylistRun::PreparePlaylistFolder()
+void PlaylistRun::pass(const QString &musicFolder)
 {
-    QDir().mkpath(m_playlistsFolder);
-    // Nothing is written or deleted there; the first playlist reports why.
-    m_playlistsProblem = Drives::playlistsFolderProblem(MainDir, m_playlistsFolder);
-    if (!m_playlistsProblem.isEmpty())
-        return true;
-    // Two runs at once would mix their files and remove each other's temporary ones.
-    m_lock = std::make_unique<QLockFile>(m_playlistsFolder + QStringLiteral("/.trackwright.lock"));
-    // A run that is still going holds its lock however long a question waits for the user.
-    m_lock->setStaleLockTime(0);
-    if (!m_lock->tryLock(0) && m_lock->error() == QLockFile::LockFailedError) {
-        // A lock file left by a run that was cut short (killed, the cable pulled, on this computer or
-        // another; empty when cut as it was made) goes: the system's lock on it is held only by a
-        // running run, and removing it fails then.
-        if (!m_lock->removeStaleLockFile() || !m_lock->tryLock(0))
-            return false;
+    m_passMusic = musicFolder;
+    QString reason;
+    const FolderListing::Folder root = FolderListing::Folder::open(FolderListing::fromQString(musicFolder), &reason);
+    if (!root.isOpen()) {
+        reportUnreadable(QStringLiteral("."), reason);
+        return;
     }
+    m_passDevice = root.id().device;
+    m_visited.insert(root.id());
+    ScanFolder(root);
+}
+
+PlaylistRun::Status PlaylistRun::PreparePlaylistFolder()
+{
+    m_playlistsFolder = Drives::playlistsFolder(MainDir);
+    // Opened once: every file of the run goes through this folder, even if its path is changed meanwhile.
+    m_playlists = PlaylistsFolder::ofDrive(MainDir, &m_playlistsProblem);
+    m_playlists.setLockSeam(m_lockSeam);
+    m_batch = std::make_unique<PlaylistBatch>(m_playlists, m_commitSteps);
+    // Nothing is written or deleted there; the first playlist reports why.
+    if (!m_playlists.isOpen())
+        return Status::Completed;
+    m_playlistsFolder = m_playlists.path();
+    // Two runs at once would mix their files and remove each other's temporary ones.
+    QString reason;
+    switch (m_playlists.lock(&reason)) {
+    case PlaylistsFolder::LockResult::Locked:
+        break;
+    case PlaylistsFolder::LockResult::Busy:
+        m_host.message(tr("Another run is writing playlists in %1. This one ends without writing; try again "
+                          "once it is done.")
+                           .arg(QDir::toNativeSeparators(m_playlistsFolder)));
+        return Status::PlayerBusy;
+    case PlaylistsFolder::LockResult::Failed:
+        m_host.message(tr("Cannot lock %1 for this run: %2. Nothing was written.")
+                           .arg(m_playlists.filePath(PlaylistsFolder::lockName), reason));
+        return Status::LockFailed;
+    }
+    // A read-only player says so at the first playlist.
+    if (!m_playlists.isWritable(&reason))
+        m_playlistsProblem = reason;
     m_batch->removeLeftovers();
     const QStringList old = Drives::playlistFiles(MainDir);
     if (old.isEmpty())
-        return true;
+        return Status::Completed;
     if (!m_host.confirm(RunHost::Question::DeleteOldPlaylists,
                         tr("Old Playlists are present.  Delete them?")))
-        return true;
-    // They go once the new playlists are in place, so that a run cut short leaves none missing. Their
-    // Rockbox companions go with them.
-    QStringList doomed = old;
-    for (const QString &playlist : old) {
-        const QString companion = RockboxPlaylist::companionPath(playlist);
-        if (QFileInfo(companion).isFile())
+        return Status::Completed;
+    // They go once the new playlists are in place, so that a run cut short leaves none missing. Each
+    // Rockbox companion goes just before its playlist: a cut between the two leaves a playlist without
+    // a companion, never a companion that would look like the user's own.
+    QStringList doomed;
+    for (const QString &path : old) {
+        const QString name = QFileInfo(QDir::fromNativeSeparators(path)).fileName();
+        const QString companion = RockboxPlaylist::companionPath(name);
+        if (m_playlists.inspect(companion).isFile)
             doomed.append(companion);
+        doomed.append(name);
     }
     m_batch->markForDeletion(doomed);
-    return true;
+    return Status::Completed;
 }
 
 void PlaylistRun::ListPlaylists(const QString &dir)
@@ -178,6 +185,7 @@ void PlaylistRun::ListPlaylists(const QString &dir)
 bool PlaylistRun::walkFolder(const QString &scanPath, const FolderListing::Folder &folder,
                              const std::function<bool(const QString &, const FolderListing::Folder &)> &enter)
 {
+    const bool musicRoot = scanPath.size() == 1;
     FolderListing::Listing listing;
     QString reason;
     if (!folder.list(&listing, &reason)) {
@@ -198,6 +206,8 @@ bool PlaylistRun::walkFolder(const QString &scanPath, const FolderListing::Folde
         FolderListing::Folder child = folder.child(entry, &reason);
         if (!child.isOpen()) {
             reportUnreadable(scanPath + u'\\' + name, reason);
+            if (musicRoot)
+                keepPlaylist(name);
             continue;
         }
         // Nothing off the player is entered (a link to /, or what is mounted there), nor any folder twice.
@@ -215,7 +225,15 @@ void PlaylistRun::reportUnreadable(const QString &scanPath, const QString &reaso
     QString folder = m_passMusic;
     if (scanPath.size() > 2)
         folder += u'/' + scanPath.mid(2).replace(u'\\', u'/');
-    m_host.folderUnreadable(QDir::toNativeSeparators(folder), reason);
+    folder = QDir::toNativeSeparators(folder);
+    m_unread.append({folder, reason});
+    m_host.folderUnreadable(folder, reason);
+    // Part of a folder is not the folder: what was read of it replaces nothing. When the music folder
+    // itself was not read, every top-level folder may be among the ones not seen.
+    if (scanPath.size() == 1)
+        m_batch->keepAll();
+    else
+        m_topFolderRead = false;
 }
 
 bool PlaylistRun::ScanFolder(const FolderListing::Folder &musicFolder)
@@ -223,12 +241,16 @@ bool PlaylistRun::ScanFolder(const FolderListing::Folder &musicFolder)
     ScanDepth = 1;
     const QString scanPath = QStringLiteral(".");
     return walkFolder(scanPath, musicFolder, [&](const QString &name, const FolderListing::Folder &folder) {
-        const QString playlistPath =
-            QDir::toNativeSeparators(m_playlistsFolder + u'/' + name + QStringLiteral(".pla"));
-        if (!beginPlaylist(playlistPath))
+        if (!beginPlaylist(name))
             return false;
+        m_topFolderRead = true;
         collectTracks(scanPath + u'\\' + name, folder, 2);
         ScanDepth = 1;
+        if (!m_topFolderRead) {
+            keepPlaylist(name);
+            PlaylistHandle = PlaylistWriter();
+            return true;
+        }
         return !CreatePlaylist || finishPlaylist();
     });
 }
@@ -253,7 +275,7 @@ void PlaylistRun::collectTracks(const QString &scanPath, const FolderListing::Fo
 void PlaylistRun::takeTrack(const QString &scanPath, QStringView name)
 {
     // "._" files are macOS metadata companions of the real ones.
-    if (name.startsWith(u"._") || !matchesExtension(name))
+    if (name.startsWith(u"._") || !m_extensions.matches(name))
         return;
     const QString &prefix = MainDrivePass ? m_mainPrefix : m_sdPrefix;
     QString track(prefix.size() + scanPath.size() + 1 + name.size(), Qt::Uninitialized);
@@ -268,40 +290,39 @@ void PlaylistRun::takeTrack(const QString &scanPath, QStringView name)
     TrackList.append(std::move(track));
 }
 
-bool PlaylistRun::matchesExtension(QStringView fileName) const
+bool PlaylistRun::beginPlaylist(const QString &name)
 {
-    const QStringView extension = extensionOf(fileName);
-    if (extension.isEmpty())
-        return false;
-    // The cells are upper-cased already; the name's extension is compared ASCII letter by letter.
-    const auto upper = [](QChar c) { return c >= u'a' && c <= u'z' ? QChar(c.unicode() - 32) : c; };
-    return std::any_of(m_extensions.begin(), m_extensions.end(), [&](const QString &cell) {
-        return cell.size() == extension.size() && std::equal(extension.begin(), extension.end(), cell.begin(),
-                                                             [&](QChar a, QChar b) { return upper(a) == b; });
-    });
-}
-
-bool PlaylistRun::beginPlaylist(const QString &playlistPath)
-{
+    const QString playlistPath = QDir::toNativeSeparators(m_playlistsFolder + u'/' + playlistName(name));
     if (!m_playlistsProblem.isEmpty()) {
         failPlaylist(tr("Error creating playlist file %1: %2").arg(playlistPath, m_playlistsProblem));
         return false;
     }
     PlaylistHandle = PlaylistWriter(playlistPath);
-    PlaylistHandle.inspect();
+    PlaylistHandle.inspect(m_playlists);
+    PlaylistWriter companion(RockboxPlaylist::companionPath(playlistPath));
+    if (m_rockbox)
+        companion.inspect(m_playlists);
     // A playlist of this run counts as present: the SD pass asks before replacing the main pass's.
     if (m_batch->isPresent(PlaylistHandle)) {
         CreatePlaylist = m_host.confirm(RunHost::Question::OverwritePlaylist,
                                         tr("Playlist %1 is present. Do you want to over-write it?").arg(playlistPath));
+    } else if (m_rockbox && m_batch->isPresent(companion) && !PlaylistHandle.target().isFile) {
+        // A Rockbox playlist with no playlist beside it is the user's own, not one of ours.
+        CreatePlaylist = m_host.confirm(RunHost::Question::OverwritePlaylist,
+                                        tr("Playlist %1 is present. Do you want to over-write it?")
+                                            .arg(companion.path()));
     } else {
         CreatePlaylist = true;
     }
     if (!CreatePlaylist)
         return true;
     QString reason;
-    if (!PlaylistHandle.checkCreatable(&reason)) {
-        failPlaylist(tr("Error creating playlist file %1: %2").arg(playlistPath, reason));
-        return false;
+    // The companion's name is one byte longer: one that does not fit fails here, before the scan.
+    for (const PlaylistWriter *file : {&PlaylistHandle, &companion}) {
+        if (!file->checkCreatable(&reason)) {
+            failPlaylist(tr("Error creating playlist file %1: %2").arg(file->path(), reason));
+            return false;
+        }
     }
     TrackList.clear();
     PlaylistHandle.writeHeader();
@@ -320,7 +341,7 @@ bool PlaylistRun::finishPlaylist()
     }
     if (m_rockbox) {
         PlaylistWriter companion(RockboxPlaylist::companionPath(PlaylistHandle.path()));
-        companion.inspect();
+        companion.inspect(m_playlists);
         companion.setBytes(RockboxPlaylist::encode(TrackList, m_musicFolders));
         if (!m_batch->add(companion, &reason)) {
             failPlaylist(tr("Error writing playlist file %1: %2").arg(companion.path(), reason));
@@ -330,6 +351,13 @@ bool PlaylistRun::finishPlaylist()
     m_host.playlistFinished(PlaylistHandle.path());
     PlaylistHandle = PlaylistWriter();
     return true;
+}
+
+void PlaylistRun::keepPlaylist(const QString &name)
+{
+    const QString playlist = playlistName(name);
+    m_batch->keep(playlist);
+    m_batch->keep(RockboxPlaylist::companionPath(playlist));
 }
 
 bool PlaylistRun::commitPlaylists()
@@ -346,6 +374,8 @@ void PlaylistRun::failPlaylist(const QString &text)
 {
     PlaylistHandle = PlaylistWriter();
     m_playlistFailed = true;
+    // A run that could not write everything deletes nothing: every old playlist stays.
+    m_batch->keepAll();
     m_host.message(text);
     m_host.requestQuit();
 }

@@ -1,10 +1,13 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "ExtensionFilter.h"
 #include "FolderListing.h"
 #include "PlaylistBatch.h"
 #include "PlaylistWriter.h"
+#include "PlaylistsFolder.h"
 #include "RockboxPlaylist.h"
+#include "RunHost.h"
 
 #include <QCoreApplication>
 #include <QSet>
@@ -14,8 +17,6 @@
 #include <functional>
 #include <memory>
 
-class QLockFile;
-class RunHost;
 
 // One create-playlists run: walks the music folder of the main drive (and of an SD drive), writes one
 // playlist per top-level folder into the main drive's playlists folder, and reports through a RunHost.
@@ -30,7 +31,11 @@ public:
         NoMusicFolder,  // the main drive has no music folder; the application is to end
         SdFolderFailed, // the SD card's music folder could not be entered; the command stays usable
         PlayerBusy,     // another run is writing playlists on the player; nothing was done
+        LockFailed,     // the player's run lock could not be taken; nothing was done
+        NoExtensions,   // no cell of the extension list can match a file; nothing was done
     };
+
+    using UnreadFolder = RunHost::UnreadFolder;
 
     explicit PlaylistRun(RunHost &host);
     ~PlaylistRun();
@@ -51,16 +56,22 @@ public:
 
     // A playlist could not be created or written during the last run.
     bool playlistFailed() const { return m_playlistFailed; }
+    // The folders the last run could not read in full.
+    const QList<UnreadFolder> &unreadFolders() const { return m_unread; }
 
     // Also writes a Rockbox playlist (".m3u8") beside every playlist, in the same batch.
     void setRockboxPlaylists(bool on) { m_rockbox = on; }
 
     // Replaces the commit's device steps (tests make one fail); null for the real ones.
     void setCommitSteps(PlaylistBatch::Steps *steps) { m_commitSteps = steps; }
+    // Called between opening the run lock and locking it (tests slow a run down there).
+    void setLockSeam(std::function<void()> seam) { m_lockSeam = std::move(seam); }
 
 private:
-    // False when another run holds the player's lock.
-    bool PreparePlaylistFolder();
+    // Opens and locks the playlists folder, and offers to delete old playlists. Completed, or why the
+    // run is not to go on.
+    Status PreparePlaylistFolder();
+    void pass(const QString &musicFolder);
     // The music root's entries: each folder there is a top-level folder with a playlist of its own.
     // False when the pass is to end (a playlist could not be created or written).
     bool ScanFolder(const FolderListing::Folder &musicFolder);
@@ -71,16 +82,20 @@ private:
     // `enter`; false as soon as `enter` returns false.
     bool walkFolder(const QString &scanPath, const FolderListing::Folder &folder,
                     const std::function<bool(const QString &, const FolderListing::Folder &)> &enter);
+    // A folder below the music folder that could not be read in full; `scanPath` "." is the music folder.
     void reportUnreadable(const QString &scanPath, const QString &reason);
     void takeTrack(const QString &scanPath, QStringView name);
-    bool beginPlaylist(const QString &playlistPath);
+    bool beginPlaylist(const QString &name);
     bool finishPlaylist();
+    // The old playlist of the top-level folder `name` (and its companion) stays as it is.
+    void keepPlaylist(const QString &name);
     bool commitPlaylists();
     void failPlaylist(const QString &text);
-    bool matchesExtension(QStringView fileName) const;
 
     RunHost &m_host;
     PlaylistBatch::Steps *m_commitSteps = nullptr;
+    std::function<void()> m_lockSeam;
+    PlaylistsFolder m_playlists;
     std::unique_ptr<PlaylistBatch> m_batch;
     PlaylistWriter PlaylistHandle; // the playlist being built
     QString MainDir;
@@ -93,13 +108,14 @@ private:
     RockboxPlaylist::MusicFolders m_musicFolders;
     QString m_playlistsFolder;
     QString m_playlistsProblem; // why nothing may be written into that folder
-    std::unique_ptr<QLockFile> m_lock; // held while the run may write into that folder
-    QStringList m_extensions;                        // "." + cell, upper-cased
+    ExtensionFilter m_extensions;
     // Every folder entered in this run: a link loop, or two links to one folder, cost nothing.
     QSet<FolderListing::FolderId> m_visited;
     quint64 m_passDevice = 0; // the volume of the pass's music folder; no folder elsewhere is entered
     QString m_passMusic;      // the pass's music folder, for the paths of folders that cannot be read
+    bool m_topFolderRead = true; // every folder of the current top-level folder was read in full
     bool m_playlistFailed = false;
+    QList<UnreadFolder> m_unread;
     const QString m_mainPrefix = QStringLiteral("HARP, MUSIC\\");
     const QString m_sdPrefix = QStringLiteral("SDMMC, MUSIC\\");
 };

@@ -1,35 +1,30 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "PlaylistsFolder.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
 
-// One playlist file's life: what is at its path now, whether it can be created, its header, its lines
-// and closing line, and the commit that replaces the file only once it is whole. The editor commits a
-// playlist on its own; the run hands each finished one to a PlaylistBatch, which commits them together.
+// One playlist file's content and place: what is at its path now, whether it can be created, its
+// header, its lines and closing line. A PlaylistBatch replaces the file only once it is whole.
 class PlaylistWriter
 {
 public:
-    // What a look at the path found, taken once, before the playlist's folder is scanned.
-    struct Target
-    {
-        bool isFile = false; // a file is there (it would be replaced)
-        qint64 size = -1;
-        quint64 device = 0;
-        quint64 inode = 0;
-        int error = 0; // why nothing can be created there (0: a file can be)
-    };
+    using Target = PlaylistsFolder::FileState;
 
+    // `path`: the file's path, its last part the name in its folder.
     explicit PlaylistWriter(QString path = QString());
 
     const QString &path() const { return m_path; }
+    const QString &name() const { return m_name; }
 
-    // Looks at the path (one system call) and remembers what it found.
-    void inspect();
+    // Looks at the name in `folder` (one system call) and remembers what it found.
+    void inspect(const PlaylistsFolder &folder);
     const Target &target() const { return m_target; }
-    // Whether the playlist can be created: its folder is there and writable, the name is not too long
-    // and no folder has it. False with the system's text. Needs inspect().
+    // Whether the playlist can be created where the folder allows files to be: the name is not too
+    // long and no folder has it. False with the system's text. Needs inspect().
     bool checkCreatable(QString *errorText) const;
 
     void writeHeader();
@@ -41,12 +36,13 @@ public:
     // The whole content at once, for a companion file in another format (Rockbox's .m3u8).
     void setBytes(QByteArray bytes) { m_bytes = std::move(bytes); }
 
-    // Replaces the file by what was written, flushed to the device, in one step; on failure the old file
-    // stays as it was and `errorText` holds the system's text.
+    // Replaces the file by what was written, flushed to the device, in one step, under the player's
+    // lock; on failure the old file stays as it was and `errorText` holds the reason.
     bool commit(QString *errorText) const;
 
 private:
     QString m_path;
+    QString m_name;
     QByteArray m_bytes;
     Target m_target;
 };

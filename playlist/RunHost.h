@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QString>
+#include <QList>
 #include <QStringList>
 
 // What a playlist run asks and reports. The window answers with real boxes and lists, the command line
@@ -16,6 +17,13 @@ public:
         OverwritePlaylist,  // "Playlist ... is present. Do you want to over-write it?"
     };
 
+    // A folder that could not be read in full: its top-level folder's playlist was left as it was.
+    struct UnreadFolder
+    {
+        QString folder; // its path on this computer
+        QString reason;
+    };
+
     // A Yes/No question; true only for Yes.
     virtual bool confirm(Question kind, const QString &question) = 0;
     // A message with one OK.
@@ -27,6 +35,8 @@ public:
     // A folder below the music folder could not be read (its path on this computer, and why); the run
     // goes on without it.
     virtual void folderUnreadable(const QString &folder, const QString &reason) = 0;
+    // At the end of a run, every folder that was not read in full, each reported before as well.
+    virtual void foldersNotRead(const QList<UnreadFolder> &folders) { Q_UNUSED(folders); }
     // A playlist was written whole.
     virtual void playlistFinished(const QString &path) = 0;
     // Replaces the playlist list.

@@ -29,6 +29,13 @@ public:
     {
         log.append(u"unreadable: "_qs + folder + u": "_qs + reason);
     }
+    void foldersNotRead(const QList<UnreadFolder> &folders) override
+    {
+        QStringList paths;
+        for (const UnreadFolder &folder : folders)
+            paths.append(folder.folder);
+        log.append(u"not read: "_qs + paths.join(u'|'));
+    }
     void playlistFinished(const QString &path) override
     {
         log.append(u"finished: "_qs + path);

@@ -274,27 +274,39 @@ private Q_SLOTS:
         QVERIFY(!result.out.contains(u"Tracks Included:"_qs));
     }
 
-    // Extensions that match no file are taken as given, but the user is told.
+    // Extensions that can match no file are refused before anything is written, with a hint; those that
+    // could match but did not are taken as given, and the user is told.
     void extensionsMatchingNothing_data()
     {
         QTest::addColumn<QString>("extensions");
-        QTest::addColumn<bool>("warned");
-        QTest::newRow("with a dot") << u".mp3"_qs << true;
-        QTest::newRow("with a space") << u" mp3"_qs << true;
-        QTest::newRow("a wildcard") << u"*"_qs << true;
-        QTest::newRow("plain") << u"mp3"_qs << false;
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<QString>("told");
+        const QString refused = u"trackwright-cli: no extension in '%1' can match a file. Give them without dots "
+                                u"or blanks, for example --ext mp3,wma."_qs;
+        const QString warned = u"trackwright-cli: warning: no file matched the extensions %1, so every playlist "
+                               u"was written empty."_qs;
+        QTest::newRow("with a dot") << u".mp3"_qs << 2 << refused.arg(u".mp3"_qs);
+        QTest::newRow("with a space") << u" mp3, .wma"_qs << 2 << refused.arg(u" mp3, .wma"_qs);
+        QTest::newRow("a wildcard") << u"*"_qs << 0 << warned.arg(u"*"_qs);
+        QTest::newRow("plain") << u"mp3"_qs << 0 << QString();
     }
 
     void extensionsMatchingNothing()
     {
         QFETCH(QString, extensions);
-        QFETCH(bool, warned);
-        const Result result = cli({u"--main"_qs, m_drive, u"-q"_qs, u"--ext"_qs, extensions});
-        QCOMPARE(result.exitCode, 0);
-        QCOMPARE(DevicePlaylist::decode(TestTree::read(pla(u"Album"_qs))).size(), warned ? 4 : 6);
-        const QString warning = u"trackwright-cli: warning: no file matched the extensions "_qs + extensions +
-                                u", so every playlist was written empty."_qs;
-        QVERIFY2(result.err.contains(warning) == warned, qPrintable(result.err));
+        QFETCH(int, exitCode);
+        QFETCH(QString, told);
+        TestTree::make(m_drive, {u"playlists/Album.pla"_qs});
+        const Result result =
+            cli({u"--main"_qs, m_drive, u"-q"_qs, u"--overwrite"_qs, u"--delete-old"_qs, u"--ext"_qs, extensions});
+        QCOMPARE(result.exitCode, exitCode);
+        const QByteArray album = TestTree::read(pla(u"Album"_qs));
+        if (exitCode == 2)
+            QCOMPARE(album, QByteArray("playlists/Album.pla"));
+        else
+            QCOMPARE(DevicePlaylist::decode(album).size(), told.isEmpty() ? 6 : 4);
+        QVERIFY2(told.isEmpty() ? !result.err.contains(u"warning"_qs) : result.err.contains(told),
+                 qPrintable(result.err));
     }
 
     // A second run on a player whose playlists another run is writing ends at once; a lock left by a

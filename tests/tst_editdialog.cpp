@@ -341,7 +341,11 @@ private Q_SLOTS:
         if (!disk.mounted())
             QSKIP("this machine refuses to mount a small file system");
         const QString path = folder + u"/A.pla"_qs;
-        const QByteArray old = encoded(playlist(QStringList(200, tracks[2])));
+        QStringList many;
+        for (int i = 0; i < 200; ++i)
+            many.append(tracks[i % tracks.size()]);
+        // Moved, the lines differ from the file's: an unchanged playlist would need no writing at all.
+        const QByteArray old = encoded(playlist(many));
         TestTree::write(path, old);
         QCOMPARE(TestTree::read(path), old);
         disk.fill(1024);

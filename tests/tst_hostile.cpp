@@ -325,11 +325,13 @@ private Q_SLOTS:
         QCOMPARE(QProcess::execute(u"rm"_qs, {u"-rf"_qs, QFile::decodeName(top)}), 0);
     }
 
-    // A folder that cannot be read is reported, and the run goes on with everything else.
+    // A folder that cannot be read is reported, its top-level folder's old playlist stays as it was
+    // (none is made where there was none), and the run goes on with everything else.
     void unreadableFolderIsReported()
     {
         TestTree::make(m_drive, {u"MUSIC/Album/a.mp3"_qs, u"MUSIC/Album/Locked/b.mp3"_qs,
-                                 u"MUSIC/Secret/c.mp3"_qs, u"MUSIC/Zebra/z.mp3"_qs});
+                                 u"MUSIC/Secret/c.mp3"_qs, u"MUSIC/Zebra/z.mp3"_qs,
+                                 u"playlists/Secret.pla"_qs});
         for (const char *folder : {"/MUSIC/Album/Locked", "/MUSIC/Secret"})
             QVERIFY(::chmod(QFile::encodeName(m_drive + QLatin1String(folder)).constData(), 0) == 0);
         ScriptedHost host;
@@ -337,15 +339,23 @@ private Q_SLOTS:
             WithoutRootReading plainUser;
             if (!plainUser.works())
                 QSKIP("this process cannot set root's reading rights aside");
+            host.answers = {u"yes"_qs}; // delete old playlists
             PlaylistRun run(host);
             run.run(m_drive, QString(), cells);
+            QCOMPARE(run.unreadFolders().size(), 2);
         }
         for (const char *folder : {"/MUSIC/Album/Locked", "/MUSIC/Secret"})
             ::chmod(QFile::encodeName(m_drive + QLatin1String(folder)).constData(), 0755);
         QVERIFY2(host.log.contains(u"unreadable: "_qs + m_drive + u"/MUSIC/Album/Locked: Permission denied"_qs),
                  qPrintable(host.log.join(u'\n')));
         QVERIFY(host.log.contains(u"unreadable: "_qs + m_drive + u"/MUSIC/Secret: Permission denied"_qs));
-        QCOMPARE(playlist(u"Album"_qs).mid(3), (QStringList{u"HARP, MUSIC\\Album\\a.mp3"_qs, QString()}));
+        // Told once more at the end, together.
+        const QStringList notRead = host.log.filter(u"not read: "_qs);
+        QCOMPARE(notRead.size(), 1);
+        QVERIFY(notRead[0].contains(m_drive + u"/MUSIC/Album/Locked"_qs));
+        QVERIFY(notRead[0].contains(m_drive + u"/MUSIC/Secret"_qs));
+        QVERIFY(!QFileInfo::exists(m_drive + u"/playlists/Album.pla"_qs));
+        QCOMPARE(TestTree::read(m_drive + u"/playlists/Secret.pla"_qs), QByteArray("playlists/Secret.pla"));
         QCOMPARE(playlist(u"Zebra"_qs).mid(3), (QStringList{u"HARP, MUSIC\\Zebra\\z.mp3"_qs, QString()}));
     }
 
@@ -399,7 +409,7 @@ private Q_SLOTS:
         QVERIFY(run.playlistFailed());
         QCOMPARE(host.log.value(2), u"message: Error creating playlist file "_qs + m_drive +
                                         u"/playlists/Album.pla: The playlists folder "_qs + m_drive +
-                                        u"/playlists is a link to another volume, not a folder of the player"_qs);
+                                        u"/playlists is a link to a folder that is not on the player"_qs);
         QVERIFY(host.log.filter(u"confirm"_qs).isEmpty());
         QCOMPARE(QDir(otherVolume.path()).entryList(QDir::Files | QDir::Hidden), QStringList{u"Mine.pla"_qs});
         QCOMPARE(TestTree::read(otherVolume.filePath(u"Mine.pla"_qs)), QByteArray("Mine.pla"));

@@ -49,17 +49,17 @@ public:
         return files.join(u' ');
     }
 
-    bool flush(const QString &folder, const QStringList &files, QString *errorText) override
+    bool flush(PlaylistsFolder &folder, const QStringList &files, QString *errorText) override
     {
         const QString step = u"flush "_qs + QString::number(++flushes);
-        log.append(step + u": "_qs + filesIn(folder));
+        log.append(step + u": "_qs + filesIn(folder.path()));
         if (step == failAt) {
             *errorText = u"Input/output error"_qs;
             return false;
         }
         return PlaylistBatch::Steps::flush(folder, files, errorText);
     }
-    bool rename(const QString &from, const QString &to, QString *errorText) override
+    bool rename(PlaylistsFolder &folder, const QString &from, const QString &to, QString *errorText) override
     {
         const QString step = u"rename "_qs + QString::number(++renames);
         log.append(step);
@@ -67,7 +67,7 @@ public:
             *errorText = u"Input/output error"_qs;
             return false;
         }
-        return PlaylistBatch::Steps::rename(from, to, errorText);
+        return PlaylistBatch::Steps::rename(folder, from, to, errorText);
     }
 };
 
@@ -281,11 +281,37 @@ private Q_SLOTS:
         QFETCH(bool, taken);
         TestTree::make(m_drive, {u"music/Top/"_qs + file});
         QStringList cells(19);
+        // A cell that can match, so that the run goes on whatever the cell under test is.
+        cells[0] = u"zzz"_qs;
         cells[5] = cell;
         ScriptedHost host;
         QCOMPARE(runOn(host, QString(), cells), PlaylistRun::Status::Completed);
         QCOMPARE(host.tracks, taken ? QStringList{u"Top\\"_qs + file} : QStringList());
         QCOMPARE(readLines(pla(u"Top"_qs)).size(), taken ? 5 : 4);
+    }
+
+    // A list in which no cell can match would replace every playlist by an empty one: the run is refused
+    // before it asks or writes anything.
+    void extensionsThatCanMatchNothing_data()
+    {
+        QTest::addColumn<QStringList>("cells");
+        QTest::newRow("all empty") << QStringList(19);
+        QTest::newRow("dots") << QStringList{u".mp3"_qs, u".wma"_qs};
+        QTest::newRow("blanks first") << QStringList{u" mp3"_qs, QString()};
+        QTest::newRow("dot inside, separators") << QStringList{u"m.p3"_qs, u"a\\b"_qs, u"c:d"_qs};
+    }
+
+    void extensionsThatCanMatchNothing()
+    {
+        QFETCH(QStringList, cells);
+        TestTree::make(m_drive, {u"music/Top/a.mp3"_qs, u"playlists/Top.pla"_qs, u"playlists/Old.pla"_qs});
+        ScriptedHost host;
+        host.answers = {u"yes"_qs, u"yes"_qs};
+        QCOMPARE(runOn(host, QString(), cells), PlaylistRun::Status::NoExtensions);
+        QCOMPARE(host.log.size(), 1);
+        QVERIFY(host.log[0].startsWith(u"message: None of the file extensions can match a file"_qs));
+        QCOMPARE(TestTree::read(pla(u"Top"_qs)), QByteArray("playlists/Top.pla"));
+        QCOMPARE(TestTree::read(pla(u"Old"_qs)), QByteArray("playlists/Old.pla"));
     }
 
     // A playlist that cannot be created ends the pass and the application, but the run still lists.
@@ -462,10 +488,10 @@ private Q_SLOTS:
         {
         public:
             QString gone;
-            bool rename(const QString &from, const QString &to, QString *errorText) override
+            bool rename(PlaylistsFolder &folder, const QString &from, const QString &to, QString *errorText) override
             {
                 log.append(QFileInfo::exists(gone) ? u"gone is there"_qs : u"gone is missing"_qs);
-                return RecordingSteps::rename(from, to, errorText);
+                return RecordingSteps::rename(folder, from, to, errorText);
             }
         } steps;
         steps.gone = pla(u"Gone"_qs);
@@ -492,7 +518,8 @@ private Q_SLOTS:
         QTest::newRow("first flush") << u"flush 1"_qs << 0 << u"A"_qs;
         QTest::newRow("first rename") << u"rename 1"_qs << 0 << u"A"_qs;
         QTest::newRow("third rename") << u"rename 3"_qs << 2 << u"C"_qs;
-        QTest::newRow("last flush") << u"flush 2"_qs << 4 << u"A"_qs;
+        // The renames are done by then: the folder is what could not be made durable.
+        QTest::newRow("last flush") << u"flush 2"_qs << 4 << u"the folder"_qs;
     }
 
     void commitStepFails()
@@ -520,9 +547,9 @@ private Q_SLOTS:
         }
         QCOMPARE(order.size(), 4);
         QVERIFY(run.playlistFailed());
-        const QString failedName = named == u"C" ? order[2] : order[0];
-        const QString message = u"message: Error writing playlist file "_qs + pla(failedName) +
-                                u": Input/output error"_qs;
+        const QString failed = named == u"the folder" ? m_drive + u"/playlists"_qs
+                               : pla(named == u"C" ? order[2] : order[0]);
+        const QString message = u"message: Error writing playlist file "_qs + failed + u": Input/output error"_qs;
         QVERIFY2(host.log.contains(message), qPrintable(host.log.join(u'\n')));
         QVERIFY(host.log.contains(u"quit"_qs));
         for (int i = 0; i < 4; ++i) {

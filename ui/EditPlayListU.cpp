@@ -4,10 +4,10 @@
 #include "Boxes.h"
 #include "DevicePlaylist.h"
 #include "Drives.h"
+#include "PlaylistBatch.h"
 #include "PlaylistWriter.h"
 #include "RockboxPlaylist.h"
 #include "SafeRead.h"
-#include "SafeWrite.h"
 
 #include <QDrag>
 #include <QFileInfo>
@@ -256,10 +256,8 @@ void TfrmEditPlayList::readCompanion()
     m_hasCompanion = true;
 }
 
-bool TfrmEditPlayList::saveCompanion(QString *errorText) const
+QByteArray TfrmEditPlayList::companionBytes() const
 {
-    if (!m_hasCompanion)
-        return true;
     QByteArray bytes;
     if (!m_companionLines.isEmpty()) {
         for (int row = 0; row < lbEditPlayList->count(); ++row) {
@@ -267,16 +265,15 @@ bool TfrmEditPlayList::saveCompanion(QString *errorText) const
             if (track.isValid())
                 bytes += m_companionLines.at(track.toInt()).toUtf8() + '\n';
         }
-    } else {
-        // The music folder's name as it is on the drive: the playlists folder's neighbour.
-        RockboxPlaylist::MusicFolders folders;
-        const QString drive = QFileInfo(QFileInfo(PlaylistPath).absolutePath()).absolutePath();
-        const QString music = Drives::musicFolder(drive, nullptr);
-        if (!music.isEmpty())
-            folders.main = QFileInfo(music).fileName();
-        bytes = RockboxPlaylist::encode(lines(), folders);
+        return bytes;
     }
-    return replaceFile(RockboxPlaylist::companionPath(PlaylistPath), bytes, errorText);
+    // The music folder's name as it is on the drive: the playlists folder's neighbour.
+    RockboxPlaylist::MusicFolders folders;
+    const QString drive = QFileInfo(QFileInfo(PlaylistPath).absolutePath()).absolutePath();
+    const QString music = Drives::musicFolder(drive, nullptr);
+    if (!music.isEmpty())
+        folders.main = QFileInfo(music).fileName();
+    return RockboxPlaylist::encode(lines(), folders);
 }
 
 QStringList TfrmEditPlayList::lines() const
@@ -343,18 +340,19 @@ void TfrmEditPlayList::btOKClick()
         reject();
         return;
     }
-    PlaylistWriter writer(PlaylistPath);
+    std::vector<PlaylistWriter> files(1, PlaylistWriter(PlaylistPath));
     for (const QString &line : lines())
-        writer.WritePlaylistLine(line);
-    QString error;
-    if (!writer.commit(&error)) {
-        // The old file is still there; the user can try again or cancel.
-        showMessage(tr("Error creating playlist file %1: %2").arg(PlaylistPath, error));
-        return;
+        files.front().WritePlaylistLine(line);
+    if (m_hasCompanion) {
+        files.emplace_back(RockboxPlaylist::companionPath(PlaylistPath));
+        files.back().setBytes(companionBytes());
     }
-    if (!saveCompanion(&error)) {
-        showMessage(tr("Error creating playlist file %1: %2")
-                        .arg(RockboxPlaylist::companionPath(PlaylistPath), error));
+    // Both in one batch, under the player's run lock: a failure leaves both old files.
+    QString failed;
+    QString error;
+    if (!PlaylistBatch::save(files, &failed, &error)) {
+        // The user can try again or cancel.
+        showMessage(tr("Error creating playlist file %1: %2").arg(failed, error));
         return;
     }
     accept();

@@ -80,7 +80,7 @@ private:
     bool isClosingLine(int row) const;
     // The Rockbox playlist beside this one, if any: read on opening, rewritten in the new order on saving.
     void readCompanion();
-    bool saveCompanion(QString *errorText) const;
+    QByteArray companionBytes() const;
 
     static constexpr int trackRole = Qt::UserRole; // a track's number in the file as it was read
 

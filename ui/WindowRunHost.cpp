@@ -44,6 +44,24 @@ void WindowRunHost::message(const QString &text)
     Boxes::message(&m_window, text);
 }
 
+void WindowRunHost::foldersNotRead(const QList<UnreadFolder> &folders)
+{
+    // One box for all of them, not one per folder: a failing card can make hundreds.
+    constexpr int shown = 15;
+    QStringList lines;
+    for (const UnreadFolder &folder : folders.mid(0, shown))
+        lines.append(QCoreApplication::translate("WindowRunHost", "%1: %2").arg(folder.folder, folder.reason));
+    if (folders.size() > shown)
+        lines.append(QCoreApplication::translate("WindowRunHost", "and %n more", nullptr, int(folders.size() - shown)));
+    flush();
+    const NormalCursor normalCursor(m_busy);
+    Boxes::message(&m_window,
+                   QCoreApplication::translate("WindowRunHost", "These folders could not be read in full, so "
+                                                                "their playlists were kept as they were:")
+                       + QStringLiteral("\n\n") + lines.join(u'\n'),
+                   QMessageBox::Warning);
+}
+
 void WindowRunHost::showError(const QString &text)
 {
     flush();

@@ -30,6 +30,7 @@ public:
     void showError(const QString &text) override;
     void trackTaken(QStringView displayLine) override;
     void folderUnreadable(const QString &folder, const QString &reason) override;
+    void foldersNotRead(const QList<UnreadFolder> &folders) override;
     void playlistFinished(const QString &path) override;
     void setPlaylists(const QStringList &paths) override;
     void setBusy(bool busy) override;

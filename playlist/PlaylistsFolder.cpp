@@ -1,0 +1,423 @@
+// SPDX-License-Identifier: MIT
+#include "PlaylistsFolder.h"
+
+#include "Drives.h"
+#include "SafeRead.h"
+#include "SafeWrite.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <cerrno>
+#include <utility>
+
+#ifdef Q_OS_WIN
+#include <QLockFile>
+#include <io.h>
+#include <windows.h>
+#else
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
+const QString PlaylistsFolder::lockName = QStringLiteral(".trackwright.lock");
+
+namespace {
+
+bool fail(QString *errorText, int error)
+{
+    if (errorText)
+        *errorText = qt_error_string(error);
+    return false;
+}
+
+} // namespace
+
+PlaylistsFolder::PlaylistsFolder() = default;
+
+PlaylistsFolder::~PlaylistsFolder()
+{
+    unlock();
+#ifndef Q_OS_WIN
+    if (m_fd >= 0)
+        ::close(m_fd);
+#endif
+}
+
+PlaylistsFolder::PlaylistsFolder(PlaylistsFolder &&other) noexcept
+{
+    *this = std::move(other);
+}
+
+PlaylistsFolder &PlaylistsFolder::operator=(PlaylistsFolder &&other) noexcept
+{
+    if (this == &other)
+        return *this;
+    unlock();
+    m_path = std::move(other.m_path);
+#ifdef Q_OS_WIN
+    m_lock = std::move(other.m_lock);
+#else
+    if (m_fd >= 0)
+        ::close(m_fd);
+    m_fd = std::exchange(other.m_fd, -1);
+    m_lockFd = std::exchange(other.m_lockFd, -1);
+#endif
+    m_lockSeam = std::move(other.m_lockSeam);
+    return *this;
+}
+
+PlaylistsFolder PlaylistsFolder::ofDrive(const QString &driveRoot, QString *errorText)
+{
+    const QString path = Drives::playlistsFolder(driveRoot);
+    const QString problem = Drives::playlistsFolderProblem(driveRoot, path);
+    if (!problem.isEmpty()) {
+        if (errorText)
+            *errorText = problem;
+        return {};
+    }
+    QDir().mkdir(path);
+    // A link that stays on the drive is opened where it leads, and from then on by its descriptor.
+    const QFileInfo info(path);
+    PlaylistsFolder folder = at(info.isSymLink() ? info.canonicalFilePath() : path, errorText, false);
+    folder.m_path = path;
+    return folder;
+}
+
+QString PlaylistsFolder::filePath(const QString &name) const
+{
+    return QDir::toNativeSeparators(m_path + u'/' + name);
+}
+
+#ifdef Q_OS_WIN
+
+// Windows has no folder descriptors: the path stands for the folder.
+PlaylistsFolder PlaylistsFolder::at(const QString &path, QString *errorText, bool followLink)
+{
+    PlaylistsFolder folder;
+    const QFileInfo info(path);
+    if (!followLink && info.isSymLink()) {
+        fail(errorText, ELOOP);
+        return folder;
+    }
+    if (!info.isDir()) {
+        fail(errorText, info.exists() ? ENOTDIR : ENOENT);
+        return folder;
+    }
+    folder.m_path = QDir::cleanPath(path);
+    return folder;
+}
+
+bool PlaylistsFolder::isOpen() const
+{
+    return !m_path.isEmpty();
+}
+
+QString PlaylistsFolder::nativePath(const QString &name) const
+{
+    return m_path + u'/' + name;
+}
+
+PlaylistsFolder::FileState PlaylistsFolder::inspect(const QString &name) const
+{
+    FileState state;
+    const QFileInfo info(nativePath(name));
+    if (info.isDir())
+        state.error = EISDIR;
+    else if (info.exists()) {
+        state.isFile = info.isFile();
+        state.size = info.size();
+    }
+    return state;
+}
+
+bool PlaylistsFolder::isWritable(QString *errorText) const
+{
+    return QFileInfo(m_path).isWritable() || fail(errorText, EACCES);
+}
+
+bool PlaylistsFolder::createNew(const QString &name, const QByteArray &bytes, QString *errorText, bool *exists)
+{
+    QFile file(nativePath(name));
+    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered)) {
+        if (exists)
+            *exists = file.exists();
+        if (errorText)
+            *errorText = file.errorString();
+        return false;
+    }
+    bool written = writeFully(file, bytes, errorText);
+    file.close();
+    if (written && file.error() != QFileDevice::NoError) {
+        written = false;
+        if (errorText)
+            *errorText = file.errorString();
+    }
+    if (!written)
+        file.remove();
+    return written;
+}
+
+bool PlaylistsFolder::read(const QString &name, qint64 maxBytes, QByteArray *bytes, QString *errorText) const
+{
+    return readRegularFile(nativePath(name), maxBytes, bytes, errorText);
+}
+
+bool PlaylistsFolder::rename(const QString &from, const QString &to, QString *errorText)
+{
+    if (::MoveFileExW(reinterpret_cast<const wchar_t *>(QDir::toNativeSeparators(nativePath(from)).utf16()),
+                      reinterpret_cast<const wchar_t *>(QDir::toNativeSeparators(nativePath(to)).utf16()),
+                      MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+        return true;
+    if (errorText)
+        *errorText = qt_error_string(int(::GetLastError()));
+    return false;
+}
+
+bool PlaylistsFolder::remove(const QString &name)
+{
+    return QFile::remove(nativePath(name));
+}
+
+bool PlaylistsFolder::flush(const QStringList &files, QString *errorText)
+{
+    for (const QString &name : files) {
+        QFile file(nativePath(name));
+        if (!file.open(QIODevice::ReadWrite)) {
+            if (errorText)
+                *errorText = file.errorString();
+            return false;
+        }
+        if (::_commit(file.handle()) != 0)
+            return fail(errorText, errno);
+    }
+    return true;
+}
+
+bool PlaylistsFolder::list(FolderListing::Listing *listing, QString *errorText) const
+{
+    return FolderListing::list(m_path, listing, errorText);
+}
+
+PlaylistsFolder::LockResult PlaylistsFolder::lock(QString *errorText)
+{
+    m_lock = std::make_unique<QLockFile>(nativePath(lockName));
+    if (m_lockSeam)
+        m_lockSeam();
+    if (m_lock->tryLock(0))
+        return LockResult::Locked;
+    if (m_lock->error() == QLockFile::LockFailedError) {
+        m_lock.reset();
+        return LockResult::Busy;
+    }
+    m_lock.reset();
+    fail(errorText, EACCES);
+    return LockResult::Failed;
+}
+
+void PlaylistsFolder::unlock()
+{
+    m_lock.reset();
+}
+
+#else
+
+PlaylistsFolder PlaylistsFolder::at(const QString &path, QString *errorText, bool followLink)
+{
+    PlaylistsFolder folder;
+    folder.m_fd = ::open(QFile::encodeName(path).constData(),
+                         O_RDONLY | O_DIRECTORY | O_CLOEXEC | (followLink ? 0 : O_NOFOLLOW));
+    if (folder.m_fd < 0)
+        fail(errorText, errno);
+    else
+        folder.m_path = QDir::cleanPath(path);
+    return folder;
+}
+
+bool PlaylistsFolder::isOpen() const
+{
+    return m_fd >= 0;
+}
+
+PlaylistsFolder::FileState PlaylistsFolder::inspect(const QString &name) const
+{
+    // One look tells whether the file is there, its size and identity, and, through its error, a name
+    // too long for the file system. A link or a FIFO in a playlist's place is never read, and is
+    // replaced itself.
+    FileState state;
+    struct stat st;
+    if (::fstatat(m_fd, QFile::encodeName(name).constData(), &st, AT_SYMLINK_NOFOLLOW) == 0) {
+        if (S_ISDIR(st.st_mode)) {
+            state.error = EISDIR;
+            return state;
+        }
+        state.isFile = S_ISREG(st.st_mode);
+        state.size = st.st_size;
+        state.device = st.st_dev;
+        state.inode = st.st_ino;
+    } else if (errno != ENOENT) {
+        state.error = errno;
+    }
+    return state;
+}
+
+bool PlaylistsFolder::isWritable(QString *errorText) const
+{
+    return ::faccessat(m_fd, ".", W_OK, 0) == 0 || fail(errorText, errno);
+}
+
+bool PlaylistsFolder::createNew(const QString &name, const QByteArray &bytes, QString *errorText, bool *exists)
+{
+    const QByteArray native = QFile::encodeName(name);
+    const int fd = ::openat(m_fd, native.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        if (exists)
+            *exists = errno == EEXIST;
+        return fail(errorText, errno);
+    }
+    qsizetype done = 0;
+    int error = 0;
+    while (done < bytes.size()) {
+        const ssize_t written = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
+        if (written < 0 && errno == EINTR)
+            continue;
+        // A short write is followed by another, which then says why (a full disk).
+        if (written < 0) {
+            error = errno;
+            break;
+        }
+        done += written;
+    }
+    if (::close(fd) != 0 && error == 0)
+        error = errno;
+    if (error == 0)
+        return true;
+    ::unlinkat(m_fd, native.constData(), 0);
+    return fail(errorText, error);
+}
+
+bool PlaylistsFolder::read(const QString &name, qint64 maxBytes, QByteArray *bytes, QString *errorText) const
+{
+    const int fd = ::openat(m_fd, QFile::encodeName(name).constData(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) {
+        bytes->clear();
+        return fail(errorText, errno);
+    }
+    return readOpenedRegularFile(fd, maxBytes, bytes, errorText);
+}
+
+bool PlaylistsFolder::rename(const QString &from, const QString &to, QString *errorText)
+{
+    return ::renameat(m_fd, QFile::encodeName(from).constData(), m_fd, QFile::encodeName(to).constData()) == 0 ||
+           fail(errorText, errno);
+}
+
+bool PlaylistsFolder::remove(const QString &name)
+{
+    return ::unlinkat(m_fd, QFile::encodeName(name).constData(), 0) == 0;
+}
+
+bool PlaylistsFolder::flush(const QStringList &files, QString *errorText)
+{
+#ifdef Q_OS_LINUX
+    Q_UNUSED(files);
+    // One flush of the whole file system instead of one per file: each costs milliseconds on USB flash.
+    return ::syncfs(m_fd) == 0 || fail(errorText, errno);
+#else
+    for (const QString &name : files) {
+        const int fd = ::openat(m_fd, QFile::encodeName(name).constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+        if (fd < 0)
+            return fail(errorText, errno);
+        const int result = ::fsync(fd);
+        const int error = errno;
+        ::close(fd);
+        if (result != 0)
+            return fail(errorText, error);
+    }
+    return ::fsync(m_fd) == 0 || fail(errorText, errno);
+#endif
+}
+
+bool PlaylistsFolder::list(FolderListing::Listing *listing, QString *errorText) const
+{
+    const int fd = ::fcntl(m_fd, F_DUPFD_CLOEXEC, 0);
+    if (fd < 0)
+        return fail(errorText, errno);
+    const FolderListing::Folder folder = FolderListing::Folder::adopt(fd, errorText);
+    return folder.isOpen() && folder.list(listing, errorText);
+}
+
+PlaylistsFolder::LockResult PlaylistsFolder::lock(QString *errorText)
+{
+    unlock();
+    const QByteArray name = QFile::encodeName(lockName);
+    // Each round either takes the lock or clears something out of its way; a few rounds are enough
+    // unless another program keeps putting things there.
+    for (int round = 0; round < 8; ++round) {
+        struct stat st;
+        if (::fstatat(m_fd, name.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0 && !S_ISREG(st.st_mode)) {
+            // Our name in our folder: a link, a FIFO or a folder there is no lock of ours. Opening it
+            // could block, or lead anywhere.
+            if (::unlinkat(m_fd, name.constData(), S_ISDIR(st.st_mode) ? AT_REMOVEDIR : 0) != 0 && errno != ENOENT) {
+                fail(errorText, errno);
+                return LockResult::Failed;
+            }
+        }
+        const int fd =
+            ::openat(m_fd, name.constData(), O_RDONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0644);
+        if (fd < 0) {
+            const int error = errno;
+            // Something took the place meanwhile (ELOOP: a link; EISDIR, ENXIO), or a file another user
+            // left that cannot be opened: it goes, and the next round tries again.
+            if (error == ELOOP || error == EISDIR || error == ENXIO || error == EACCES || error == EPERM) {
+                if (::unlinkat(m_fd, name.constData(), error == EISDIR ? AT_REMOVEDIR : 0) == 0 || errno == ENOENT)
+                    continue;
+            }
+            fail(errorText, error);
+            return LockResult::Failed;
+        }
+        if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+            ::close(fd);
+            continue;
+        }
+        if (m_lockSeam)
+            m_lockSeam();
+        // The system's lock lasts as long as the run that holds it: a lock file left by a run that was
+        // cut short is free to take, and one of a live run never is.
+        if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+            const int error = errno;
+            ::close(fd);
+            if (error == EWOULDBLOCK)
+                return LockResult::Busy;
+            fail(errorText, error);
+            return LockResult::Failed;
+        }
+        // The run that held it may have ended and removed the name between our open and our lock: then
+        // this file is no longer the lock, and the name is tried again.
+        struct stat now;
+        if (::fstatat(m_fd, name.constData(), &now, AT_SYMLINK_NOFOLLOW) != 0 || now.st_ino != st.st_ino ||
+            now.st_dev != st.st_dev) {
+            ::close(fd);
+            continue;
+        }
+        m_lockFd = fd;
+        return LockResult::Locked;
+    }
+    fail(errorText, EAGAIN);
+    return LockResult::Failed;
+}
+
+void PlaylistsFolder::unlock()
+{
+    if (m_lockFd < 0)
+        return;
+    // Removed while still locked, so that a run waiting on this file sees that it is no longer the lock.
+    ::unlinkat(m_fd, QFile::encodeName(lockName).constData(), 0);
+    ::close(m_lockFd);
+    m_lockFd = -1;
+}
+
+#endif
