@@ -46,8 +46,10 @@ void CliHost::message(const QString &text)
 
 void CliHost::folderUnreadable(const QString &folder, const QString &reason)
 {
-    printLine(stderr, QStringLiteral("trackwright-cli: ") +
-                          QCoreApplication::translate("trackwright-cli", "cannot read folder %1: %2").arg(folder, reason));
+    printLine(
+        stderr,
+        QStringLiteral("trackwright-cli: ") +
+            QCoreApplication::translate("trackwright-cli", "cannot read folder %1: %2").arg(folder, reason));
 }
 
 void CliHost::showError(const QString &text)

@@ -36,7 +36,8 @@ void printError(const QString &text)
     std::fprintf(stderr, "trackwright-cli: %s\n", text.toLocal8Bit().constData());
 }
 
-const char usage[] = QT_TRANSLATE_NOOP("trackwright-cli",
+const char usage[] = QT_TRANSLATE_NOOP(
+    "trackwright-cli",
     "Usage: trackwright-cli [--main DIR] [--sd DIR] [--ext LIST] [--delete-old] [--overwrite] [--quiet]\n"
     "                       [--m3u8] [--eject]\n"
     "       trackwright-cli --list-players\n"
@@ -120,8 +121,7 @@ int main(int argc, char *argv[])
         return 0;
     }
     if (!parser.positionalArguments().isEmpty())
-        return usageError(
-            tr("unexpected argument '%1'").arg(parser.positionalArguments().first()));
+        return usageError(tr("unexpected argument '%1'").arg(parser.positionalArguments().first()));
 
     const QList<Volume> volumes = Volumes::fromEnvironment();
     if (parser.isSet(listOption)) {
@@ -129,7 +129,8 @@ int main(int argc, char *argv[])
         for (const Volume &player : players)
             std::printf("%s\t%s\t%s free\n", printable(QDir::toNativeSeparators(player.root)).constData(),
                         printable(player.label).constData(),
-                        QLocale().formattedDataSize(player.bytesFree, 1, QLocale::DataSizeSIFormat)
+                        QLocale()
+                            .formattedDataSize(player.bytesFree, 1, QLocale::DataSizeSIFormat)
                             .toLocal8Bit()
                             .constData());
         return players.isEmpty() ? 1 : 0;
@@ -195,6 +196,9 @@ int main(int argc, char *argv[])
         else
             printError(result.text);
     }
-    const bool allRead = run.unreadFolders().isEmpty();
+    // The window lists what is there after a run; here a deletion that did not happen is said.
+    for (const PlaylistBatch::Undeleted &file : run.undeleted())
+        printError(tr("could not delete old playlist %1: %2").arg(file.path, file.reason));
+    const bool allRead = run.unreadFolders().isEmpty() && run.undeleted().empty();
     return status == PlaylistRun::Status::Completed && !run.playlistFailed() && allRead && removed ? 0 : 1;
 }

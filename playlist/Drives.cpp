@@ -66,9 +66,10 @@ QString musicFolder(const QString &driveRoot, QString *errorText)
     if (!folder.isEmpty() && leadsOutside(driveRoot, folder)) {
         // Walking it would read another volume, or the whole computer for a link to /.
         if (errorText)
-            *errorText = QCoreApplication::translate("Drives", "The music folder %1 is a link to a folder that "
-                                                               "is not on the player")
-                             .arg(QDir::toNativeSeparators(folder));
+            *errorText =
+                QCoreApplication::translate("Drives", "The music folder %1 is a link to a folder that "
+                                                      "is not on the player")
+                    .arg(QDir::toNativeSeparators(folder));
         return {};
     }
     if (folder.isEmpty() && errorText) {
@@ -76,8 +77,8 @@ QString musicFolder(const QString &driveRoot, QString *errorText)
         if (!reason.isEmpty())
             *errorText = reason;
         else
-            *errorText = qt_error_string(findEntry(driveRoot, QStringLiteral("music"), false).isEmpty() ? ENOENT
-                                                                                                        : ENOTDIR);
+            *errorText = qt_error_string(
+                findEntry(driveRoot, QStringLiteral("music"), false).isEmpty() ? ENOENT : ENOTDIR);
     }
     return folder;
 }
@@ -97,8 +98,9 @@ QString playlistsFolderProblem(const QString &driveRoot, const QString &folder)
 {
     if (!leadsOutside(driveRoot, folder))
         return {};
-    return QCoreApplication::translate("Drives", "The playlists folder %1 is a link to a folder that is not on "
-                                                 "the player")
+    return QCoreApplication::translate("Drives",
+                                       "The playlists folder %1 is a link to a folder that is not on "
+                                       "the player")
         .arg(QDir::toNativeSeparators(folder));
 }
 

@@ -23,8 +23,8 @@ QString playlistsFolder(const QString &driveRoot);
 
 // Why playlists may not be written into the drive's playlists folder although it exists: it is a link
 // that leads outside the drive's folder, where writing and deleting playlists would change files that
-// are not the player's. Empty when it is on the drive's own volume or not there yet. `playlistsFolder` is the one
-// playlistsFolder(driveRoot) gives.
+// are not the player's. Empty when it is on the drive's own volume or not there yet. `playlistsFolder` is the
+// one playlistsFolder(driveRoot) gives.
 QString playlistsFolderProblem(const QString &driveRoot, const QString &playlistsFolder);
 
 // The ".pla" files of the drive's playlists folder, in the folder's order, as native paths; none when

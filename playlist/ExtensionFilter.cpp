@@ -25,8 +25,9 @@ QStringView extensionOf(QStringView name)
 // extension begins with a blank that FAT keeps.
 bool canMatch(const QString &cell)
 {
-    return !cell.isEmpty() && !cell.front().isSpace() &&
-           std::none_of(cell.begin(), cell.end(), [](QChar c) { return c == u'.' || c == u'\\' || c == u':'; });
+    return !cell.isEmpty() && !cell.front().isSpace() && std::none_of(cell.begin(), cell.end(), [](QChar c) {
+        return c == u'.' || c == u'\\' || c == u':';
+    });
 }
 
 } // namespace
@@ -47,7 +48,7 @@ bool ExtensionFilter::matches(QStringView fileName) const
     // The cells are upper-cased already; the name's extension is compared ASCII letter by letter.
     const auto upper = [](QChar c) { return c >= u'a' && c <= u'z' ? QChar(c.unicode() - 32) : c; };
     return std::any_of(m_extensions.begin(), m_extensions.end(), [&](const QString &cell) {
-        return cell.size() == extension.size() &&
-               std::equal(extension.begin(), extension.end(), cell.begin(), [&](QChar a, QChar b) { return upper(a) == b; });
+        return cell.size() == extension.size() && std::equal(extension.begin(), extension.end(), cell.begin(),
+                                                             [&](QChar a, QChar b) { return upper(a) == b; });
     });
 }

@@ -148,7 +148,7 @@ Kind kindOf(const struct stat &st)
 // the listing does not give, or that is a link.
 // False with the system's text when the folder could not be read to its end (a bad sector, a
 // folder removed meanwhile): a part of a folder is never taken for all of it.
-template<typename StatAt>
+template <typename StatAt>
 bool readEntries(DIR *dir, const NativePath *folder, Listing *listing, QString *errorText, StatAt statAt)
 {
     // The names' bytes, each ending in a NUL, and where each starts, with its type.
@@ -207,7 +207,10 @@ bool readEntries(DIR *dir, const NativePath *folder, Listing *listing, QString *
             entry.path = childPath(*folder, bytes.toByteArray());
         struct stat st;
         if (type == DT_UNKNOWN && statAt(name, entry.path, false, &st))
-            type = S_ISLNK(st.st_mode) ? DT_LNK : S_ISDIR(st.st_mode) ? DT_DIR : S_ISREG(st.st_mode) ? DT_REG : DT_FIFO;
+            type = S_ISLNK(st.st_mode)   ? DT_LNK
+                   : S_ISDIR(st.st_mode) ? DT_DIR
+                   : S_ISREG(st.st_mode) ? DT_REG
+                                         : DT_FIFO;
         Kind kind = type == DT_DIR ? Kind::Folder : type == DT_REG ? Kind::File : Kind::Other;
         if (type == DT_LNK) {
             entry.isLink = true;
@@ -238,7 +241,8 @@ bool list(const NativePath &folder, Listing *listing, QString *errorText)
     }
     return readEntries(dir, &folder, listing, errorText,
                        [](const char *, const NativePath &path, bool follow, struct stat *st) {
-                           return (follow ? ::stat(path.constData(), st) : ::lstat(path.constData(), st)) == 0;
+                           return (follow ? ::stat(path.constData(), st) : ::lstat(path.constData(), st)) ==
+                                  0;
                        });
 }
 

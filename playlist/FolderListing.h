@@ -80,7 +80,10 @@ public:
     Folder child(const Entry &entry, QString *errorText) const;
 
     bool isOpen() const;
-    FolderId id() const { return m_id; }
+    FolderId id() const
+    {
+        return m_id;
+    }
     bool list(Listing *listing, QString *errorText) const;
 
 private:

@@ -63,9 +63,10 @@ bool PlaylistBatch::save(const std::vector<PlaylistWriter> &files, QString *fail
         break;
     case PlaylistsFolder::LockResult::Busy:
         if (errorText)
-            *errorText = QCoreApplication::translate("PlaylistBatch", "A run is writing playlists in %1; save "
-                                                                      "again once it is done")
-                             .arg(QDir::toNativeSeparators(folderPath));
+            *errorText =
+                QCoreApplication::translate("PlaylistBatch", "A run is writing playlists in %1; save "
+                                                             "again once it is done")
+                    .arg(QDir::toNativeSeparators(folderPath));
         return failed(first);
     case PlaylistsFolder::LockResult::Failed:
         return failed(folder.filePath(PlaylistsFolder::lockName));
@@ -102,11 +103,12 @@ void PlaylistBatch::removeLeftovers()
     }
 }
 
-void PlaylistBatch::markForDeletion(const QStringList &names)
+void PlaylistBatch::markForDeletion(const QStringList &group)
 {
-    for (const QString &name : names) {
+    ++m_groups;
+    for (const QString &name : group) {
         const PlaylistsFolder::FileState old = m_folder.inspect(name);
-        m_marked.push_back({name, old.device, old.inode});
+        m_marked.push_back({name, old.device, old.inode, m_groups});
     }
 }
 
@@ -115,8 +117,8 @@ void PlaylistBatch::keep(const QString &name)
     const PlaylistsFolder::FileState kept = m_folder.inspect(name);
     m_marked.erase(std::remove_if(m_marked.begin(), m_marked.end(),
                                   [&](const Marked &m) {
-                                      return m.name == name ||
-                                             (m.inode != 0 && m.inode == kept.inode && m.device == kept.device);
+                                      return m.name == name || (m.inode != 0 && m.inode == kept.inode &&
+                                                                m.device == kept.device);
                                   }),
                    m_marked.end());
 }
@@ -130,7 +132,8 @@ bool PlaylistBatch::isPresent(const PlaylistWriter &writer) const
         return false;
     // On FAT the name may be a marked file's under another case; its identity tells.
     const bool marked = std::any_of(m_marked.begin(), m_marked.end(), [&](const Marked &m) {
-        return m.name == writer.name() || (m.inode != 0 && m.inode == target.inode && m.device == target.device);
+        return m.name == writer.name() ||
+               (m.inode != 0 && m.inode == target.inode && m.device == target.device);
     });
     return !marked;
 }
@@ -226,9 +229,17 @@ bool PlaylistBatch::commit(QString *failedPath, QString *errorText)
     }
 
     // Only now that the new playlists are in place, so that a run cut short never leaves one missing.
+    int failedGroup = 0;
     for (const Marked &marked : m_marked) {
-        if (!writtenAgain(marked) && m_folder.remove(marked.name))
+        if (marked.group == failedGroup || writtenAgain(marked))
+            continue;
+        QString reason;
+        if (m_folder.remove(marked.name, &reason)) {
             changed = true;
+        } else {
+            failedGroup = marked.group;
+            m_undeleted.push_back({m_folder.filePath(marked.name), reason});
+        }
     }
     m_marked.clear();
 

@@ -28,7 +28,8 @@ public:
         // the system cannot flush a whole file system (empty on the flush after the renames).
         virtual bool flush(PlaylistsFolder &folder, const QStringList &files, QString *errorText);
         // Replaces `to` by `from` (names in `folder`) in one step.
-        virtual bool rename(PlaylistsFolder &folder, const QString &from, const QString &to, QString *errorText);
+        virtual bool rename(PlaylistsFolder &folder, const QString &from, const QString &to,
+                            QString *errorText);
     };
 
     explicit PlaylistBatch(PlaylistsFolder &folder, Steps *steps = nullptr);
@@ -46,9 +47,10 @@ public:
     // Removes the temporary files a run that was cut off left in the folder.
     void removeLeftovers();
 
-    // The old playlists (names in the folder) the user chose to delete: removed by commit(), in this
-    // order, unless written again.
-    void markForDeletion(const QStringList &names);
+    // Old files (names in the folder) the user chose to delete, that belong together (a playlist's
+    // companion, then the playlist): removed by commit(), in this order, unless written again. Once one
+    // of them cannot be removed, the rest stay.
+    void markForDeletion(const QStringList &group);
     // An old playlist that is to stay after all (its folder could not be read).
     void keep(const QString &name);
     // No old playlist is deleted by this batch (the run failed).
@@ -66,6 +68,14 @@ public:
     // deleted.
     bool commit(QString *failedPath, QString *errorText);
 
+    // An old file that commit() was to delete and could not, with the system's text.
+    struct Undeleted
+    {
+        QString path;
+        QString reason;
+    };
+    const std::vector<Undeleted> &undeleted() const { return m_undeleted; }
+
 private:
     struct Entry
     {
@@ -78,6 +88,7 @@ private:
         QString name;
         quint64 device = 0;
         quint64 inode = 0;
+        int group = 0;
     };
 
     bool sameAsFile(const PlaylistWriter &writer) const;
@@ -91,5 +102,7 @@ private:
     std::vector<Entry> m_entries;
     QHash<QString, size_t> m_index;
     std::vector<Marked> m_marked;
+    std::vector<Undeleted> m_undeleted;
+    int m_groups = 0;
     int m_nextTemporary = 0;
 };

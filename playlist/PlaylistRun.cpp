@@ -44,6 +44,7 @@ PlaylistRun::Status PlaylistRun::run(const QString &sdDrive, const QStringList &
 {
     m_playlistFailed = false;
     m_unread.clear();
+    m_undeleted.clear();
     const QString mainDir = MainDir;
 
     QString error;
@@ -94,9 +95,9 @@ PlaylistRun::Status PlaylistRun::run(const QString &sdDrive, const QStringList &
             if (!commitPlaylists())
                 ListPlaylists(mainDir);
             // The system's text alone would not say which folder it is about.
-            m_host.showError(tr("Cannot open the SD card's music folder %1: %2")
-                                 .arg(QDir::toNativeSeparators(QDir(sdDrive).filePath(QStringLiteral("MUSIC"))),
-                                      error));
+            m_host.showError(
+                tr("Cannot open the SD card's music folder %1: %2")
+                    .arg(QDir::toNativeSeparators(QDir(sdDrive).filePath(QStringLiteral("MUSIC"))), error));
             m_host.setBusy(false);
             return Status::SdFolderFailed;
         }
@@ -116,7 +117,8 @@ void PlaylistRun::pass(const QString &musicFolder)
 {
     m_passMusic = musicFolder;
     QString reason;
-    const FolderListing::Folder root = FolderListing::Folder::open(FolderListing::fromQString(musicFolder), &reason);
+    const FolderListing::Folder root =
+        FolderListing::Folder::open(FolderListing::fromQString(musicFolder), &reason);
     if (!root.isOpen()) {
         reportUnreadable(QStringLiteral("."), reason);
         return;
@@ -165,15 +167,14 @@ PlaylistRun::Status PlaylistRun::PreparePlaylistFolder()
     // They go once the new playlists are in place, so that a run cut short leaves none missing. Each
     // Rockbox companion goes just before its playlist: a cut between the two leaves a playlist without
     // a companion, never a companion that would look like the user's own.
-    QStringList doomed;
     for (const QString &path : old) {
         const QString name = QFileInfo(QDir::fromNativeSeparators(path)).fileName();
         const QString companion = RockboxPlaylist::companionPath(name);
         if (m_playlists.inspect(companion).isFile)
-            doomed.append(companion);
-        doomed.append(name);
+            m_batch->markForDeletion({companion, name});
+        else
+            m_batch->markForDeletion({name});
     }
-    m_batch->markForDeletion(doomed);
     return Status::Completed;
 }
 
@@ -304,13 +305,14 @@ bool PlaylistRun::beginPlaylist(const QString &name)
         companion.inspect(m_playlists);
     // A playlist of this run counts as present: the SD pass asks before replacing the main pass's.
     if (m_batch->isPresent(PlaylistHandle)) {
-        CreatePlaylist = m_host.confirm(RunHost::Question::OverwritePlaylist,
-                                        tr("Playlist %1 is present. Do you want to over-write it?").arg(playlistPath));
+        CreatePlaylist =
+            m_host.confirm(RunHost::Question::OverwritePlaylist,
+                           tr("Playlist %1 is present. Do you want to over-write it?").arg(playlistPath));
     } else if (m_rockbox && m_batch->isPresent(companion) && !PlaylistHandle.target().isFile) {
         // A Rockbox playlist with no playlist beside it is the user's own, not one of ours.
-        CreatePlaylist = m_host.confirm(RunHost::Question::OverwritePlaylist,
-                                        tr("Playlist %1 is present. Do you want to over-write it?")
-                                            .arg(companion.path()));
+        CreatePlaylist =
+            m_host.confirm(RunHost::Question::OverwritePlaylist,
+                           tr("Playlist %1 is present. Do you want to over-write it?").arg(companion.path()));
     } else {
         CreatePlaylist = true;
     }
@@ -364,7 +366,9 @@ bool PlaylistRun::commitPlaylists()
 {
     QString failed;
     QString reason;
-    if (m_batch->commit(&failed, &reason))
+    const bool committed = m_batch->commit(&failed, &reason);
+    m_undeleted = m_batch->undeleted();
+    if (committed)
         return true;
     failPlaylist(tr("Error writing playlist file %1: %2").arg(QDir::toNativeSeparators(failed), reason));
     return false;

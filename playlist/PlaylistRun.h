@@ -17,7 +17,6 @@
 #include <functional>
 #include <memory>
 
-
 // One create-playlists run: walks the music folder of the main drive (and of an SD drive), writes one
 // playlist per top-level folder into the main drive's playlists folder, and reports through a RunHost.
 // The run's playlists are committed together once both passes are done.
@@ -58,6 +57,8 @@ public:
     bool playlistFailed() const { return m_playlistFailed; }
     // The folders the last run could not read in full.
     const QList<UnreadFolder> &unreadFolders() const { return m_unread; }
+    // The old playlists the last run was to delete and could not.
+    const std::vector<PlaylistBatch::Undeleted> &undeleted() const { return m_undeleted; }
 
     // Also writes a Rockbox playlist (".m3u8") beside every playlist, in the same batch.
     void setRockboxPlaylists(bool on) { m_rockbox = on; }
@@ -111,11 +112,12 @@ private:
     ExtensionFilter m_extensions;
     // Every folder entered in this run: a link loop, or two links to one folder, cost nothing.
     QSet<FolderListing::FolderId> m_visited;
-    quint64 m_passDevice = 0; // the volume of the pass's music folder; no folder elsewhere is entered
-    QString m_passMusic;      // the pass's music folder, for the paths of folders that cannot be read
+    quint64 m_passDevice = 0;    // the volume of the pass's music folder; no folder elsewhere is entered
+    QString m_passMusic;         // the pass's music folder, for the paths of folders that cannot be read
     bool m_topFolderRead = true; // every folder of the current top-level folder was read in full
     bool m_playlistFailed = false;
     QList<UnreadFolder> m_unread;
+    std::vector<PlaylistBatch::Undeleted> m_undeleted;
     const QString m_mainPrefix = QStringLiteral("HARP, MUSIC\\");
     const QString m_sdPrefix = QStringLiteral("SDMMC, MUSIC\\");
 };

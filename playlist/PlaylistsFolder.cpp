@@ -139,7 +139,8 @@ bool PlaylistsFolder::isWritable(QString *errorText) const
     return QFileInfo(m_path).isWritable() || fail(errorText, EACCES);
 }
 
-bool PlaylistsFolder::createNew(const QString &name, const QByteArray &bytes, QString *errorText, bool *exists)
+bool PlaylistsFolder::createNew(const QString &name, const QByteArray &bytes, QString *errorText,
+                                bool *exists)
 {
     QFile file(nativePath(name));
     if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered)) {
@@ -177,9 +178,14 @@ bool PlaylistsFolder::rename(const QString &from, const QString &to, QString *er
     return false;
 }
 
-bool PlaylistsFolder::remove(const QString &name)
+bool PlaylistsFolder::remove(const QString &name, QString *errorText)
 {
-    return QFile::remove(nativePath(name));
+    QFile file(nativePath(name));
+    if (file.remove())
+        return true;
+    if (errorText)
+        *errorText = file.errorString();
+    return false;
 }
 
 bool PlaylistsFolder::flush(const QStringList &files, QString *errorText)
@@ -269,10 +275,12 @@ bool PlaylistsFolder::isWritable(QString *errorText) const
     return ::faccessat(m_fd, ".", W_OK, 0) == 0 || fail(errorText, errno);
 }
 
-bool PlaylistsFolder::createNew(const QString &name, const QByteArray &bytes, QString *errorText, bool *exists)
+bool PlaylistsFolder::createNew(const QString &name, const QByteArray &bytes, QString *errorText,
+                                bool *exists)
 {
     const QByteArray native = QFile::encodeName(name);
-    const int fd = ::openat(m_fd, native.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+    const int fd =
+        ::openat(m_fd, native.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
     if (fd < 0) {
         if (exists)
             *exists = errno == EEXIST;
@@ -301,7 +309,8 @@ bool PlaylistsFolder::createNew(const QString &name, const QByteArray &bytes, QS
 
 bool PlaylistsFolder::read(const QString &name, qint64 maxBytes, QByteArray *bytes, QString *errorText) const
 {
-    const int fd = ::openat(m_fd, QFile::encodeName(name).constData(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
+    const int fd =
+        ::openat(m_fd, QFile::encodeName(name).constData(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0) {
         bytes->clear();
         return fail(errorText, errno);
@@ -311,13 +320,14 @@ bool PlaylistsFolder::read(const QString &name, qint64 maxBytes, QByteArray *byt
 
 bool PlaylistsFolder::rename(const QString &from, const QString &to, QString *errorText)
 {
-    return ::renameat(m_fd, QFile::encodeName(from).constData(), m_fd, QFile::encodeName(to).constData()) == 0 ||
+    return ::renameat(m_fd, QFile::encodeName(from).constData(), m_fd, QFile::encodeName(to).constData()) ==
+               0 ||
            fail(errorText, errno);
 }
 
-bool PlaylistsFolder::remove(const QString &name)
+bool PlaylistsFolder::remove(const QString &name, QString *errorText)
 {
-    return ::unlinkat(m_fd, QFile::encodeName(name).constData(), 0) == 0;
+    return ::unlinkat(m_fd, QFile::encodeName(name).constData(), 0) == 0 || fail(errorText, errno);
 }
 
 bool PlaylistsFolder::flush(const QStringList &files, QString *errorText)
@@ -361,7 +371,8 @@ PlaylistsFolder::LockResult PlaylistsFolder::lock(QString *errorText)
         if (::fstatat(m_fd, name.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0 && !S_ISREG(st.st_mode)) {
             // Our name in our folder: a link, a FIFO or a folder there is no lock of ours. Opening it
             // could block, or lead anywhere.
-            if (::unlinkat(m_fd, name.constData(), S_ISDIR(st.st_mode) ? AT_REMOVEDIR : 0) != 0 && errno != ENOENT) {
+            if (::unlinkat(m_fd, name.constData(), S_ISDIR(st.st_mode) ? AT_REMOVEDIR : 0) != 0 &&
+                errno != ENOENT) {
                 fail(errorText, errno);
                 return LockResult::Failed;
             }
@@ -373,7 +384,8 @@ PlaylistsFolder::LockResult PlaylistsFolder::lock(QString *errorText)
             // Something took the place meanwhile (ELOOP: a link; EISDIR, ENXIO), or a file another user
             // left that cannot be opened: it goes, and the next round tries again.
             if (error == ELOOP || error == EISDIR || error == ENXIO || error == EACCES || error == EPERM) {
-                if (::unlinkat(m_fd, name.constData(), error == EISDIR ? AT_REMOVEDIR : 0) == 0 || errno == ENOENT)
+                if (::unlinkat(m_fd, name.constData(), error == EISDIR ? AT_REMOVEDIR : 0) == 0 ||
+                    errno == ENOENT)
                     continue;
             }
             fail(errorText, error);

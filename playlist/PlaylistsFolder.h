@@ -63,7 +63,7 @@ public:
     // Reads a regular file of at most `maxBytes`; anything else (a link, a FIFO) is not read.
     bool read(const QString &name, qint64 maxBytes, QByteArray *bytes, QString *errorText) const;
     bool rename(const QString &from, const QString &to, QString *errorText);
-    bool remove(const QString &name);
+    bool remove(const QString &name, QString *errorText = nullptr);
     // Makes what was written here durable: the whole file system where the system can (one flush
     // instead of one per file), else the folder. `files` are flushed one by one where it cannot.
     bool flush(const QStringList &files, QString *errorText);

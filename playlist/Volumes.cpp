@@ -2,6 +2,7 @@
 #include "Volumes.h"
 
 #include "Drives.h"
+#include "SafeRead.h"
 
 #include <QDir>
 #include <QFile>
@@ -96,21 +97,29 @@ bool isSystem(const Volume &volume)
     Q_UNUSED(volume);
     return false;
 #else
-    static const QStringList systemTypes{
-        u"tmpfs"_qs,   u"devtmpfs"_qs,  u"ramfs"_qs,     u"overlay"_qs,    u"squashfs"_qs,  u"proc"_qs,
-        u"sysfs"_qs,   u"cgroup"_qs,    u"cgroup2"_qs,   u"devpts"_qs,     u"autofs"_qs,    u"efivarfs"_qs,
-        u"securityfs"_qs, u"debugfs"_qs, u"tracefs"_qs,  u"pstore"_qs,     u"bpf"_qs,       u"mqueue"_qs,
-        u"hugetlbfs"_qs, u"nsfs"_qs,    u"fusectl"_qs,   u"configfs"_qs,   u"binfmt_misc"_qs,
-        u"fuse.snapfuse"_qs, u"fuse.portal"_qs, u"fuse.gvfsd-fuse"_qs, u"nfsd"_qs, u"rpc_pipefs"_qs};
+    static const QStringList systemTypes{u"tmpfs"_qs,       u"devtmpfs"_qs,
+                                         u"ramfs"_qs,       u"overlay"_qs,
+                                         u"squashfs"_qs,    u"proc"_qs,
+                                         u"sysfs"_qs,       u"cgroup"_qs,
+                                         u"cgroup2"_qs,     u"devpts"_qs,
+                                         u"autofs"_qs,      u"efivarfs"_qs,
+                                         u"securityfs"_qs,  u"debugfs"_qs,
+                                         u"tracefs"_qs,     u"pstore"_qs,
+                                         u"bpf"_qs,         u"mqueue"_qs,
+                                         u"hugetlbfs"_qs,   u"nsfs"_qs,
+                                         u"fusectl"_qs,     u"configfs"_qs,
+                                         u"binfmt_misc"_qs, u"fuse.snapfuse"_qs,
+                                         u"fuse.portal"_qs, u"fuse.gvfsd-fuse"_qs,
+                                         u"nfsd"_qs,        u"rpc_pipefs"_qs};
     if (systemTypes.contains(volume.type) || volume.type.startsWith(u"loop:"))
         return true;
     const QString &root = volume.root;
     // A home folder on a volume of its own is still the user's home, whatever it holds.
     if (root == u"/" || root == u"/home" || root == QDir::cleanPath(QDir::homePath()))
         return true;
-    static const QStringList systemTrees{u"/boot"_qs, u"/usr"_qs, u"/var"_qs, u"/opt"_qs, u"/srv"_qs,
-                                         u"/snap"_qs, u"/proc"_qs, u"/sys"_qs, u"/dev"_qs, u"/run/snapd"_qs,
-                                         u"/efi"_qs,  u"/etc"_qs};
+    static const QStringList systemTrees{u"/boot"_qs, u"/usr"_qs,       u"/var"_qs,  u"/opt"_qs,
+                                         u"/srv"_qs,  u"/snap"_qs,      u"/proc"_qs, u"/sys"_qs,
+                                         u"/dev"_qs,  u"/run/snapd"_qs, u"/efi"_qs,  u"/etc"_qs};
     return std::any_of(systemTrees.begin(), systemTrees.end(),
                        [&](const QString &tree) { return within(root, tree); }) &&
            !within(root, u"/run/media"_qs);
@@ -174,11 +183,13 @@ QList<Volume> sdCards(const QList<Volume> &volumes, const QString &playerRoot)
 QList<Volume> readList(const QString &path)
 {
     QList<Volume> volumes;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+    // Only a regular file of a sensible size: a FIFO or /dev/zero named here must not hang the program.
+    QByteArray bytes;
+    if (!readRegularFile(path, 1 << 20, &bytes, nullptr))
         return volumes;
-    while (!file.atEnd()) {
-        const QStringList fields = QString::fromUtf8(file.readLine()).trimmed().split(u'\t');
+    const QList<QByteArray> lines = bytes.split('\n');
+    for (const QByteArray &line : lines) {
+        const QStringList fields = QString::fromUtf8(line).trimmed().split(u'\t');
         if (fields.size() < 3 || fields[0].isEmpty())
             continue;
         Volume volume;

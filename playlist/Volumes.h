@@ -67,8 +67,8 @@ struct PlayerChoice
         None,          // no player
     };
     Kind kind = Kind::None;
-    QString root;            // the main drive, for Given, CurrentVolume and OnlyPlayer
-    QList<Volume> players;   // the players found among the mounted volumes
+    QString root;          // the main drive, for Given, CurrentVolume and OnlyPlayer
+    QList<Volume> players; // the players found among the mounted volumes
 };
 
 // The players among `volumes`: candidates whose root holds a music folder.

@@ -8,6 +8,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <sys/stat.h>
+
 namespace {
 
 struct Result
@@ -132,6 +134,36 @@ private Q_SLOTS:
 
         setVolumes({u"/\troot\text4"_qs});
         QCOMPARE(cli({u"--list-players"_qs}).exitCode, 1);
+    }
+
+    // What the devices call themselves never acts on the terminal, and an odd list of volumes (a FIFO,
+    // an endless file) is no list rather than a hang.
+    void oddVolumes_data()
+    {
+        QTest::addColumn<QString>("list");
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<QString>("out");
+        QTest::newRow("control characters") << u"label"_qs << 0 << u"\tE\\x1b[31m\\x07\t"_qs;
+        QTest::newRow("/dev/zero") << u"/dev/zero"_qs << 1 << QString();
+        QTest::newRow("FIFO") << u"fifo"_qs << 1 << QString();
+    }
+
+    void oddVolumes()
+    {
+        QFETCH(QString, list);
+        QFETCH(int, exitCode);
+        QFETCH(QString, out);
+        if (list == u"label") {
+            setVolumes({m_drive + u"\tE\x1b[31m\x07\tvfat"_qs});
+        } else if (list == u"fifo") {
+            QFile::remove(m_volumes);
+            QCOMPARE(::mkfifo(QFile::encodeName(m_volumes).constData(), 0644), 0);
+        } else {
+            m_volumes = list;
+        }
+        const Result result = cli({u"--list-players"_qs});
+        QCOMPARE(result.exitCode, exitCode);
+        QVERIFY2(result.out.contains(out) && !result.out.contains(u'\x1b'), qPrintable(result.out));
     }
 
     // Found from a folder inside the player, both sections printed, the playlist written.

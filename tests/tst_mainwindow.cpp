@@ -4,6 +4,7 @@
 #include "PlayListU.h"
 #include "ScriptedHost.h"
 #include "Settings.h"
+#include "WithoutRootReading.h"
 
 #include <QAccessible>
 #include <QAction>
@@ -19,6 +20,8 @@
 #include <QTemporaryDir>
 
 #include <memory>
+
+#include <sys/stat.h>
 
 class TestMainWindow : public QObject
 {
@@ -330,6 +333,51 @@ private Q_SLOTS:
                                           u"-no-card/MUSIC: No such file or directory"_qs);
         QCOMPARE(memoLines(window, "Memo2"), QStringList{m_drive + u"/playlists/Album.pla"_qs});
         QVERIFY(find<QPushButton>(window, "btCreatePlayLists")->isEnabled());
+        QCOMPARE(QGuiApplication::overrideCursor(), nullptr);
+        QVERIFY(window.isVisible());
+    }
+
+    // What stops a run before it writes (extensions that match nothing) or leaves playlists as they were
+    // (a folder that cannot be read) is told in one box; the window stays, and only a run that
+    // could go on uses the command up.
+    void runsThatChangeLess_data()
+    {
+        QTest::addColumn<QString>("trouble");
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<bool>("usedUp");
+        QTest::newRow("no usable extension") << u"extensions"_qs << u"None of the file extensions can match a file"_qs
+                                             << false;
+        QTest::newRow("a folder gone") << u"folder"_qs << u"These folders could not be read in full"_qs << true;
+    }
+
+    void runsThatChangeLess()
+    {
+        QFETCH(QString, trouble);
+        QFETCH(QString, box);
+        QFETCH(bool, usedUp);
+        TestTree::make(m_drive, {u"MUSIC/Album/Disk 1/b.mp3"_qs, u"MUSIC/Album/a.mp3"_qs});
+        TfrmPlayList window(startup());
+        window.show();
+        if (trouble == u"extensions") {
+            auto *grid = find<QTableWidget>(window, "StringGrid1");
+            for (int row = 0; row < grid->rowCount(); ++row)
+                grid->setItem(row, 0, new QTableWidgetItem(row == 0 ? u".mp3"_qs : QString()));
+        }
+        const QByteArray locked = QFile::encodeName(m_drive + u"/MUSIC/Album/Disk 1"_qs);
+        if (trouble == u"folder")
+            QCOMPARE(::chmod(locked.constData(), 0), 0);
+        BoxAnswerer boxes;
+        {
+            WithoutRootReading plainUser;
+            if (!plainUser.works())
+                QSKIP("this process cannot set root's reading rights aside");
+            window.btCreatePlayListsClick();
+        }
+        ::chmod(locked.constData(), 0755);
+        QCOMPARE(boxes.seen.size(), 1);
+        QVERIFY2(boxes.seen[0].text.startsWith(box), qPrintable(boxes.seen[0].text));
+        QCOMPARE(find<QPushButton>(window, "btCreatePlayLists")->isEnabled(), !usedUp);
+        QVERIFY(!QFileInfo::exists(m_drive + u"/playlists/Album.pla"_qs));
         QCOMPARE(QGuiApplication::overrideCursor(), nullptr);
         QVERIFY(window.isVisible());
     }

@@ -19,7 +19,18 @@
 <context>
     <name>Drives</name>
     <message>
-        <source>The playlists folder %1 is a link to another volume, not a folder of the player</source>
+        <source>The music folder %1 is a link to a folder that is not on the player</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The playlists folder %1 is a link to a folder that is not on the player</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>PlaylistBatch</name>
+    <message>
+        <source>A run is writing playlists in %1; save again once it is done</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -66,6 +77,14 @@
     </message>
     <message>
         <source>Error writing playlist file %1: %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>None of the file extensions can match a file, so no playlist was written. Write each extension without its dot or blanks, for example mp3 and wma.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cannot lock %1 for this run: %2. Nothing was written.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -281,6 +300,21 @@ Click here to close this message.</source>
         <source>(Folder not read: %1: %2)</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>%1: %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message numerus="yes">
+        <source>and %n more</source>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+            <numerusform></numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>These folders could not be read in full, so their playlists were kept as they were:</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>main</name>
@@ -325,9 +359,10 @@ Without --main, the player is the volume of the current folder when its root hol
 else the only mounted removable or FAT volume whose root holds one. A folder that is not a volume&apos;s
 root, such as a home folder with a Music folder, is never taken unless given with --main.
 Questions not answered by a flag are asked when standard input is a terminal, else answered No.
-Exit status: 0 done; 1 no player, no music folder, SD card unreadable, a playlist not written, or
-another run writing playlists on the player;
-2 usage, or several players found (choose one with --main).
+Exit status: 0 done; 1 no player, no music folder, SD card unreadable, a playlist not written, a
+folder not read (its playlist is kept as it was), the player&apos;s lock not taken or another run
+writing playlists on the player;
+2 usage, extensions that can match no file, or several players found (choose one with --main).
 </source>
         <translation type="unfinished"></translation>
     </message>

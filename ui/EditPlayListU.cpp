@@ -10,8 +10,8 @@
 #include "SafeRead.h"
 
 #include <QDrag>
-#include <QFileInfo>
 #include <QDragMoveEvent>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QMimeData>

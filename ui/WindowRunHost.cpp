@@ -50,15 +50,17 @@ void WindowRunHost::foldersNotRead(const QList<UnreadFolder> &folders)
     constexpr int shown = 15;
     QStringList lines;
     for (const UnreadFolder &folder : folders.mid(0, shown))
-        lines.append(QCoreApplication::translate("WindowRunHost", "%1: %2").arg(folder.folder, folder.reason));
+        lines.append(
+            QCoreApplication::translate("WindowRunHost", "%1: %2").arg(folder.folder, folder.reason));
     if (folders.size() > shown)
-        lines.append(QCoreApplication::translate("WindowRunHost", "and %n more", nullptr, int(folders.size() - shown)));
+        lines.append(QCoreApplication::translate("WindowRunHost", "and %n more", nullptr,
+                                                 int(folders.size() - shown)));
     flush();
     const NormalCursor normalCursor(m_busy);
     Boxes::message(&m_window,
                    QCoreApplication::translate("WindowRunHost", "These folders could not be read in full, so "
-                                                                "their playlists were kept as they were:")
-                       + QStringLiteral("\n\n") + lines.join(u'\n'),
+                                                                "their playlists were kept as they were:") +
+                       QStringLiteral("\n\n") + lines.join(u'\n'),
                    QMessageBox::Warning);
 }
 
@@ -92,7 +94,8 @@ void WindowRunHost::trackTaken(QStringView displayLine)
 void WindowRunHost::folderUnreadable(const QString &folder, const QString &reason)
 {
     // Among the tracks, where the folder's tracks would have been; the run does not stop for it.
-    m_pendingTracks.append(QCoreApplication::translate("WindowRunHost", "(Folder not read: %1: %2)").arg(folder, reason));
+    m_pendingTracks.append(
+        QCoreApplication::translate("WindowRunHost", "(Folder not read: %1: %2)").arg(folder, reason));
 }
 
 void WindowRunHost::flush()
