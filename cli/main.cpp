@@ -2,11 +2,12 @@
 #include "CliHost.h"
 #include "Drives.h"
 #include "ExtensionFilter.h"
+#include "Players.h"
 #include "PlaylistRun.h"
 #include "SafeRemoval.h"
 #include "Settings.h"
+#include "SystemVolumes.h"
 #include "Version.h"
-#include "Volumes.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -38,26 +39,29 @@ void printError(const QString &text)
 
 const char usage[] = QT_TRANSLATE_NOOP(
     "trackwright-cli",
-    "Usage: trackwright-cli [--main DIR] [--sd DIR] [--ext LIST] [--delete-old] [--overwrite] [--quiet]\n"
+    "Usage: trackwright-cli [--main DIR] [--sd DIR | --card] [--ext LIST] [--delete-old] [--overwrite]\n"
+    "                       [--quiet]\n"
     "                       [--m3u8] [--eject]\n"
     "       trackwright-cli --list-players\n"
     "Makes one playlist per top-level folder of the player's MUSIC folder, in its playlists folder.\n"
     "\n"
     "  --main DIR     the player's main drive (any folder that holds a MUSIC folder)\n"
     "  --sd DIR       also scan the SD card whose drive is DIR\n"
+    "  --card         also scan the player's own SD card\n"
     "  --ext LIST     comma-separated file extensions (default: those of the settings file)\n"
     "  --delete-old   answer Yes to deleting old playlists\n"
     "  --overwrite    answer Yes to over-writing every playlist that is present\n"
     "  -q, --quiet    leave out the tracks\n"
     "  --m3u8         also write a Rockbox playlist (.m3u8) beside each playlist\n"
     "  --eject        afterwards, unmount the player (and the SD card) and power it off\n"
-    "  --list-players print each player found (root, label, free space), one a line\n"
+    "  --list-players print each player found (root, name, free space, its own cards), one a line\n"
     "  -h, --help     show this help\n"
     "  -V, --version  show the version\n"
     "\n"
-    "Without --main, the player is the volume of the current folder when its root holds a MUSIC folder,\n"
-    "else the only mounted removable or FAT volume whose root holds one. A folder that is not a volume's\n"
-    "root, such as a home folder with a Music folder, is never taken unless given with --main.\n"
+    "Without --main, the player is the one the current folder is on, else the only one connected: a\n"
+    "removable, USB or FAT volume whose root holds a MUSIC folder. The drives of one USB device are one\n"
+    "player: its internal memory, and the card in its slot. A folder that is not a volume's root, such as\n"
+    "a home folder with a Music folder, is never taken unless given with --main.\n"
     "Questions not answered by a flag are asked when standard input is a terminal, else answered No.\n"
     "Exit status: 0 done; 1 no player, no music folder, SD card unreadable, a playlist not written, a\n"
     "folder not read (its playlist is kept as it was), the player's lock not taken or another run\n"
@@ -98,6 +102,7 @@ int main(int argc, char *argv[])
     QCommandLineParser parser;
     const QCommandLineOption mainOption(QStringLiteral("main"), QString(), QStringLiteral("DIR"));
     const QCommandLineOption sdOption(QStringLiteral("sd"), QString(), QStringLiteral("DIR"));
+    const QCommandLineOption cardOption(QStringLiteral("card"));
     const QCommandLineOption extOption(QStringLiteral("ext"), QString(), QStringLiteral("LIST"));
     const QCommandLineOption deleteOption(QStringLiteral("delete-old"));
     const QCommandLineOption overwriteOption(QStringLiteral("overwrite"));
@@ -107,8 +112,8 @@ int main(int argc, char *argv[])
     const QCommandLineOption ejectOption(QStringLiteral("eject"));
     const QCommandLineOption helpOption(QStringList{QStringLiteral("h"), QStringLiteral("help")});
     const QCommandLineOption versionOption(QStringList{QStringLiteral("V"), QStringLiteral("version")});
-    parser.addOptions({mainOption, sdOption, extOption, deleteOption, overwriteOption, quietOption,
-                       listOption, m3u8Option, ejectOption, helpOption, versionOption});
+    parser.addOptions({mainOption, sdOption, cardOption, extOption, deleteOption, overwriteOption,
+                       quietOption, listOption, m3u8Option, ejectOption, helpOption, versionOption});
     if (!parser.parse(application.arguments()))
         return usageError(parser.errorText());
     if (parser.isSet(helpOption)) {
@@ -123,16 +128,31 @@ int main(int argc, char *argv[])
     if (!parser.positionalArguments().isEmpty())
         return usageError(tr("unexpected argument '%1'").arg(parser.positionalArguments().first()));
 
-    const QList<Volume> volumes = Volumes::fromEnvironment();
+    const QList<Volume> volumes = SystemVolumes::current();
+    const QString noPlayer =
+        SystemVolumes::mtpPlayerConnected()
+            ? tr("no player found. A SanDisk player is connected in its MTP mode, which shows no drive: "
+                 "switch "
+                 "its USB mode to MSC (Settings, USB Mode on the player) and plug it in again.")
+            : tr("no player found. Connect the player in its MSC (USB drive) mode and wait until it is "
+                 "mounted, "
+                 "or name its folder with --main DIR.");
     if (parser.isSet(listOption)) {
-        const QList<Volume> players = findPlayers(volumes);
-        for (const Volume &player : players)
-            std::printf("%s\t%s\t%s free\n", printable(QDir::toNativeSeparators(player.root)).constData(),
-                        printable(player.label).constData(),
-                        QLocale()
-                            .formattedDataSize(player.bytesFree, 1, QLocale::DataSizeSIFormat)
-                            .toLocal8Bit()
-                            .constData());
+        // One line a player: its folder, its name, its free space, then its own cards.
+        const QList<Player> players = findPlayers(volumes);
+        for (const Player &player : players) {
+            QByteArray line =
+                printable(QDir::toNativeSeparators(player.volume.root)) + '\t' +
+                printable(player.volume.model.isEmpty() ? player.volume.label : player.volume.model) + '\t' +
+                printable(tr("%1 free").arg(
+                    QLocale().formattedDataSize(player.volume.bytesFree, 1, QLocale::DataSizeSIFormat)));
+            for (const Volume &card : player.cards)
+                line +=
+                    '\t' + printable(tr("card %1 (%2)").arg(QDir::toNativeSeparators(card.root), card.label));
+            std::printf("%s\n", line.constData());
+        }
+        if (players.isEmpty())
+            printError(noPlayer);
         return players.isEmpty() ? 1 : 0;
     }
     if (parser.isSet(mainOption) && parser.value(mainOption).isEmpty())
@@ -140,19 +160,26 @@ int main(int argc, char *argv[])
     const PlayerChoice choice = choosePlayer(parser.value(mainOption), QDir::currentPath(), volumes);
     if (choice.kind == PlayerChoice::Kind::Several) {
         QStringList names;
-        for (const Volume &player : choice.players)
-            names.append(QDir::toNativeSeparators(player.root));
+        for (const Player &player : choice.players)
+            names.append(QDir::toNativeSeparators(player.volume.root));
         printError(tr("several players are connected: %1\nChoose one with --main DIR.")
                        .arg(names.join(QStringLiteral(", "))));
         return 2;
     }
     if (choice.kind == PlayerChoice::Kind::None) {
-        printError(tr("no player found. Connect the player in its MSC (USB drive) mode and wait until it is "
-                      "mounted, or name its folder with --main DIR."));
+        printError(noPlayer);
         return 1;
     }
     const QString mainDrive = choice.root;
-    const QString sdDrive = parser.isSet(sdOption) ? QDir(parser.value(sdOption)).absolutePath() : QString();
+    if (parser.isSet(cardOption) && parser.isSet(sdOption))
+        return usageError(tr("--card and --sd both name the SD card: give one of them"));
+    if (parser.isSet(cardOption) && choice.cards.isEmpty()) {
+        printError(tr("the player %1 has no SD card").arg(QDir::toNativeSeparators(mainDrive)));
+        return 1;
+    }
+    const QString sdDrive = parser.isSet(cardOption) ? choice.cards.first().root
+                            : parser.isSet(sdOption) ? QDir(parser.value(sdOption)).absolutePath()
+                                                     : QString();
     // The command line reads the settings but never writes them.
     const QStringList extensions = parser.isSet(extOption)
                                        ? parser.value(extOption).split(u',')
@@ -189,7 +216,8 @@ int main(int argc, char *argv[])
         QStringList roots{Volumes::volumeRoot(mainDrive, volumes)};
         if (!sdDrive.isEmpty())
             roots.append(Volumes::volumeRoot(sdDrive, volumes));
-        const SafeRemoval::Result result = SafeRemoval().remove(roots);
+        // Without a terminal nobody can answer a password prompt.
+        const SafeRemoval::Result result = SafeRemoval().remove(roots, isatty(0));
         removed = result.outcome == SafeRemoval::Outcome::Removed;
         if (removed)
             std::printf("%s\n", result.text.toLocal8Bit().constData());

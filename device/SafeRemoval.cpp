@@ -1,130 +1,231 @@
 // SPDX-License-Identifier: MIT
 #include "SafeRemoval.h"
 
-#include <QDBusConnectionInterface>
 #include <QDBusMessage>
-#include <QDBusObjectPath>
-#include <QDBusReply>
-#include <QDBusVariant>
+#include <QDBusPendingCallWatcher>
+#include <QDBusPendingReply>
 #include <QDir>
-#include <QFile>
+#include <QEventLoop>
+#include <QSet>
 
 namespace {
 
-const QString service = QStringLiteral("org.freedesktop.UDisks2");
-const QString managerPath = QStringLiteral("/org/freedesktop/UDisks2/Manager");
-const QString managerInterface = QStringLiteral("org.freedesktop.UDisks2.Manager");
-const QString blockInterface = QStringLiteral("org.freedesktop.UDisks2.Block");
-const QString filesystemInterface = QStringLiteral("org.freedesktop.UDisks2.Filesystem");
-const QString driveInterface = QStringLiteral("org.freedesktop.UDisks2.Drive");
-const QString propertiesInterface = QStringLiteral("org.freedesktop.DBus.Properties");
 // Unmounting waits for the device's write cache; a slow flash drive can take a while.
 constexpr int timeoutMilliseconds = 120000;
 
-QDBusMessage call(const QDBusConnection &bus, const QString &path, const QString &interface,
-                  const QString &method, const QVariantList &arguments)
+QString reasonOf(const QDBusError &error)
 {
-    QDBusMessage message = QDBusMessage::createMethodCall(service, path, interface, method);
-    message.setArguments(arguments);
-    return bus.call(message, QDBus::Block, timeoutMilliseconds);
+    return error.message().isEmpty() ? error.name() : error.message();
 }
 
-QVariant property(const QDBusConnection &bus, const QString &path, const QString &interface, const QString &name)
+bool within(const QString &path, const QString &root)
 {
-    const QDBusMessage reply =
-        call(bus, path, propertiesInterface, QStringLiteral("Get"), {interface, name});
-    if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty())
-        return {};
-    return reply.arguments().constFirst().value<QDBusVariant>().variant();
-}
-
-// The paths a filesystem is mounted at: byte strings ending in NUL.
-QStringList mountPointsOf(const QVariant &value)
-{
-    QStringList points;
-    QList<QByteArray> list;
-    if (value.canConvert<QList<QByteArray>>())
-        list = value.value<QList<QByteArray>>();
-    else if (value.canConvert<QDBusArgument>())
-        value.value<QDBusArgument>() >> list;
-    for (QByteArray bytes : std::as_const(list)) {
-        if (bytes.endsWith('\0'))
-            bytes.chop(1);
-        points.append(QDir::cleanPath(QFile::decodeName(bytes)));
-    }
-    return points;
-}
-
-QString reasonOf(const QDBusMessage &reply)
-{
-    return reply.errorMessage().isEmpty() ? reply.errorName() : reply.errorMessage();
+    return path == root || path.startsWith(root == u"/" ? root : root + u'/');
 }
 
 } // namespace
 
-SafeRemoval::SafeRemoval(const QDBusConnection &bus) : m_bus(bus) {}
+SafeRemoval::SafeRemoval(const QDBusConnection &bus, QObject *parent) : QObject(parent), m_bus(bus) {}
 
-SafeRemoval::Result SafeRemoval::remove(const QStringList &mountPoints) const
+SafeRemoval::Result SafeRemoval::remove(const QStringList &roots, bool interactive)
 {
-    const Result noService{Outcome::NoService,
-                           tr("There is no disk service (UDisks2) here: unmount the player with your system's "
-                              "own tools before you unplug it.")};
+    Result result;
+    QEventLoop loop;
+    connect(this, &SafeRemoval::finished, &loop, [&](const Result &done) {
+        result = done;
+        loop.quit();
+    });
+    start(roots, interactive);
+    if (m_running)
+        loop.exec();
+    return result;
+}
+
+void SafeRemoval::start(const QStringList &roots, bool interactive)
+{
+    m_running = true;
+    m_steps.clear();
+    m_next = 0;
+    m_poweredOff = true;
+    m_powerOffProblem.clear();
+    // Without a way to answer a password prompt, the service is told not to wait for one.
+    m_options = {{QStringLiteral("auth.no_user_interaction"), !interactive}};
 #ifndef Q_OS_LINUX
-    return noService;
+    Q_UNUSED(roots);
+    finish(Outcome::NoService, {});
 #else
-    QDBusConnectionInterface *bus = m_bus.isConnected() ? m_bus.interface() : nullptr;
-    // The service starts when it is first asked for, so it need not be running yet.
-    if (!bus || (!bus->isServiceRegistered(service) && !bus->activatableServiceNames().value().contains(service)))
-        return noService;
+    plan(roots);
+#endif
+}
 
-    const QDBusMessage devices =
-        call(m_bus, managerPath, managerInterface, QStringLiteral("GetBlockDevices"), {QVariantMap()});
-    if (devices.type() != QDBusMessage::ReplyMessage || devices.arguments().isEmpty())
-        return {Outcome::Failed, tr("The disk service could not list the disks: %1").arg(reasonOf(devices))};
-    QList<QDBusObjectPath> blocks;
-    devices.arguments().constFirst().value<QDBusArgument>() >> blocks;
+void SafeRemoval::plan(const QStringList &roots)
+{
+    if (!UDisks::available(m_bus)) {
+        finish(Outcome::NoService, {});
+        return;
+    }
+    UDisks::Objects objects;
+    QString reason;
+    if (!UDisks::objects(m_bus, &objects, &reason)) {
+        finish(Outcome::Failed, tr("The disk service could not list the disks: %1").arg(reason));
+        return;
+    }
+    const auto drive = [&](const QString &path) -> QVariantMap {
+        const auto found = objects.constFind(QDBusObjectPath(path));
+        return found == objects.cend() ? QVariantMap() : found->value(UDisks::driveInterface);
+    };
 
-    QStringList wanted;
-    for (const QString &point : mountPoints)
-        wanted.append(QDir::cleanPath(point));
-    QStringList filesystems;
+    // The drives to power off, each with the drives of its device, and loop devices to delete.
     QStringList drives;
-    QStringList found;
-    for (const QDBusObjectPath &block : std::as_const(blocks)) {
-        const QStringList points =
-            mountPointsOf(property(m_bus, block.path(), filesystemInterface, QStringLiteral("MountPoints")));
-        for (const QString &point : points) {
-            if (!wanted.contains(point))
-                continue;
-            filesystems.append(block.path());
-            found.append(point);
-            const QString drive =
-                property(m_bus, block.path(), blockInterface, QStringLiteral("Drive")).value<QDBusObjectPath>().path();
-            if (!drive.isEmpty() && drive != u"/" && !drives.contains(drive))
-                drives.append(drive);
+    QStringList loops;
+    for (const QString &asked : roots) {
+        const QString root = QDir::cleanPath(asked);
+        auto block = objects.cend();
+        for (auto object = objects.cbegin(); object != objects.cend(); ++object) {
+            if (object->contains(UDisks::filesystemInterface) &&
+                UDisks::paths((*object)[UDisks::filesystemInterface].value(u"MountPoints"_qs))
+                    .contains(root)) {
+                block = object;
+                break;
+            }
+        }
+        if (block == objects.cend()) {
+            finish(Outcome::Failed,
+                   tr("%1 is not a volume of the disk service (a folder, not a mounted drive); "
+                      "nothing was unmounted.")
+                       .arg(QDir::toNativeSeparators(root)));
+            return;
+        }
+        const QVariantMap properties = block->value(UDisks::blockInterface);
+        const QString drivePath = properties.value(u"Drive"_qs).value<QDBusObjectPath>().path();
+        const QVariantMap driveProperties = drive(drivePath);
+        const bool isLoop = block->contains(UDisks::loopInterface);
+        const bool removable = driveProperties.value(u"Removable"_qs).toBool() ||
+                               driveProperties.value(u"MediaRemovable"_qs).toBool() ||
+                               driveProperties.value(u"Ejectable"_qs).toBool() ||
+                               driveProperties.value(u"CanPowerOff"_qs).toBool() ||
+                               driveProperties.value(u"ConnectionBus"_qs).toString() == u"usb";
+        if (properties.value(u"HintSystem"_qs).toBool() || (!removable && !isLoop)) {
+            finish(Outcome::Failed,
+                   tr("%1 is on a system disk, not a removable player; nothing was unmounted.")
+                       .arg(QDir::toNativeSeparators(root)));
+            return;
+        }
+        if (isLoop) {
+            loops.append(block.key().path());
+            continue;
+        }
+        // A drive that is part of the same device (the card behind the player's slot) must be unmounted
+        // too: the service refuses to power off while one is mounted.
+        const QString sibling = driveProperties.value(u"SiblingId"_qs).toString();
+        for (auto object = objects.cbegin(); object != objects.cend(); ++object) {
+            const QString path = object.key().path();
+            const bool same =
+                path == drivePath ||
+                (!sibling.isEmpty() &&
+                 object->value(UDisks::driveInterface).value(u"SiblingId"_qs).toString() == sibling);
+            if (same && object->contains(UDisks::driveInterface) && !drives.contains(path))
+                drives.append(path);
         }
     }
-    for (const QString &point : std::as_const(wanted)) {
-        if (!found.contains(point))
-            return {Outcome::Failed,
-                    tr("%1 is not a volume of the disk service (a folder, not a mounted drive); nothing was "
-                       "unmounted.")
-                        .arg(QDir::toNativeSeparators(point))};
-    }
 
-    // Every volume first: the drive is powered off only once nothing on it is mounted.
-    for (const QString &filesystem : std::as_const(filesystems)) {
-        const QDBusMessage reply = call(m_bus, filesystem, filesystemInterface, QStringLiteral("Unmount"), {QVariantMap()});
-        if (reply.type() != QDBusMessage::ReplyMessage)
-            return {Outcome::Failed, tr("The player could not be removed: %1").arg(reasonOf(reply))};
+    QStringList mountPoints;
+    for (auto object = objects.cbegin(); object != objects.cend(); ++object) {
+        if (!object->contains(UDisks::filesystemInterface))
+            continue;
+        const QString driveOf =
+            object->value(UDisks::blockInterface).value(u"Drive"_qs).value<QDBusObjectPath>().path();
+        if (!drives.contains(driveOf) && !loops.contains(object.key().path()))
+            continue;
+        const QStringList points =
+            UDisks::paths((*object)[UDisks::filesystemInterface].value(u"MountPoints"_qs));
+        if (points.isEmpty())
+            continue;
+        m_steps.push_back(
+            {object.key().path(), UDisks::filesystemInterface, QStringLiteral("Unmount"), points.first()});
+        mountPoints += points;
     }
-    for (const QString &drive : std::as_const(drives)) {
-        const QDBusMessage reply = call(m_bus, drive, driveInterface, QStringLiteral("PowerOff"), {QVariantMap()});
+    // Powering one drive off powers off its whole device.
+    QSet<QString> devices;
+    for (const QString &path : std::as_const(drives)) {
+        const QVariantMap properties = drive(path);
+        const QString sibling = properties.value(u"SiblingId"_qs).toString();
+        if (!sibling.isEmpty() && devices.contains(sibling))
+            continue;
+        if (properties.value(u"CanPowerOff"_qs).toBool())
+            m_steps.push_back({path, UDisks::driveInterface, QStringLiteral("PowerOff"), {}});
+        else if (properties.value(u"Ejectable"_qs).toBool())
+            m_steps.push_back({path, UDisks::driveInterface, QStringLiteral("Eject"), {}});
+        else
+            continue;
+        devices.insert(sibling);
+    }
+    for (const QString &loop : std::as_const(loops))
+        m_steps.push_back({loop, UDisks::loopInterface, QStringLiteral("Delete"), {}});
+
+    // This program must not keep the player busy itself: its working folder moves off it.
+    const QString current = QDir::currentPath();
+    for (const QString &point : std::as_const(mountPoints)) {
+        if (within(current, point)) {
+            const QString home = QDir::homePath();
+            const bool homeOnIt = std::any_of(mountPoints.begin(), mountPoints.end(),
+                                              [&](const QString &p) { return within(home, p); });
+            QDir::setCurrent(homeOnIt ? QDir::rootPath() : home);
+            break;
+        }
+    }
+    next();
+}
+
+void SafeRemoval::next()
+{
+    if (m_next == m_steps.size()) {
+        finish(Outcome::Removed, m_poweredOff
+                                     ? tr("Player removed safely: you can unplug it")
+                                     : tr("Player unmounted (it could not be powered off: %1): you can "
+                                          "unplug it")
+                                           .arg(m_powerOffProblem));
+        return;
+    }
+    const Step step = m_steps[m_next++];
+    QDBusMessage message =
+        QDBusMessage::createMethodCall(UDisks::service, step.path, step.interface, step.method);
+    message.setArguments({m_options});
+    auto *watcher = new QDBusPendingCallWatcher(m_bus.asyncCall(message, timeoutMilliseconds), this);
+    connect(watcher, &QDBusPendingCallWatcher::finished, this, [this, watcher, step] {
+        watcher->deleteLater();
+        const QDBusPendingReply<> reply = *watcher;
+        if (!reply.isError()) {
+            next();
+            return;
+        }
+        const QDBusError error = reply.error();
+        if (step.method == u"Unmount") {
+            if (error.name() == u"org.freedesktop.UDisks2.Error.DeviceBusy")
+                finish(Outcome::Failed,
+                       tr("A program still uses %1: a terminal or file manager open in it? Close "
+                          "it, then try again.")
+                           .arg(QDir::toNativeSeparators(step.mountPoint)));
+            else
+                finish(Outcome::Failed, tr("The player could not be removed: %1").arg(reasonOf(error)));
+            return;
+        }
         // Unmounted is what keeps the data safe; a drive that cannot be powered off may still be unplugged.
-        if (reply.type() != QDBusMessage::ReplyMessage)
-            return {Outcome::Removed,
-                    tr("Player unmounted (it could not be powered off: %1): you can unplug it").arg(reasonOf(reply))};
-    }
-    return {Outcome::Removed, tr("Player removed safely: you can unplug it")};
-#endif
+        if (step.method != u"Delete") {
+            m_poweredOff = false;
+            m_powerOffProblem = reasonOf(error);
+        }
+        next();
+    });
+}
+
+void SafeRemoval::finish(Outcome outcome, const QString &text)
+{
+    m_running = false;
+    Result result{outcome, text};
+    if (outcome == Outcome::NoService)
+        result.text =
+            tr("There is no disk service (UDisks2) here: unmount the player with your system's own tools "
+               "before you unplug it.");
+    Q_EMIT finished(result);
 }

@@ -1,22 +1,23 @@
 // SPDX-License-Identifier: MIT
-// A stand-in for the system's disk service on a private bus: one drive with one volume per mount point
-// given. It prints each call it answers, and with "busy" refuses to unmount, as UDisks2 does while a
-// file on the volume is open.
-//   fake-udisks ADDRESS ok|busy|nopoweroff MOUNTPOINT...
+// A stand-in for the system's disk service on a private bus, for what the real one cannot show here:
+// a player's memory and card as sibling drives of one USB device, power-off, and refusals. It prints
+// each call it answers.
+//   fake-udisks ADDRESS MODE VOLUME...
+// MODE: ok, busy (unmounting is refused), nopoweroff (the drives can only be ejected), poweroff-fails.
+// VOLUME: MOUNTPOINT (the player's memory), card:MOUNTPOINT (its card), other:MOUNTPOINT (another USB
+// drive), system:MOUNTPOINT (a fixed system disk), loop:MOUNTPOINT (a loop device).
+#include "UDisks.h"
+
 #include <QCoreApplication>
-#include <QDBusAbstractAdaptor>
+#include <QDBusArgument>
 #include <QDBusConnection>
-#include <QDBusContext>
-#include <QDBusMetaType>
-#include <QDBusObjectPath>
+#include <QDBusMessage>
+#include <QDBusVirtualObject>
 #include <QFile>
-#include <QVariantMap>
 
 #include <cstdio>
 
 namespace {
-
-QString g_mode;
 
 void say(const QString &line)
 {
@@ -24,126 +25,124 @@ void say(const QString &line)
     std::fflush(stdout);
 }
 
+QDBusObjectPath objectPath(const QString &kind, const QString &name)
+{
+    return QDBusObjectPath(UDisks::rootPath + u'/' + kind + u'/' + name);
+}
+
 } // namespace
 
-class FakeObject : public QObject, public QDBusContext
+class FakeService : public QDBusVirtualObject
 {
-    Q_OBJECT
-};
-
-class ManagerAdaptor : public QDBusAbstractAdaptor
-{
-    Q_OBJECT
-    Q_CLASSINFO("D-Bus Interface", "org.freedesktop.UDisks2.Manager")
-
 public:
-    ManagerAdaptor(QObject *parent, QList<QDBusObjectPath> blocks) : QDBusAbstractAdaptor(parent), m_blocks(blocks) {}
-
-public Q_SLOTS:
-    QList<QDBusObjectPath> GetBlockDevices(const QVariantMap &) { return m_blocks; }
-
-private:
-    QList<QDBusObjectPath> m_blocks;
-};
-
-class BlockAdaptor : public QDBusAbstractAdaptor
-{
-    Q_OBJECT
-    Q_CLASSINFO("D-Bus Interface", "org.freedesktop.UDisks2.Block")
-    Q_PROPERTY(QDBusObjectPath Drive READ drive)
-
-public:
-    explicit BlockAdaptor(QObject *parent) : QDBusAbstractAdaptor(parent) {}
-    QDBusObjectPath drive() const { return QDBusObjectPath(QStringLiteral("/org/freedesktop/UDisks2/drives/Sansa")); }
-};
-
-class FilesystemAdaptor : public QDBusAbstractAdaptor
-{
-    Q_OBJECT
-    Q_CLASSINFO("D-Bus Interface", "org.freedesktop.UDisks2.Filesystem")
-    Q_PROPERTY(QByteArrayList MountPoints READ mountPoints)
-
-public:
-    FilesystemAdaptor(FakeObject *parent, const QString &mountPoint)
-        : QDBusAbstractAdaptor(parent), m_object(parent), m_mountPoint(mountPoint)
+    FakeService(QString mode, const QStringList &volumes) : m_mode(std::move(mode))
     {
-    }
-    QByteArrayList mountPoints() const { return {QFile::encodeName(m_mountPoint) + '\0'}; }
-
-public Q_SLOTS:
-    void Unmount(const QVariantMap &)
-    {
-        if (g_mode == u"busy") {
-            say(QStringLiteral("refused Unmount ") + m_mountPoint);
-            m_object->sendErrorReply(QStringLiteral("org.freedesktop.UDisks2.Error.DeviceBusy"),
-                                     QStringLiteral("Error unmounting %1: target is busy").arg(m_mountPoint));
-            return;
+        int partition = 0;
+        for (const QString &volume : volumes) {
+            const QString kind = volume.contains(u':') ? volume.section(u':', 0, 0) : u"player"_qs;
+            const QString mountPoint = volume.contains(u':') ? volume.section(u':', 1) : volume;
+            const QString drive = kind == u"player"   ? u"Sansa"_qs
+                                  : kind == u"card"   ? u"SansaCard"_qs
+                                  : kind == u"other"  ? u"Stick"_qs
+                                  : kind == u"system" ? u"Disk"_qs
+                                                      : QString();
+            if (!drive.isEmpty() && !m_objects.contains(objectPath(u"drives"_qs, drive)))
+                addDrive(drive, kind);
+            const QString name = kind == u"loop" ? u"loop0"_qs : u"sd"_qs + QChar(u'b' + partition++) + u'1';
+            QVariantMap block{
+                {u"Device"_qs, QFile::encodeName(u"/dev/"_qs + name) + '\0'},
+                {u"IdLabel"_qs, mountPoint.section(u'/', -1)},
+                {u"IdType"_qs, kind == u"system" ? u"ext4"_qs : u"vfat"_qs},
+                {u"HintSystem"_qs, kind == u"system"},
+                {u"HintIgnore"_qs, false},
+                {u"ReadOnly"_qs, false},
+                {u"Drive"_qs, QVariant::fromValue(drive.isEmpty() ? QDBusObjectPath(u"/"_qs)
+                                                                  : objectPath(u"drives"_qs, drive))}};
+            UDisks::Interfaces interfaces{
+                {UDisks::blockInterface, block},
+                {UDisks::filesystemInterface,
+                 {{u"MountPoints"_qs,
+                   QVariant::fromValue(QByteArrayList{QFile::encodeName(mountPoint) + '\0'})}}}};
+            if (kind == u"loop")
+                interfaces.insert(UDisks::loopInterface,
+                                  {{u"BackingFile"_qs, QByteArray("/tmp/player.img\0", 16)}});
+            m_objects.insert(objectPath(u"block_devices"_qs, name), interfaces);
+            m_mountPoints.insert(objectPath(u"block_devices"_qs, name).path(), mountPoint);
         }
-        say(QStringLiteral("Unmount ") + m_mountPoint);
     }
 
-private:
-    FakeObject *m_object;
-    QString m_mountPoint;
-};
+    QString introspect(const QString &) const override { return {}; }
 
-class DriveAdaptor : public QDBusAbstractAdaptor
-{
-    Q_OBJECT
-    Q_CLASSINFO("D-Bus Interface", "org.freedesktop.UDisks2.Drive")
-
-public:
-    DriveAdaptor(FakeObject *parent) : QDBusAbstractAdaptor(parent), m_object(parent) {}
-
-public Q_SLOTS:
-    void PowerOff(const QVariantMap &)
+    bool handleMessage(const QDBusMessage &message, const QDBusConnection &connection) override
     {
-        if (g_mode == u"nopoweroff") {
-            m_object->sendErrorReply(QStringLiteral("org.freedesktop.UDisks2.Error.Failed"),
-                                     QStringLiteral("No usb device"));
-            return;
+        const QString member = message.member();
+        const QString name = message.path().section(u'/', -1);
+        const bool noPrompt =
+            !message.arguments().isEmpty() && qdbus_cast<QVariantMap>(message.arguments().constFirst())
+                                                  .value(u"auth.no_user_interaction"_qs)
+                                                  .toBool();
+        const QString suffix = noPrompt ? u" [no prompt]"_qs : QString();
+        if (member == u"GetManagedObjects") {
+            connection.send(message.createReply(QVariant::fromValue(m_objects)));
+        } else if (member == u"Unmount") {
+            const QString mountPoint = m_mountPoints.value(message.path());
+            if (m_mode == u"busy") {
+                say(u"refused Unmount "_qs + mountPoint);
+                connection.send(
+                    message.createErrorReply(u"org.freedesktop.UDisks2.Error.DeviceBusy"_qs,
+                                             u"Error unmounting %1: target is busy"_qs.arg(mountPoint)));
+                return true;
+            }
+            say(u"Unmount "_qs + mountPoint + suffix);
+            connection.send(message.createReply());
+        } else if (member == u"PowerOff" && m_mode == u"poweroff-fails") {
+            connection.send(
+                message.createErrorReply(u"org.freedesktop.UDisks2.Error.Failed"_qs, u"No usb device"_qs));
+        } else if (member == u"PowerOff" || member == u"Eject" || member == u"Delete") {
+            say(member + u' ' + name + suffix);
+            connection.send(message.createReply());
+        } else {
+            return false;
         }
-        say(QStringLiteral("PowerOff"));
+        return true;
     }
 
 private:
-    FakeObject *m_object;
+    void addDrive(const QString &drive, const QString &kind)
+    {
+        const bool usb = kind != u"system";
+        const bool sansa = kind == u"player" || kind == u"card";
+        const QVariantMap properties{
+            {u"Vendor"_qs, sansa ? u"SanDisk"_qs : u"ATA"_qs},
+            {u"Model"_qs, sansa ? u"Sansa e250"_qs : drive},
+            {u"Removable"_qs, usb},
+            {u"MediaRemovable"_qs, usb},
+            {u"Ejectable"_qs, usb},
+            {u"CanPowerOff"_qs, usb && m_mode != u"nopoweroff"},
+            {u"ConnectionBus"_qs, usb ? u"usb"_qs : QString()},
+            {u"SiblingId"_qs, sansa ? u"/sys/devices/pci0000:00/usb1/1-2"_qs : QString()}};
+        m_objects.insert(objectPath(u"drives"_qs, drive), {{UDisks::driveInterface, properties}});
+    }
+
+    QString m_mode;
+    UDisks::Objects m_objects;
+    QHash<QString, QString> m_mountPoints;
 };
 
 int main(int argc, char *argv[])
 {
     QCoreApplication application(argc, argv);
     const QStringList arguments = application.arguments();
-    if (arguments.size() < 4)
+    if (arguments.size() < 3)
         return 2;
-    g_mode = arguments[2];
-    qDBusRegisterMetaType<QByteArrayList>();
+    UDisks::registerTypes();
     QDBusConnection bus = QDBusConnection::connectToBus(arguments[1], QStringLiteral("fake"));
-
-    QList<QDBusObjectPath> blocks;
-    // A block device with no file system on it, as a whole disk is.
-    auto *disk = new FakeObject;
-    new BlockAdaptor(disk);
-    blocks.append(QDBusObjectPath(QStringLiteral("/org/freedesktop/UDisks2/block_devices/sdb")));
-    bus.registerObject(blocks.last().path(), disk);
-    for (int i = 3; i < arguments.size(); ++i) {
-        auto *volume = new FakeObject;
-        new BlockAdaptor(volume);
-        new FilesystemAdaptor(volume, arguments[i]);
-        blocks.append(QDBusObjectPath(QStringLiteral("/org/freedesktop/UDisks2/block_devices/sdb%1").arg(i - 2)));
-        bus.registerObject(blocks.last().path(), volume);
-    }
-    auto *manager = new FakeObject;
-    new ManagerAdaptor(manager, blocks);
-    bus.registerObject(QStringLiteral("/org/freedesktop/UDisks2/Manager"), manager);
-    auto *drive = new FakeObject;
-    new DriveAdaptor(drive);
-    bus.registerObject(QStringLiteral("/org/freedesktop/UDisks2/drives/Sansa"), drive);
+    FakeService service(arguments[2], arguments.mid(3));
+    if (!bus.registerVirtualObject(UDisks::rootPath, &service, QDBusConnection::SubPath))
+        return 1;
     // Registered last, so that a client that sees the name finds every object.
-    if (!bus.registerService(QStringLiteral("org.freedesktop.UDisks2")))
+    if (!bus.registerService(UDisks::service))
         return 1;
     say(QStringLiteral("ready"));
     return application.exec();
 }
-
-#include "FakeUDisks.moc"

@@ -228,8 +228,8 @@ private Q_SLOTS:
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("usage");
         QTest::newRow("command line") << QStringLiteral(TRACKWRIGHT_CLI) << u"trackwright-cli"_qs
-                                      << u"Usage: trackwright-cli [--main DIR] [--sd DIR] [--ext LIST] "
-                                         u"[--delete-old] [--overwrite] [--quiet]\n"_qs;
+                                      << u"Usage: trackwright-cli [--main DIR] [--sd DIR | --card] [--ext LIST] "
+                                         u"[--delete-old] [--overwrite]\n"_qs;
 #ifdef TRACKWRIGHT_APP
         QTest::newRow("window") << QStringLiteral(TRACKWRIGHT_APP) << u"trackwright"_qs
                                 << u"Usage: "_qs + QStringLiteral(TRACKWRIGHT_APP) + u" [options] [PLAYER]\n"_qs;

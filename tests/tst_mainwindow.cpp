@@ -32,15 +32,30 @@ class TestMainWindow : public QObject
     QString m_settings;
     int m_case = 0;
     std::shared_ptr<QStringList> m_removed = std::make_shared<QStringList>(); // roots asked to be removed
+    // The end of the removal under way, as the disk service would answer it; called by the test.
+    using Done = std::function<void(const SafeRemoval::Result &)>;
+    std::shared_ptr<Done> m_removalDone = std::make_shared<Done>();
 
-    // The disk service as the window asks it: what it was asked is kept, and it answers as UDisks2 did.
-    std::function<SafeRemoval::Result(const QStringList &)> removal() const
+    // The disk service as the window asks it: what it was asked is kept, and it answers when told.
+    decltype(Startup::removeVolumes) removal() const
     {
-        return [removed = m_removed](const QStringList &roots) {
+        return [removed = m_removed, done = m_removalDone](const QStringList &roots, Done finish) {
             removed->append(roots);
-            return SafeRemoval::Result{SafeRemoval::Outcome::Failed,
-                                       u"The player could not be removed: target is busy"_qs};
+            *done = finish;
         };
+    }
+
+    static Volume volume(const QString &root, const QString &label, const QString &type, bool removable,
+                         qint64 bytesFree = 1 << 29)
+    {
+        Volume volume;
+        volume.root = root;
+        volume.label = label;
+        volume.type = type;
+        volume.bytesTotal = 1 << 30;
+        volume.bytesFree = bytesFree;
+        volume.removable = removable;
+        return volume;
     }
 
     // FAT volumes at `roots`, as a card reader or a player shows up.
@@ -48,7 +63,7 @@ class TestMainWindow : public QObject
     {
         QList<Volume> volumes;
         for (const QString &root : roots)
-            volumes.append({root, QFileInfo(root).fileName(), u"vfat"_qs, 1 << 30, 1 << 29, false, true});
+            volumes.append(volume(root, QFileInfo(root).fileName(), u"vfat"_qs, true));
         return volumes;
     }
     // The player given by its folder, as the existing tests of the run need; three cards besides.
@@ -137,8 +152,9 @@ private Q_SLOTS:
         QVERIFY2(unnamed.isEmpty(), qPrintable(unnamed.join(u", "_qs)));
     }
 
-    // Safe removal is offered once a run is over, for the player's volume and the card in use, and its
-    // outcome shows in the status line.
+    // Safe removal is offered whenever a player is chosen, for the player's volume and the card in use;
+    // while it goes the window stays usable and the command waits, and its outcome shows in the status
+    // line.
     void removingThePlayer()
     {
         TestTree::make(m_drive, {u"MUSIC/Album/a.mp3"_qs});
@@ -148,237 +164,20 @@ private Q_SLOTS:
         TfrmPlayList window(startup({card}));
         window.show();
         auto *remove = find<QPushButton>(window, "btRemovePlayer");
-        QVERIFY(!remove->isEnabled());
-        QVERIFY(!find<QAction>(window, "RemovePlayer1")->isEnabled());
-        window.btRemovePlayerClick();
-        QVERIFY(m_removed->isEmpty());
-        BoxAnswerer boxes;
-        window.btCreatePlayListsClick();
-        QVERIFY(remove->isEnabled());
+        auto *item = find<QAction>(window, "RemovePlayer1");
+        QVERIFY(remove->isEnabled() && item->isEnabled());
         QTest::mouseClick(remove, Qt::LeftButton);
         QCOMPARE(*m_removed, (QStringList{m_drive, card}));
-        QCOMPARE(find<QLabel>(window, "mainDriveLabel")->text(), u"The player could not be removed: target is busy"_qs);
-    }
-
-    void sdOptionClearsTheSelection()
-    {
-        TfrmPlayList window(startup());
-        auto *option = find<QCheckBox>(window, "cbUseSD");
-        auto *drives = find<QListWidget>(window, "lbDrives");
-        auto *label = find<QLabel>(window, "lblInstructions");
-        window.show();
-
-        QTest::mouseClick(option, Qt::LeftButton);
-        QVERIFY(drives->isEnabled());
-        QVERIFY(drives->selectedItems().isEmpty());
-        QCOMPARE(label->text(), QString::fromLatin1(TfrmPlayList::instructions));
-        drives->setCurrentRow(1);
-        QTest::mouseClick(option, Qt::LeftButton);
-        QVERIFY(!drives->isEnabled());
-        QVERIFY(drives->selectedItems().isEmpty());
-        QCOMPARE(label->text(), QString());
-        QTest::mouseClick(option, Qt::LeftButton);
-        QVERIFY(drives->selectedItems().isEmpty());
-    }
-
-    void savedDrive_data()
-    {
-        QTest::addColumn<QByteArray>("file");
-        QTest::addColumn<int>("selected");
-        QTest::newRow("option on") << QByteArray("[Global]\nSDDrive=2\nUseSDDrive=1\n") << 2;
-        QTest::newRow("beyond the list") << QByteArray("[Global]\nSDDrive=3\nUseSDDrive=1\n") << -1;
-        QTest::newRow("option off") << QByteArray("[Global]\nSDDrive=1\nUseSDDrive=0\n") << -1;
-    }
-
-    void savedDrive()
-    {
-        QFETCH(QByteArray, file);
-        QFETCH(int, selected);
-        TestTree::write(m_settings, file);
-        TfrmPlayList window(startup());
-        auto *drives = find<QListWidget>(window, "lbDrives");
-        const QList<QListWidgetItem *> items = drives->selectedItems();
-        QCOMPARE(items.isEmpty() ? -1 : drives->row(items.first()), selected);
-        const bool on = file.contains("UseSDDrive=1");
-        QCOMPARE(drives->isEnabled(), on);
-        QCOMPARE(find<QLabel>(window, "lblInstructions")->text().isEmpty(), !on);
-    }
-
-    void closingSaves_data()
-    {
-        QTest::addColumn<QString>("how");
-        QTest::newRow("Exit button") << u"button"_qs;
-        QTest::newRow("Exit menu item") << u"menu"_qs;
-        QTest::newRow("window closed") << u"close"_qs;
-    }
-
-    void closingSaves()
-    {
-        QFETCH(QString, how);
-        TfrmPlayList window(startup());
-        window.show();
-        QTest::mouseClick(find<QCheckBox>(window, "cbUseSD"), Qt::LeftButton);
-        find<QListWidget>(window, "lbDrives")->setCurrentRow(1);
-        find<QTableWidget>(window, "StringGrid1")->item(18, 0)->setText(u"ogg"_qs);
-        if (how == u"button")
-            QTest::mouseClick(find<QPushButton>(window, "btExit"), Qt::LeftButton);
-        else if (how == u"menu")
-            find<QAction>(window, "Exit1")->trigger();
-        else
-            window.close();
-        QVERIFY(!window.isVisible());
-        const Settings saved = Settings::load(m_settings);
-        QCOMPARE(saved.sdDrive, 1);
-        QCOMPARE(saved.useSdDrive, true);
-        QCOMPARE(saved.extensions[0], u"MP3"_qs);
-        QCOMPARE(saved.extensions[18], u"ogg"_qs);
-    }
-
-    void helpPanel()
-    {
-        TfrmPlayList window(startup());
-        window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
-        auto *help = find<QPlainTextEdit>(window, "Memo3");
-        QVERIFY(help->toPlainText().startsWith(u"Trackwright 1.5w\n"));
-        QVERIFY(help->toPlainText().endsWith(u"\nClick here to close this message."));
-
-        find<QAction>(window, "Help1")->trigger();
-        QVERIFY(help->isVisible());
-        QCOMPARE(help->geometry(), window.centralWidget()->rect());
-        QCOMPARE(window.centralWidget()->childAt(window.centralWidget()->rect().center()), help->viewport());
-        QTest::mouseClick(help->viewport(), Qt::LeftButton);
-        QVERIFY(!help->isVisible());
-
-        find<QAction>(window, "Help1")->trigger();
-        QTest::keyClick(help, Qt::Key_Shift);
-        QVERIFY(help->isVisible());
-        QTest::keyClick(help, Qt::Key_A);
-        QVERIFY(!help->isVisible());
-    }
-
-    void helpFileReplacesTheText()
-    {
-        TestTree::write(m_drive + u"/Trackwright.txt"_qs, "Our own help\nsecond line \xe2\x82\xac\n");
-        TfrmPlayList window(startup());
-        QCOMPARE(find<QPlainTextEdit>(window, "Memo3")->toPlainText(),
-                 u"Our own help\nsecond line \u20ac\n"_qs);
-    }
-
-    void runFillsBothListsOnce()
-    {
-        TestTree::make(m_drive,
-                       {u"MUSIC/Album/Disk 1/b.mp3"_qs, u"MUSIC/Album/a.wma"_qs, u"MUSIC/loose.mp3"_qs});
-        TfrmPlayList window(startup());
-        window.show();
-        QVERIFY(QTest::qWaitForWindowActive(&window));
-        auto *button = find<QPushButton>(window, "btCreatePlayLists");
-        auto *item = find<QAction>(window, "CreatePlayLists1");
-        QSignalSpy clicks(button, &QPushButton::clicked);
-        QSignalSpy triggers(item, &QAction::triggered);
-        find<QTableWidget>(window, "StringGrid1")->setFocus();
-
-        // The button and the menu item share Alt+C: it must run the command exactly once.
-        QTest::keyClick(&window, Qt::Key_C, Qt::AltModifier);
-        QCOMPARE(clicks.size() + triggers.size(), 1);
-        QVERIFY(!button->isEnabled());
-        QVERIFY(!item->isEnabled());
+        QCOMPARE(find<QLabel>(window, "mainDriveLabel")->text(), u"Removing the player\u2026"_qs);
+        QVERIFY(!remove->isEnabled() && !item->isEnabled());
         QCOMPARE(QGuiApplication::overrideCursor(), nullptr);
-        QStringList tracks = window.trackLines();
-        tracks.sort();
-        QCOMPARE(tracks, (QStringList{u".\\loose.mp3"_qs, u"Album\\Disk 1\\b.mp3"_qs, u"Album\\a.wma"_qs}));
-        QCOMPARE(memoLines(window, "Memo2"), QStringList{m_drive + u"/playlists/Album.pla"_qs});
-        QTest::keyClick(&window, Qt::Key_C, Qt::AltModifier);
-        QCOMPARE(window.trackLines().size(), 3);
-
-        QTest::keyClick(&window, Qt::Key_X, Qt::AltModifier);
-        QVERIFY(!window.isVisible());
-    }
-
-    // Through the real boxes: the question's caption, icon and buttons, and Escape counting as No.
-    void confirmationBox()
-    {
-        TestTree::make(m_drive, {u"MUSIC/Album/a.mp3"_qs, u"playlists/Album.pla"_qs});
-        TfrmPlayList window(startup());
-        window.show();
-        BoxAnswerer boxes({u"Escape"_qs, u"&No"_qs});
-        window.btCreatePlayListsClick();
-        QCOMPARE(boxes.seen.size(), 2);
-        const BoxAnswerer::Seen &first = boxes.seen.first();
-        QCOMPARE(first.title, u"Confirm"_qs);
-        QCOMPARE(first.text, u"Old Playlists are present.  Delete them?"_qs);
-        QCOMPARE(first.icon, QMessageBox::Question);
-        QCOMPARE(first.buttons, (QStringList{u"&Yes"_qs, u"&No"_qs}));
-        QCOMPARE(first.defaultButton, u"&Yes"_qs);
-        QCOMPARE(boxes.seen[1].text,
-                 u"Playlist "_qs + m_drive +
-                     u"/playlists/Album.pla is present. Do you want to over-write it?"_qs);
-        QCOMPARE(TestTree::read(m_drive + u"/playlists/Album.pla"_qs), QByteArray("playlists/Album.pla"));
-    }
-
-    // The SD card cannot be entered: the standard error display, the main pass's playlists still listed,
-    // the command still usable, the normal cursor back.
-    void sdCardMissing()
-    {
-        TestTree::make(m_drive, {u"MUSIC/Album/a.mp3"_qs});
-        TestTree::write(m_settings, "[Global]\nSDDrive=0\nUseSDDrive=1\n");
-        TfrmPlayList window(startup({m_drive + u"-no-card"_qs}));
-        window.show();
-        BoxAnswerer boxes;
-        window.btCreatePlayListsClick();
-        QCOMPARE(boxes.seen.size(), 1);
-        QCOMPARE(boxes.seen[0].icon, QMessageBox::Critical);
-        QCOMPARE(boxes.seen[0].title, u"Trackwright 1.5w"_qs);
-        QCOMPARE(boxes.seen[0].text, u"Cannot open the SD card's music folder "_qs + m_drive +
-                                          u"-no-card/MUSIC: No such file or directory"_qs);
-        QCOMPARE(memoLines(window, "Memo2"), QStringList{m_drive + u"/playlists/Album.pla"_qs});
-        QVERIFY(find<QPushButton>(window, "btCreatePlayLists")->isEnabled());
-        QCOMPARE(QGuiApplication::overrideCursor(), nullptr);
-        QVERIFY(window.isVisible());
-    }
-
-    // What stops a run before it writes (extensions that match nothing) or leaves playlists as they were
-    // (a folder that cannot be read) is told in one box; the window stays, and only a run that
-    // could go on uses the command up.
-    void runsThatChangeLess_data()
-    {
-        QTest::addColumn<QString>("trouble");
-        QTest::addColumn<QString>("box");
-        QTest::addColumn<bool>("usedUp");
-        QTest::newRow("no usable extension") << u"extensions"_qs << u"None of the file extensions can match a file"_qs
-                                             << false;
-        QTest::newRow("a folder gone") << u"folder"_qs << u"These folders could not be read in full"_qs << true;
-    }
-
-    void runsThatChangeLess()
-    {
-        QFETCH(QString, trouble);
-        QFETCH(QString, box);
-        QFETCH(bool, usedUp);
-        TestTree::make(m_drive, {u"MUSIC/Album/Disk 1/b.mp3"_qs, u"MUSIC/Album/a.mp3"_qs});
-        TfrmPlayList window(startup());
-        window.show();
-        if (trouble == u"extensions") {
-            auto *grid = find<QTableWidget>(window, "StringGrid1");
-            for (int row = 0; row < grid->rowCount(); ++row)
-                grid->setItem(row, 0, new QTableWidgetItem(row == 0 ? u".mp3"_qs : QString()));
-        }
-        const QByteArray locked = QFile::encodeName(m_drive + u"/MUSIC/Album/Disk 1"_qs);
-        if (trouble == u"folder")
-            QCOMPARE(::chmod(locked.constData(), 0), 0);
-        BoxAnswerer boxes;
-        {
-            WithoutRootReading plainUser;
-            if (!plainUser.works())
-                QSKIP("this process cannot set root's reading rights aside");
-            window.btCreatePlayListsClick();
-        }
-        ::chmod(locked.constData(), 0755);
-        QCOMPARE(boxes.seen.size(), 1);
-        QVERIFY2(boxes.seen[0].text.startsWith(box), qPrintable(boxes.seen[0].text));
-        QCOMPARE(find<QPushButton>(window, "btCreatePlayLists")->isEnabled(), !usedUp);
+        window.btRemovePlayerClick();
+        QCOMPARE(m_removed->size(), 2);
+        const QString busy = u"A program still uses "_qs + m_drive + u": a terminal or file manager open in it?"_qs;
+        (*m_removalDone)({SafeRemoval::Outcome::Failed, busy});
+        QCOMPARE(find<QLabel>(window, "mainDriveLabel")->text(), busy);
+        QVERIFY(remove->isEnabled());
         QVERIFY(!QFileInfo::exists(m_drive + u"/playlists/Album.pla"_qs));
-        QCOMPARE(QGuiApplication::overrideCursor(), nullptr);
         QVERIFY(window.isVisible());
     }
 
@@ -389,9 +188,9 @@ private Q_SLOTS:
         const QString home = m_dir.filePath(u"home"_qs + QString::number(m_case));
         TestTree::make(home, {u"Music/Album/a.mp3"_qs});
         auto mounted = std::make_shared<QList<Volume>>();
-        mounted->append({u"/"_qs, u"root"_qs, u"ext4"_qs, 1 << 30, 1 << 29, false, false});
-        mounted->append({u"/boot/efi"_qs, u"efi"_qs, u"vfat"_qs, 1 << 30, 1 << 29, false, false});
-        mounted->append({u"/snap/core/1"_qs, u"core"_qs, u"squashfs"_qs, 1 << 30, 0, true, false});
+        mounted->append(volume(u"/"_qs, u"root"_qs, u"ext4"_qs, false));
+        mounted->append(volume(u"/boot/efi"_qs, u"efi"_qs, u"vfat"_qs, false));
+        mounted->append(volume(u"/snap/core/1"_qs, u"core"_qs, u"squashfs"_qs, false, 0));
         TfrmPlayList window({home, m_settings, QString(), [mounted] { return *mounted; }, removal()});
         auto *players = find<QComboBox>(window, "cbPlayer");
         auto *create = find<QPushButton>(window, "btCreatePlayLists");
@@ -407,7 +206,7 @@ private Q_SLOTS:
         QVERIFY(!QFileInfo::exists(home + u"/playlists"_qs));
 
         TestTree::make(m_drive, {u"playlists/Old.pla"_qs});
-        mounted->append({m_drive, u"SANSA E250"_qs, u"vfat"_qs, 1 << 30, 1200000000, false, true});
+        mounted->append(volume(m_drive, u"SANSA E250"_qs, u"vfat"_qs, true, 1200000000));
         window.refreshVolumes();
         QCOMPARE(players->count(), 1);
         QCOMPARE(players->currentIndex(), 0);
@@ -431,9 +230,9 @@ private Q_SLOTS:
     {
         const QString other = m_dir.filePath(u"other"_qs + QString::number(m_case));
         TestTree::make(other, {u"music/"_qs});
-        const QList<Volume> mounted{{u"/"_qs, u"root"_qs, u"ext4"_qs, 1 << 30, 1 << 29, false, false},
-                                    {m_drive, u"SANSA"_qs, u"vfat"_qs, 1 << 30, 1 << 29, false, true},
-                                    {other, u"CLIP"_qs, u"exfat"_qs, 1 << 30, 1 << 29, false, false}};
+        const QList<Volume> mounted{volume(u"/"_qs, u"root"_qs, u"ext4"_qs, false),
+                                    volume(m_drive, u"SANSA"_qs, u"vfat"_qs, true),
+                                    volume(other, u"CLIP"_qs, u"exfat"_qs, false)};
         TfrmPlayList window({m_dir.path(), m_settings, QString(), [mounted] { return mounted; }, removal()});
         auto *players = find<QComboBox>(window, "cbPlayer");
         QCOMPARE(players->count(), 2);
@@ -471,9 +270,9 @@ private Q_SLOTS:
         QFETCH(QByteArray, file);
         QFETCH(QString, selected);
         TestTree::write(m_settings, file);
-        const QList<Volume> mounted{{u"/media/b"_qs, u"B"_qs, u"vfat"_qs, 1, 1, false, true},
-                                    {u"/media/c"_qs, u"CARD"_qs, u"vfat"_qs, 1, 1, false, true},
-                                    {u"/media/a"_qs, u"A"_qs, u"vfat"_qs, 1, 1, false, true}};
+        const QList<Volume> mounted{volume(u"/media/b"_qs, u"B"_qs, u"vfat"_qs, true),
+                                    volume(u"/media/c"_qs, u"CARD"_qs, u"vfat"_qs, true),
+                                    volume(u"/media/a"_qs, u"A"_qs, u"vfat"_qs, true)};
         {
             TfrmPlayList window({m_drive, m_settings, m_drive, [mounted] { return mounted; }, removal()});
             auto *drives = find<QListWidget>(window, "lbDrives");

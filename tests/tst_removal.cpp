@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: MIT
-// Safe removal against a stand-in disk service on a private bus that the test starts: removed, a busy
-// volume, a folder that is no volume, a drive that cannot be powered off, and no service at all.
+// Safe removal against a stand-in disk service on a private bus that the test starts: the player with
+// its card, a busy volume, a folder that is no volume, the system's disk, drives that cannot be powered
+// off, a loop device, and no service at all.
 #include "SafeRemoval.h"
 
 #include <QDBusConnectionInterface>
+#include <QDir>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
@@ -31,7 +33,8 @@ private Q_SLOTS:
                    "<allow send_destination=\"*\" eavesdrop=\"true\"/><allow eavesdrop=\"true\"/>"
                    "<allow own=\"*\"/></policy></busconfig>\n");
         file.close();
-        m_daemon.start(u"dbus-daemon"_qs, {u"--config-file="_qs + config, u"--nofork"_qs, u"--print-address=1"_qs});
+        m_daemon.start(u"dbus-daemon"_qs,
+                       {u"--config-file="_qs + config, u"--nofork"_qs, u"--print-address=1"_qs});
         if (!m_daemon.waitForStarted(10000))
             QSKIP("dbus-daemon is not installed");
         QVERIFY(m_daemon.waitForReadyRead(10000));
@@ -47,31 +50,56 @@ private Q_SLOTS:
 
     void outcomes_data()
     {
-        QTest::addColumn<QString>("mode");          // of the stand-in service; empty: none runs
-        QTest::addColumn<QStringList>("volumes");   // what the service has mounted
-        QTest::addColumn<QStringList>("asked");     // what the program asks to remove
+        QTest::addColumn<QString>("mode");        // of the stand-in service; empty: none runs
+        QTest::addColumn<QStringList>("volumes"); // what the service has mounted
+        QTest::addColumn<QStringList>("asked");   // what the program asks to remove
+        QTest::addColumn<bool>("interactive");    // a password prompt could be answered
         QTest::addColumn<int>("outcome");
         QTest::addColumn<QString>("text");
-        QTest::addColumn<QStringList>("calls");     // what the service did, in order
-        const QStringList both{u"/media/me/SANSA"_qs, u"/media/me/CARD"_qs};
-        QTest::newRow("player and card removed")
-            << u"ok"_qs << both << both << int(SafeRemoval::Outcome::Removed)
-            << u"Player removed safely: you can unplug it"_qs
-            << QStringList{u"Unmount /media/me/SANSA"_qs, u"Unmount /media/me/CARD"_qs, u"PowerOff"_qs};
+        QTest::addColumn<QStringList>("calls"); // what the service did, in order
+        const QStringList player{u"/media/me/SANSA"_qs, u"card:/media/me/CARD"_qs,
+                                 u"other:/media/me/STICK"_qs, u"system:/"_qs};
+        const int removed = int(SafeRemoval::Outcome::Removed);
+        const int failed = int(SafeRemoval::Outcome::Failed);
+        const QString safely = u"Player removed safely: you can unplug it"_qs;
+        QTest::newRow("the player with its card, not in use")
+            << u"ok"_qs << player << QStringList{u"/media/me/SANSA"_qs} << true << removed << safely
+            << QStringList{u"Unmount /media/me/SANSA"_qs, u"Unmount /media/me/CARD"_qs, u"PowerOff Sansa"_qs};
+        QTest::newRow("no one to answer a password prompt")
+            << u"ok"_qs << player << QStringList{u"/media/me/SANSA/"_qs} << false << removed << safely
+            << QStringList{u"Unmount /media/me/SANSA [no prompt]"_qs,
+                           u"Unmount /media/me/CARD [no prompt]"_qs, u"PowerOff Sansa [no prompt]"_qs};
+        QTest::newRow("with a card in another reader")
+            << u"ok"_qs << player << QStringList{u"/media/me/SANSA"_qs, u"/media/me/STICK"_qs} << true
+            << removed << safely
+            << QStringList{u"Unmount /media/me/SANSA"_qs, u"Unmount /media/me/CARD"_qs,
+                           u"Unmount /media/me/STICK"_qs, u"PowerOff Sansa"_qs, u"PowerOff Stick"_qs};
         QTest::newRow("a busy volume")
-            << u"busy"_qs << both << QStringList{u"/media/me/SANSA/"_qs} << int(SafeRemoval::Outcome::Failed)
-            << u"The player could not be removed: Error unmounting /media/me/SANSA: target is busy"_qs
+            << u"busy"_qs << player << QStringList{u"/media/me/SANSA"_qs} << true << failed
+            << u"A program still uses /media/me/SANSA: a terminal or file manager open in it? Close it, then "
+               u"try "
+               u"again."_qs
             << QStringList{u"refused Unmount /media/me/SANSA"_qs};
         QTest::newRow("a folder that is no volume")
-            << u"ok"_qs << both << QStringList{u"/tmp/player"_qs} << int(SafeRemoval::Outcome::Failed)
+            << u"ok"_qs << player << QStringList{u"/tmp/player"_qs} << true << failed
             << u"/tmp/player is not a volume of the disk service (a folder, not a mounted drive); nothing was unmounted."_qs
             << QStringList();
+        QTest::newRow("the system's disk")
+            << u"ok"_qs << player << QStringList{u"/"_qs} << true << failed
+            << u"/ is on a system disk, not a removable player; nothing was unmounted."_qs << QStringList();
+        QTest::newRow("drives that can only be ejected")
+            << u"nopoweroff"_qs << player << QStringList{u"/media/me/SANSA"_qs} << true << removed << safely
+            << QStringList{u"Unmount /media/me/SANSA"_qs, u"Unmount /media/me/CARD"_qs, u"Eject Sansa"_qs};
         QTest::newRow("a drive that cannot be powered off")
-            << u"nopoweroff"_qs << both << both << int(SafeRemoval::Outcome::Removed)
+            << u"poweroff-fails"_qs << player << QStringList{u"/media/me/SANSA"_qs} << true << removed
             << u"Player unmounted (it could not be powered off: No usb device): you can unplug it"_qs
             << QStringList{u"Unmount /media/me/SANSA"_qs, u"Unmount /media/me/CARD"_qs};
+        QTest::newRow("a loop device")
+            << u"ok"_qs << QStringList{u"loop:/media/root/SANSA"_qs} << QStringList{u"/media/root/SANSA"_qs}
+            << true << removed << safely << QStringList{u"Unmount /media/root/SANSA"_qs, u"Delete loop0"_qs};
         QTest::newRow("no disk service")
-            << QString() << both << both << int(SafeRemoval::Outcome::NoService)
+            << QString() << player << QStringList{u"/media/me/SANSA"_qs} << true
+            << int(SafeRemoval::Outcome::NoService)
             << u"There is no disk service (UDisks2) here: unmount the player with your system's own tools "
                u"before you unplug it."_qs
             << QStringList();
@@ -82,10 +110,12 @@ private Q_SLOTS:
         QFETCH(QString, mode);
         QFETCH(QStringList, volumes);
         QFETCH(QStringList, asked);
+        QFETCH(bool, interactive);
         QFETCH(int, outcome);
         QFETCH(QString, text);
         QFETCH(QStringList, calls);
-        QDBusConnection bus = QDBusConnection::connectToBus(m_address, QString::fromLatin1(QTest::currentDataTag()));
+        QDBusConnection bus =
+            QDBusConnection::connectToBus(m_address, QString::fromLatin1(QTest::currentDataTag()));
         QVERIFY(bus.isConnected());
         QProcess fake;
         if (!mode.isEmpty()) {
@@ -93,15 +123,38 @@ private Q_SLOTS:
             QVERIFY(fake.waitForReadyRead(10000));
             QCOMPARE(fake.readLine().trimmed(), QByteArray("ready"));
         }
-        const SafeRemoval::Result result = SafeRemoval(bus).remove(asked);
+        const SafeRemoval::Result result = SafeRemoval(bus).remove(asked, interactive);
         QCOMPARE(int(result.outcome), outcome);
         QCOMPARE(result.text, text);
         if (!mode.isEmpty()) {
             fake.kill();
             fake.waitForFinished();
-            const QStringList did = QString::fromUtf8(fake.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
+            const QStringList did =
+                QString::fromUtf8(fake.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
             QCOMPARE(did, calls);
         }
+        QDBusConnection::disconnectFromBus(bus.name());
+    }
+
+    // Started from inside the player (a terminal in its folder), the program moves off it before it asks
+    // for the unmount, which would otherwise fail: its own working folder would keep the volume busy.
+    void leavesThePlayerFirst()
+    {
+        QDBusConnection bus = QDBusConnection::connectToBus(m_address, u"leaves"_qs);
+        const QString player = m_dir.filePath(u"SANSA"_qs);
+        QVERIFY(QDir().mkpath(player + u"/MUSIC"_qs));
+        QProcess fake;
+        fake.start(QStringLiteral(FAKE_UDISKS), QStringList{m_address, u"ok"_qs, player});
+        QVERIFY(fake.waitForReadyRead(10000));
+        const QString before = QDir::currentPath();
+        QVERIFY(QDir::setCurrent(player + u"/MUSIC"_qs));
+        const SafeRemoval::Result result = SafeRemoval(bus).remove({player}, true);
+        const QString after = QDir::currentPath();
+        QDir::setCurrent(before);
+        QCOMPARE(int(result.outcome), int(SafeRemoval::Outcome::Removed));
+        QVERIFY2(!after.startsWith(player), qPrintable(after));
+        fake.kill();
+        fake.waitForFinished();
         QDBusConnection::disconnectFromBus(bus.name());
     }
 };

@@ -12,8 +12,8 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
-#include <QComboBox>
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
@@ -33,14 +33,11 @@
 #include <QStatusBar>
 #include <QTableWidget>
 #include <QTextBlock>
-#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
 
 constexpr int extensionRows = Settings::extensionCount;
-// How often the mount list is read again, to notice a player plugged in or removed.
-constexpr int volumeMilliseconds = 2000;
 constexpr int rootRole = Qt::UserRole;
 constexpr int labelRole = Qt::UserRole + 1;
 
@@ -71,8 +68,17 @@ const char TfrmPlayList::instructions[] =
 
 Startup Startup::fromSystem(const QString &player)
 {
-    return {QDir::currentPath(), Settings::defaultPath(), player, &Volumes::fromEnvironment,
-            [](const QStringList &roots) { return SafeRemoval().remove(roots); }};
+    const auto remove = [](const QStringList &roots, std::function<void(const SafeRemoval::Result &)> done) {
+        auto *removal = new SafeRemoval;
+        QObject::connect(removal, &SafeRemoval::finished, removal,
+                         [removal, done](const SafeRemoval::Result &result) {
+                             removal->deleteLater();
+                             done(result);
+                         });
+        // The window's user can answer the system's password prompt.
+        removal->start(roots, true);
+    };
+    return {QDir::currentPath(), Settings::defaultPath(), player, {}, remove};
 }
 
 TfrmPlayList::TfrmPlayList(Startup startup, QWidget *parent)
@@ -303,11 +309,11 @@ void TfrmPlayList::connectControls()
 
 void TfrmPlayList::FormCreate()
 {
-    m_volumes = m_startup.volumes ? m_startup.volumes() : QList<Volume>();
-    const PlayerChoice choice = choosePlayer(m_startup.player, m_startup.currentDir, m_volumes);
-    if (choice.kind == PlayerChoice::Kind::Given || choice.kind == PlayerChoice::Kind::CurrentVolume)
+    m_watcher = new PlayerWatcher(m_startup.volumes, this);
+    const PlayerChoice choice = m_watcher->choose(m_startup.player, m_startup.currentDir);
+    if (choice.kind == PlayerChoice::Kind::Given)
         m_givenPlayer = choice.root;
-    refreshVolumes();
+    fillPlayers();
     if (!choice.root.isEmpty()) {
         cbPlayer->setCurrentIndex(cbPlayer->findData(choice.root, rootRole));
         m_run->setMainDrive(choice.root);
@@ -332,9 +338,7 @@ void TfrmPlayList::FormCreate()
     Loading = false;
 
     usePlayer(mainDrive());
-    auto *volumeTimer = new QTimer(this);
-    connect(volumeTimer, &QTimer::timeout, this, &TfrmPlayList::refreshVolumes);
-    volumeTimer->start(volumeMilliseconds);
+    connect(m_watcher, &PlayerWatcher::changed, this, &TfrmPlayList::volumesChanged);
     m_started = true;
 
     QFile help(QDir(m_startup.currentDir).filePath(QStringLiteral("Trackwright.txt")));
@@ -410,62 +414,47 @@ void TfrmPlayList::selectSavedDrive(const QString &name, int position)
             }
         }
     }
-    if (position >= 0 && position < lbDrives->count())
+    if (position >= 0 && position < lbDrives->count()) {
         lbDrives->setCurrentRow(position);
+        return;
+    }
+    // No saved choice applies: the player's own card, which the list shows first.
+    const Player *player = playerAt(mainDrive(), m_watcher->players());
+    if (player && !player->cards.isEmpty() && lbDrives->count() > 0)
+        lbDrives->setCurrentRow(0);
 }
 
 void TfrmPlayList::refreshVolumes()
 {
-    // Not while a run is using the lists.
-    if (m_host->busy() || !m_startup.volumes)
+    m_watcher->refresh();
+}
+
+void TfrmPlayList::volumesChanged()
+{
+    // Not while a run is using the lists: they are brought up to date once it is over.
+    if (m_host->busy())
         return;
-    if (m_started)
-        m_volumes = m_startup.volumes();
-
-    // A volume's root is looked into once, when it appears, and only for volumes that may be a
-    // player: the user's own disks are never woken for it.
-    QHash<QString, bool> seen;
-    QList<Volume> players;
-    for (const Volume &volume : std::as_const(m_volumes)) {
-        if (!Volumes::isCandidate(volume))
-            continue;
-        const auto known = m_holdsMusic.constFind(volume.root);
-        const bool music = known != m_holdsMusic.cend() ? *known : Volumes::holdsMusic(volume.root);
-        seen.insert(volume.root, music);
-        if (music)
-            players.append(volume);
-    }
-    m_holdsMusic = seen;
-
-    const auto roots = [](const QList<Volume> &list) {
-        QStringList out;
-        for (const Volume &volume : list)
-            out.append(volume.root + u'|' + volume.label);
-        return out;
-    };
-    const bool playersChanged = roots(players) != roots(m_players) || cbPlayer->count() == 0;
-    m_players = players;
-    if (playersChanged)
-        fillPlayers();
-    if (m_started)
-        fillDrives(selectedDrive() >= 0 ? lbDrives->item(selectedDrive())->data(rootRole).toString() : QString());
+    fillPlayers();
+    fillDrives(selectedDrive() >= 0 ? lbDrives->item(selectedDrive())->data(rootRole).toString() : QString());
+    updateCommands();
 }
 
 void TfrmPlayList::fillPlayers()
 {
     const QString current = mainDrive();
     cbPlayer->clear();
-    if (!m_givenPlayer.isEmpty() &&
-        std::none_of(m_players.begin(), m_players.end(), [&](const Volume &v) { return v.root == m_givenPlayer; })) {
-        const Volume *volume = Volumes::volumeOf(m_givenPlayer, m_volumes);
+    const QList<Player> &players = m_watcher->players();
+    if (!m_givenPlayer.isEmpty() && !playerAt(m_givenPlayer, players)) {
+        const Volume *volume = Volumes::volumeOf(m_givenPlayer, m_watcher->volumes());
         Volume shown;
         shown.root = m_givenPlayer;
-        shown.label = QFileInfo(m_givenPlayer).fileName().isEmpty() ? m_givenPlayer : QFileInfo(m_givenPlayer).fileName();
+        shown.label = QFileInfo(m_givenPlayer).fileName().isEmpty() ? m_givenPlayer
+                                                                    : QFileInfo(m_givenPlayer).fileName();
         shown.bytesFree = volume ? volume->bytesFree : 0;
         cbPlayer->addItem(Volumes::describe(shown), m_givenPlayer);
     }
-    for (const Volume &player : std::as_const(m_players))
-        cbPlayer->addItem(Volumes::describe(player), player.root);
+    for (const Player &player : players)
+        cbPlayer->addItem(Volumes::describe(player.volume), player.volume.root);
 
     int index = current.isEmpty() ? -1 : cbPlayer->findData(current, rootRole);
     // A player plugged in while none is chosen is taken when it is the only one.
@@ -479,7 +468,7 @@ void TfrmPlayList::fillPlayers()
 
 void TfrmPlayList::fillDrives(const QString &keepRoot)
 {
-    const QList<Volume> cards = Volumes::sdCards(m_volumes, mainDrive());
+    const QList<Volume> cards = sdCards(m_watcher->volumes(), m_watcher->players(), mainDrive());
     QStringList wanted;
     for (const Volume &card : cards)
         wanted.append(Volumes::describeShort(card));
@@ -517,18 +506,23 @@ void TfrmPlayList::updateCommands()
 {
     QString reason;
     if (mainDrive().isEmpty())
-        reason = m_players.size() > 1
-                     ? tr("Several players are connected: choose yours in the Player list above.")
-                     : tr("No player found. Connect your player with its USB cable in MSC (USB drive) "
-                                      "mode and wait until it shows up here, or click Choose Folder\u2026 to "
-                                      "pick its folder.");
+        reason =
+            m_watcher->players().size() > 1
+                ? tr("Several players are connected: choose yours in the Player list above.")
+            : m_watcher->mtpPlayer()
+                ? tr("A SanDisk player is connected in its MTP mode, which shows no drive: switch its USB "
+                     "mode to MSC (Settings, USB Mode on the player) and plug it in again.")
+                : tr("No player found. Connect your player with its USB cable in MSC (USB drive) "
+                     "mode and wait until it shows up here, or click Choose Folder\u2026 to "
+                     "pick its folder.");
     m_playerHint->setText(reason);
     m_playerHint->setVisible(!reason.isEmpty());
     const bool enabled = !m_runCompleted && reason.isEmpty();
     btCreatePlayLists->setEnabled(enabled);
     CreatePlayLists1->setEnabled(enabled);
     btCreatePlayLists->setToolTip(reason);
-    const bool removable = m_runEnded && !mainDrive().isEmpty();
+    const bool removable =
+        !m_host->busy() && !m_removing && !mainDrive().isEmpty() && m_startup.removeVolumes;
     btRemovePlayer->setEnabled(removable);
     RemovePlayer1->setEnabled(removable);
     if (!reason.isEmpty())
@@ -558,7 +552,6 @@ void TfrmPlayList::btCreatePlayListsClick()
     m_run->setRockboxPlaylists(cbRockbox->isChecked());
     const PlaylistRun::Status status = m_run->run(sdDrive, extensionCells());
     m_host->flush();
-    m_runEnded = true;
     updateCommands();
     if (status == PlaylistRun::Status::Completed) {
         m_runCompleted = true;
@@ -571,17 +564,24 @@ void TfrmPlayList::btCreatePlayListsClick()
 
 void TfrmPlayList::btRemovePlayerClick()
 {
-    // Never while a run writes, nor before one: the command belongs to the end of a session.
-    if (m_host->busy() || !m_runEnded || mainDrive().isEmpty() || !m_startup.removeVolumes)
+    // Never while a run writes, nor twice at once.
+    if (m_host->busy() || m_removing || mainDrive().isEmpty() || !m_startup.removeVolumes)
         return;
-    QStringList roots{Volumes::volumeRoot(mainDrive(), m_volumes)};
+    QStringList roots{Volumes::volumeRoot(mainDrive(), m_watcher->volumes())};
     const int drive = selectedDrive();
     if (drive >= 0)
-        roots.append(Volumes::volumeRoot(lbDrives->item(drive)->data(rootRole).toString(), m_volumes));
-    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-    const SafeRemoval::Result result = m_startup.removeVolumes(roots);
-    QGuiApplication::restoreOverrideCursor();
-    m_mainDriveLabel->setText(result.text);
+        roots.append(
+            Volumes::volumeRoot(lbDrives->item(drive)->data(rootRole).toString(), m_watcher->volumes()));
+    // The unmount waits for the device's cache, and the system may ask for a password: the window stays
+    // usable meanwhile.
+    m_removing = true;
+    updateCommands();
+    m_mainDriveLabel->setText(tr("Removing the player\u2026"));
+    m_startup.removeVolumes(roots, [this](const SafeRemoval::Result &result) {
+        m_removing = false;
+        updateCommands();
+        m_mainDriveLabel->setText(result.text);
+    });
 }
 
 void TfrmPlayList::btExitClick()
@@ -667,38 +667,50 @@ void TfrmPlayList::copyTracks()
 QString TfrmPlayList::builtInHelp()
 {
     return tr("Trackwright %1\n"
-        "\n"
-        "1. Connect your player and start Trackwright (or copy it to the player's main drive and start it\n"
-        "   from there). It finds the player by itself: the Player list at the top shows it. With several\n"
-        "   players connected, choose yours there; Choose Folder... takes any folder that holds MUSIC.\n"
-        "\n"
-        "2. A Sansa E200 series player must be set to its mass-storage (MSC) mode so that it shows up as a\n"
-        "   drive. Other players have not been tried.\n"
-        "\n"
-        "3. Copy your tracks into folders inside the MUSIC folder of the main drive and, if you have one,\n"
-        "   of the SD card, before you make the playlists.\n"
-        "\n"
-        "4. One playlist is made for every top-level folder inside MUSIC, and the tracks of its sub-folders\n"
-        "   are included in order. For example \\MUSIC\\Top Folder holding \\MUSIC\\Top Folder\\Disk 1 and\n"
-        "   \\MUSIC\\Top Folder\\Disk 2 gives one playlist, Top Folder.pla. Numbers in names are compared\n"
-        "   by value, so 9, 10 and 11 come in that order and not as 10, 11, 9.\n"
-        "\n"
-        "5. With an SD card, tick Use SD Drive and select its drive in the list. Audio files other than MP3\n"
-        "   and WMA need their extensions (without the dot) in the Include File Extensions list.\n"
-        "\n"
-        "6. Click Create Play Lists. The tracks taken are shown in the list on the left, the playlists\n"
-        "   created in the list on the right. If you also run Rockbox on the player, tick Also write\n"
-        "   Rockbox playlists: each playlist then gets a .m3u8 beside it, which Rockbox plays.\n"
-        "\n"
-        "7. To change the order of a playlist's tracks, double-click its name in the right-hand list. An\n"
-        "   editor opens in which you drag tracks up or down (or move the selected one with Ctrl+Up and\n"
-        "   Ctrl+Down); OK saves the playlist.\n"
-        "\n"
-        "8. When you are done, click Safely Remove Player before you unplug it: everything written is\n"
-        "   then on the player, which rebuilds its library once unplugged.\n"
-        "\n"
-        "9. Trackwright comes without any guarantee; you use it at your own risk.\n"
-        "\n"
-        "Click here to close this message.")
+              "\n"
+              "1. Connect your player and start Trackwright (or copy it to the player's main drive and start "
+              "it\n"
+              "   from there). It finds the player by itself: the Player list at the top shows it. With "
+              "several\n"
+              "   players connected, choose yours there; Choose Folder... takes any folder that holds "
+              "MUSIC.\n"
+              "\n"
+              "2. A Sansa E200 series player must be set to its mass-storage (MSC) mode so that it shows up "
+              "as a\n"
+              "   drive. Other players have not been tried.\n"
+              "\n"
+              "3. Copy your tracks into folders inside the MUSIC folder of the main drive and, if you have "
+              "one,\n"
+              "   of the SD card, before you make the playlists.\n"
+              "\n"
+              "4. One playlist is made for every top-level folder inside MUSIC, and the tracks of its "
+              "sub-folders\n"
+              "   are included in order. For example \\MUSIC\\Top Folder holding \\MUSIC\\Top Folder\\Disk 1 "
+              "and\n"
+              "   \\MUSIC\\Top Folder\\Disk 2 gives one playlist, Top Folder.pla. Numbers in names are "
+              "compared\n"
+              "   by value, so 9, 10 and 11 come in that order and not as 10, 11, 9.\n"
+              "\n"
+              "5. With an SD card, tick Use SD Drive and select its drive in the list. Audio files other "
+              "than MP3\n"
+              "   and WMA need their extensions (without the dot) in the Include File Extensions list.\n"
+              "\n"
+              "6. Click Create Play Lists. The tracks taken are shown in the list on the left, the "
+              "playlists\n"
+              "   created in the list on the right. If you also run Rockbox on the player, tick Also write\n"
+              "   Rockbox playlists: each playlist then gets a .m3u8 beside it, which Rockbox plays.\n"
+              "\n"
+              "7. To change the order of a playlist's tracks, double-click its name in the right-hand list. "
+              "An\n"
+              "   editor opens in which you drag tracks up or down (or move the selected one with Ctrl+Up "
+              "and\n"
+              "   Ctrl+Down); OK saves the playlist.\n"
+              "\n"
+              "8. When you are done, click Safely Remove Player before you unplug it: everything written is\n"
+              "   then on the player, which rebuilds its library once unplugged.\n"
+              "\n"
+              "9. Trackwright comes without any guarantee; you use it at your own risk.\n"
+              "\n"
+              "Click here to close this message.")
         .arg(QStringLiteral(TRACKWRIGHT_VERSION));
 }

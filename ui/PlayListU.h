@@ -1,10 +1,9 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "PlayerWatcher.h"
 #include "SafeRemoval.h"
-#include "Volumes.h"
 
-#include <QHash>
 #include <QMainWindow>
 
 #include <functional>
@@ -32,9 +31,12 @@ struct Startup
     QString currentDir;      // the folder the program was started from
     QString settingsPath;    // the settings file
     QString player;          // the player's folder given on the command line; empty: found
-    Volumes::Source volumes; // the mounted volumes, read again while the window is open
-    // Removes the volumes at the given roots safely (the system's disk service by default).
-    std::function<SafeRemoval::Result(const QStringList &roots)> removeVolumes;
+    // The mounted volumes, read again by refreshVolumes(); empty: the system's, followed as they change.
+    Volumes::Source volumes;
+    // Starts removing the volumes at the given roots safely (the system's disk service by default) and
+    // calls `done` with the outcome once it is over.
+    std::function<void(const QStringList &roots, std::function<void(const SafeRemoval::Result &)> done)>
+        removeVolumes;
 
     static Startup fromSystem(const QString &player);
 };
@@ -64,7 +66,7 @@ public Q_SLOTS:
     void Help1Click();
     void Memo2DblClick();
     void btChooseFolderClick();
-    // Unmounts the player (and the SD card in use) and powers it off, once a run is over.
+    // Unmounts the player (with its card, and the SD card in use) and powers it off, while no run goes.
     void btRemovePlayerClick();
     // Reads the mounted volumes again: a player or card plugged in or removed shows in the lists.
     void refreshVolumes();
@@ -86,6 +88,8 @@ private:
     void FormClose();
     void Memo3Click();
     void usePlayer(const QString &root);
+    // The players and cards as the watcher now sees them.
+    void volumesChanged();
     void fillPlayers();
     void fillDrives(const QString &keepRoot);
     void selectSavedDrive(const QString &name, int position);
@@ -103,10 +107,8 @@ private:
     std::unique_ptr<PlaylistRun> m_run; // holds the main drive in use between runs too
     bool Loading = false;
     bool m_runCompleted = false;
-    bool m_runEnded = false; // a run has been made: the player may be removed
-    QList<Volume> m_volumes;
-    QHash<QString, bool> m_holdsMusic; // root of each candidate volume looked into, and what was found
-    QList<Volume> m_players;
+    bool m_removing = false; // a safe removal is under way
+    PlayerWatcher *m_watcher = nullptr;
     QString m_givenPlayer;             // a folder given or chosen, shown among the players
     bool m_started = false; // start-up is over: the lists now follow the volumes as they change
 

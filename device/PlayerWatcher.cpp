@@ -1,0 +1,134 @@
+// SPDX-License-Identifier: MIT
+#include "PlayerWatcher.h"
+
+#include "SystemVolumes.h"
+#include "UDisks.h"
+
+#include <QDBusConnection>
+#include <QSocketNotifier>
+#include <QTimer>
+
+#ifdef Q_OS_LINUX
+#include <fcntl.h>
+#include <unistd.h>
+#endif
+
+namespace {
+
+// What tells one set of volumes from another for the lists shown; free space changes all the time.
+QStringList keys(const QList<Volume> &volumes)
+{
+    QStringList out;
+    for (const Volume &volume : volumes)
+        out.append(volume.root + u'|' + volume.label + u'|' + volume.type + u'|' + volume.deviceGroup + u'|' +
+                   QString::number(volume.unit) + u'|' + volume.model);
+    return out;
+}
+
+} // namespace
+
+PlayerWatcher::PlayerWatcher(Volumes::Source source, QObject *parent)
+    : QObject(parent), m_source(std::move(source)), m_soon(new QTimer(this))
+{
+    // A plug-in sends a burst of changes: they are read once it has settled.
+    m_soon->setSingleShot(true);
+    m_soon->setInterval(150);
+    connect(m_soon, &QTimer::timeout, this, &PlayerWatcher::refresh);
+    if (!m_source && qEnvironmentVariableIsSet("TRACKWRIGHT_TEST_VOLUMES"))
+        m_source = &SystemVolumes::current;
+    if (!m_source) {
+        QDBusConnection bus = QDBusConnection::systemBus();
+        m_diskService = UDisks::available(bus);
+        if (m_diskService) {
+            bus.connect(UDisks::service, UDisks::rootPath, UDisks::objectManagerInterface,
+                        QStringLiteral("InterfacesAdded"), this, SLOT(refreshSoon()));
+            bus.connect(UDisks::service, UDisks::rootPath, UDisks::objectManagerInterface,
+                        QStringLiteral("InterfacesRemoved"), this, SLOT(refreshSoon()));
+            // Mount points come and go as a Filesystem's properties change.
+            bus.connect(UDisks::service, QString(), QStringLiteral("org.freedesktop.DBus.Properties"),
+                        QStringLiteral("PropertiesChanged"), this, SLOT(refreshSoon()));
+        }
+#ifdef Q_OS_LINUX
+        else {
+            // The kernel marks the mount table with an exceptional condition whenever a mount changes.
+            m_mountTableFd = ::open("/proc/self/mountinfo", O_RDONLY | O_CLOEXEC);
+            if (m_mountTableFd >= 0) {
+                m_mountTable = new QSocketNotifier(m_mountTableFd, QSocketNotifier::Exception, this);
+                connect(m_mountTable, &QSocketNotifier::activated, this, [this] {
+                    // Read to its end, so that the next change is signalled again.
+                    char buffer[4096];
+                    ::lseek(m_mountTableFd, 0, SEEK_SET);
+                    while (::read(m_mountTableFd, buffer, sizeof buffer) > 0) {
+                    }
+                    refreshSoon();
+                });
+            }
+        }
+#endif
+    }
+    refresh();
+}
+
+PlayerWatcher::~PlayerWatcher()
+{
+    delete m_mountTable;
+#ifdef Q_OS_LINUX
+    if (m_mountTableFd >= 0)
+        ::close(m_mountTableFd);
+#endif
+}
+
+void PlayerWatcher::refreshSoon()
+{
+    m_soon->start();
+}
+
+bool PlayerWatcher::holdsMusic(const QString &root)
+{
+    const auto known = m_holdsMusic.constFind(root);
+    if (known != m_holdsMusic.cend())
+        return *known;
+    const bool music = Volumes::holdsMusic(root);
+    m_holdsMusic.insert(root, music);
+    return music;
+}
+
+void PlayerWatcher::refresh()
+{
+    QList<Volume> volumes;
+    if (m_source)
+        volumes = m_source();
+    else if (!m_diskService || !SystemVolumes::fromDiskService(QDBusConnection::systemBus(), &volumes))
+        volumes = SystemVolumes::fromMountTable();
+    // A volume that went away is looked into again when it comes back: it may hold other things then.
+    const QHash<QString, bool> known = m_holdsMusic;
+    m_holdsMusic.clear();
+    for (const Volume &volume : std::as_const(volumes)) {
+        if (known.contains(volume.root))
+            m_holdsMusic.insert(volume.root, known.value(volume.root));
+    }
+    const QList<Player> players =
+        findPlayers(volumes, [this](const QString &root) { return holdsMusic(root); });
+    const bool mtp = players.isEmpty() && !m_source && SystemVolumes::mtpPlayerConnected();
+
+    QList<Volume> playerVolumes;
+    for (const Player &player : players)
+        playerVolumes += QList<Volume>{player.volume} + player.cards;
+    const bool same = keys(volumes) == keys(m_volumes) && keys(playerVolumes) == [this] {
+        QList<Volume> list;
+        for (const Player &player : std::as_const(m_players))
+            list += QList<Volume>{player.volume} + player.cards;
+        return keys(list);
+    }() && mtp == m_mtpPlayer;
+    m_volumes = volumes;
+    m_players = players;
+    m_mtpPlayer = mtp;
+    if (!same)
+        Q_EMIT changed();
+}
+
+PlayerChoice PlayerWatcher::choose(const QString &given, const QString &currentDir)
+{
+    return choosePlayer(given, currentDir, m_volumes,
+                        [this](const QString &root) { return holdsMusic(root); });
+}

@@ -1,0 +1,48 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include "Volumes.h"
+
+#include <functional>
+
+// A player as the user sees it: its internal memory (the main drive) and the cards in its slot. In
+// its USB drive mode a Sansa shows both as drives of one USB device.
+struct Player
+{
+    Volume volume;
+    QList<Volume> cards;
+};
+
+// The players among `volumes`: candidates whose root holds a music folder, the drives of one device
+// taken together (the first logical unit holding a music folder is the player, the others its cards).
+// `holdsMusic` looks into a root; the default looks on disk.
+QList<Player> findPlayers(const QList<Volume> &volumes,
+                          const std::function<bool(const QString &)> &holdsMusic = Volumes::holdsMusic);
+
+// Which folder is the player's main drive, and how it was found.
+struct PlayerChoice
+{
+    enum class Kind {
+        Given,         // named on the command line or chosen in the window
+        CurrentVolume, // the current folder is on a player
+        OnlyPlayer,    // the only player among the mounted volumes
+        Several,       // several players: the user must choose
+        None,          // no player
+    };
+    Kind kind = Kind::None;
+    QString root;          // the main drive, for Given, CurrentVolume and OnlyPlayer
+    QList<Volume> cards;   // the chosen player's own cards
+    QList<Player> players; // the players found among the mounted volumes
+};
+
+// The main drive: `given` when not empty (any folder), else the player the current folder is on (a
+// candidate volume, or the card of a player), else the only player. A plain folder that is not a
+// volume root, or a volume that is no candidate, is never taken on its own.
+PlayerChoice choosePlayer(const QString &given, const QString &currentDir, const QList<Volume> &volumes,
+                          const std::function<bool(const QString &)> &holdsMusic = Volumes::holdsMusic);
+
+// The player whose internal memory is at `root`, or null.
+const Player *playerAt(const QString &root, const QList<Player> &players);
+
+// The choices for the SD card: the player's own cards first, then the other candidates by label.
+QList<Volume> sdCards(const QList<Volume> &volumes, const QList<Player> &players, const QString &playerRoot);

@@ -1,0 +1,288 @@
+// SPDX-License-Identifier: MIT
+#include "SystemVolumes.h"
+
+#include "SafeRead.h"
+#include "UDisks.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QStorageInfo>
+
+namespace SystemVolumes {
+
+namespace {
+
+// Small sysfs and udev files only; a few bytes each.
+QString readSmall(const QString &path)
+{
+    QByteArray bytes;
+    if (!readRegularFile(path, 4096, &bytes, nullptr))
+        return {};
+    return QString::fromUtf8(bytes).trimmed();
+}
+
+// What sysfs tells about a block device: whether it is removable, the USB device it belongs to, and its
+// logical unit there.
+struct BlockFacts
+{
+    bool removable = false;
+    bool usb = false;
+    QString usbDevice; // sysfs path of the USB device: its drives are one device
+    QString model;
+    int unit = -1;
+    QString dev; // "8:17"
+};
+
+BlockFacts blockFacts(const Roots &roots, const QString &node)
+{
+    BlockFacts facts;
+    const QString path = QFileInfo(node).canonicalFilePath();
+    if (path.isEmpty())
+        return facts;
+    facts.dev = readSmall(path + QStringLiteral("/dev"));
+    const QString disk =
+        QFileInfo::exists(path + QStringLiteral("/partition")) ? QFileInfo(path).absolutePath() : path;
+    facts.removable = readSmall(disk + QStringLiteral("/removable")) == u"1";
+    // The SCSI address host:channel:target:lun of the disk's device; the memory is unit 0, the card 1.
+    const QString address =
+        QFileInfo(QFileInfo(disk + QStringLiteral("/device")).canonicalFilePath()).fileName();
+    if (address.count(u':') == 3)
+        facts.unit = address.section(u':', 3).toInt();
+    const QString sys = QFileInfo(roots.sys).canonicalFilePath();
+    for (QString folder = QFileInfo(disk).absolutePath(); folder.size() > sys.size();
+         folder = QFileInfo(folder).absolutePath()) {
+        if (QFileInfo::exists(folder + QStringLiteral("/idVendor"))) {
+            facts.usb = true;
+            facts.usbDevice = folder;
+            facts.model = (readSmall(folder + QStringLiteral("/manufacturer")) + u' ' +
+                           readSmall(folder + QStringLiteral("/product")))
+                              .trimmed();
+            break;
+        }
+        if (QFileInfo(folder).fileName().startsWith(u"mmc"))
+            facts.usb = true; // a card reader
+    }
+    if (facts.model.isEmpty())
+        facts.model = (readSmall(disk + QStringLiteral("/device/vendor")) + u' ' +
+                       readSmall(disk + QStringLiteral("/device/model")))
+                          .simplified();
+    return facts;
+}
+
+BlockFacts factsOfDevice(const Roots &roots, const QString &device)
+{
+    if (!device.startsWith(u"/dev/"))
+        return {};
+    const QString name = QFileInfo(QFileInfo(device).canonicalFilePath()).fileName();
+    return blockFacts(roots,
+                      roots.sys + QStringLiteral("/class/block/") + (name.isEmpty() ? device.mid(5) : name));
+}
+
+// udev's record of a block device: "E:KEY=VALUE" lines.
+QHash<QString, QString> udevProperties(const Roots &roots, const QString &dev)
+{
+    QHash<QString, QString> properties;
+    if (dev.isEmpty())
+        return properties;
+    const QStringList lines = readSmall(roots.udev + QStringLiteral("/b") + dev).split(u'\n');
+    for (const QString &line : lines) {
+        if (line.startsWith(u"E:")) {
+            const qsizetype equals = line.indexOf(u'=');
+            if (equals > 2)
+                properties.insert(line.mid(2, equals - 2), line.mid(equals + 1));
+        }
+    }
+    return properties;
+}
+
+// "\040" in the mount table, "\x20" in udev's records: escaped bytes back.
+QString unescape(const QString &text, bool octal)
+{
+    QByteArray out;
+    const QByteArray bytes = text.toUtf8();
+    for (qsizetype i = 0; i < bytes.size(); ++i) {
+        const qsizetype start = octal ? i + 1 : i + 2;
+        const qsizetype digits = octal ? 3 : 2;
+        if (bytes[i] == '\\' && start + digits <= bytes.size() && (octal || bytes[i + 1] == 'x')) {
+            bool ok = false;
+            const int code = bytes.mid(start, digits).toInt(&ok, octal ? 8 : 16);
+            if (ok) {
+                out.append(char(code));
+                i = start + digits - 1;
+                continue;
+            }
+        }
+        out.append(bytes[i]);
+    }
+    return QFile::decodeName(out);
+}
+
+void addFacts(Volume &volume, const BlockFacts &facts)
+{
+    volume.removable = volume.removable || facts.removable;
+    volume.usb = volume.usb || facts.usb;
+    if (volume.deviceGroup.isEmpty())
+        volume.deviceGroup = facts.usbDevice;
+    if (volume.unit < 0)
+        volume.unit = facts.unit;
+    if (volume.model.isEmpty())
+        volume.model = facts.model;
+}
+
+// Only a volume that may be a player is asked for its size: a hung network mount is never touched.
+QList<Volume> measured(QList<Volume> volumes)
+{
+    QList<Volume> out;
+    for (Volume &volume : volumes) {
+        if (volume.label.isEmpty())
+            volume.label = QFileInfo(volume.root).fileName();
+        if (volume.label.isEmpty())
+            volume.label = QDir::toNativeSeparators(volume.root);
+        if (Volumes::isCandidate(volume)) {
+            const QStorageInfo info(volume.root);
+            volume.bytesTotal = info.bytesTotal();
+            volume.bytesFree = info.bytesAvailable();
+            // A sandbox's empty placeholder reports no size.
+            if (volume.bytesTotal <= 0)
+                continue;
+        }
+        out.append(volume);
+    }
+    return out;
+}
+
+} // namespace
+
+QList<Volume> fromMountTable(const Roots &roots)
+{
+    QByteArray table;
+    if (!readRegularFile(roots.mountInfo, 16 << 20, &table, nullptr)) {
+        // /proc files report no size; they are read as they come.
+        QFile file(roots.mountInfo);
+        if (file.open(QIODevice::ReadOnly))
+            table = file.readAll();
+    }
+    QList<Volume> volumes;
+    QHash<QString, qsizetype> byRoot;
+    const QList<QByteArray> lines = table.split('\n');
+    for (const QByteArray &line : lines) {
+        const QStringList fields = QString::fromUtf8(line).split(u' ');
+        const qsizetype separator = fields.indexOf(u"-"_qs);
+        if (separator < 6 || separator + 2 >= fields.size())
+            continue;
+        Volume volume;
+        volume.root = QDir::cleanPath(unescape(fields[4], true));
+        volume.type = fields[separator + 1];
+        const QString source = unescape(fields[separator + 2], true);
+        volume.readOnly = fields[5].split(u',').contains(u"ro"_qs);
+        if (source.startsWith(u"/dev/"))
+            volume.device = source;
+        if (!Volumes::isSystem(volume)) {
+            const BlockFacts facts =
+                volume.device.isEmpty()
+                    ? blockFacts(roots, roots.sys + QStringLiteral("/dev/block/") + fields[2])
+                    : factsOfDevice(roots, volume.device);
+            addFacts(volume, facts);
+            const QHash<QString, QString> udev =
+                udevProperties(roots, facts.dev.isEmpty() ? fields[2] : facts.dev);
+            const QString label = udev.value(QStringLiteral("ID_FS_LABEL_ENC"));
+            volume.label =
+                label.isEmpty() ? udev.value(QStringLiteral("ID_FS_LABEL")) : unescape(label, false);
+            // A FUSE file system on a block device says what it is only through udev.
+            if (volume.type == u"fuseblk" && udev.contains(QStringLiteral("ID_FS_TYPE")))
+                volume.type += u'.' + udev.value(QStringLiteral("ID_FS_TYPE"));
+        }
+        // The top mount of a stacked mount point hides the ones below it.
+        const auto seen = byRoot.constFind(volume.root);
+        if (seen != byRoot.cend()) {
+            volumes[*seen] = volume;
+        } else {
+            byRoot.insert(volume.root, volumes.size());
+            volumes.append(volume);
+        }
+    }
+    return measured(volumes);
+}
+
+bool fromDiskService(const QDBusConnection &bus, QList<Volume> *volumes, QString *errorText,
+                     const Roots &roots)
+{
+    UDisks::Objects objects;
+    if (!UDisks::objects(bus, &objects, errorText))
+        return false;
+    QList<Volume> found;
+    for (auto object = objects.cbegin(); object != objects.cend(); ++object) {
+        const UDisks::Interfaces &interfaces = object.value();
+        if (!interfaces.contains(UDisks::blockInterface) || !interfaces.contains(UDisks::filesystemInterface))
+            continue;
+        const QStringList points =
+            UDisks::paths(interfaces[UDisks::filesystemInterface].value(u"MountPoints"_qs));
+        if (points.isEmpty())
+            continue;
+        const QVariantMap &block = interfaces[UDisks::blockInterface];
+        Volume volume;
+        volume.root = points.last();
+        volume.block = object.key().path();
+        volume.label = block.value(u"IdLabel"_qs).toString();
+        volume.type = block.value(u"IdType"_qs).toString();
+        volume.device = UDisks::path(block.value(u"Device"_qs));
+        volume.readOnly = block.value(u"ReadOnly"_qs).toBool();
+        volume.system = block.value(u"HintSystem"_qs).toBool() || block.value(u"HintIgnore"_qs).toBool();
+        volume.loop = interfaces.contains(UDisks::loopInterface);
+        const QString drivePath = block.value(u"Drive"_qs).value<QDBusObjectPath>().path();
+        const auto drive = objects.constFind(QDBusObjectPath(drivePath));
+        if (drivePath != u"/" && drive != objects.cend() && drive->contains(UDisks::driveInterface)) {
+            const QVariantMap &properties = (*drive)[UDisks::driveInterface];
+            volume.drive = drivePath;
+            volume.removable =
+                properties.value(u"Removable"_qs).toBool() || properties.value(u"MediaRemovable"_qs).toBool();
+            const QString connection = properties.value(u"ConnectionBus"_qs).toString();
+            volume.usb = connection == u"usb" || connection == u"sdio";
+            const QString sibling = properties.value(u"SiblingId"_qs).toString();
+            volume.deviceGroup = sibling.isEmpty() ? drivePath : sibling;
+            volume.model =
+                (properties.value(u"Vendor"_qs).toString() + u' ' + properties.value(u"Model"_qs).toString())
+                    .simplified();
+        }
+        BlockFacts facts = factsOfDevice(roots, volume.device);
+        facts.usbDevice.clear(); // the service's grouping holds
+        addFacts(volume, facts);
+        found.append(volume);
+    }
+    *volumes = measured(found);
+    return true;
+}
+
+QList<Volume> current()
+{
+    const QString injected = qEnvironmentVariable("TRACKWRIGHT_TEST_VOLUMES");
+    if (!injected.isEmpty())
+        return Volumes::readList(injected);
+    QList<Volume> volumes;
+    const QDBusConnection bus = QDBusConnection::systemBus();
+    if (UDisks::available(bus) && fromDiskService(bus, &volumes))
+        return volumes;
+    return fromMountTable();
+}
+
+bool mtpPlayerConnected(const Roots &roots)
+{
+    const QString devices = roots.sys + QStringLiteral("/bus/usb/devices");
+    const QStringList names = QDir(devices).entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::System);
+    for (const QString &name : names) {
+        if (name.contains(u':') || readSmall(devices + u'/' + name + QStringLiteral("/idVendor")) != u"0781")
+            continue;
+        // Its interfaces are "<device>:<configuration>.<interface>"; class 08 is mass storage.
+        const bool storage = std::any_of(names.begin(), names.end(), [&](const QString &other) {
+            return other.startsWith(name + u':') &&
+                   readSmall(devices + u'/' + other + QStringLiteral("/bInterfaceClass")) == u"08";
+        });
+        if (!storage)
+            return true;
+    }
+    return false;
+}
+
+} // namespace SystemVolumes

@@ -1,0 +1,162 @@
+// SPDX-License-Identifier: MIT
+#include "Volumes.h"
+
+#include "Drives.h"
+#include "SafeRead.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QLocale>
+#include <QStorageInfo>
+
+#include <algorithm>
+
+namespace Volumes {
+
+namespace {
+
+QString cleanRoot(const QString &root)
+{
+    return QDir::cleanPath(QDir::fromNativeSeparators(root));
+}
+
+bool within(const QString &path, const QString &root)
+{
+    if (root == u"/")
+        return path.startsWith(u'/');
+    return path == root || (path.startsWith(root) && path.at(root.size()) == u'/');
+}
+
+} // namespace
+
+bool isFatFamily(const QString &type)
+{
+    static const QStringList fat{u"vfat"_qs,       u"exfat"_qs,          u"msdos"_qs,
+                                 u"fat"_qs,        u"FAT32"_qs,          u"FAT"_qs,
+                                 u"exFAT"_qs,      u"fuseblk.exfat"_qs,  u"fuseblk.vfat"_qs,
+                                 u"fuse.exfat"_qs, u"fuse.exfat-fuse"_qs};
+    return fat.contains(type);
+}
+
+bool isSystem(const Volume &volume)
+{
+#ifdef Q_OS_WIN
+    Q_UNUSED(volume);
+    return false;
+#else
+    static const QStringList systemTypes{u"tmpfs"_qs,       u"devtmpfs"_qs,
+                                         u"ramfs"_qs,       u"overlay"_qs,
+                                         u"squashfs"_qs,    u"proc"_qs,
+                                         u"sysfs"_qs,       u"cgroup"_qs,
+                                         u"cgroup2"_qs,     u"devpts"_qs,
+                                         u"autofs"_qs,      u"efivarfs"_qs,
+                                         u"securityfs"_qs,  u"debugfs"_qs,
+                                         u"tracefs"_qs,     u"pstore"_qs,
+                                         u"bpf"_qs,         u"mqueue"_qs,
+                                         u"hugetlbfs"_qs,   u"nsfs"_qs,
+                                         u"fusectl"_qs,     u"configfs"_qs,
+                                         u"binfmt_misc"_qs, u"fuse.snapfuse"_qs,
+                                         u"fuse.portal"_qs, u"fuse.gvfsd-fuse"_qs,
+                                         u"nfsd"_qs,        u"rpc_pipefs"_qs};
+    if (volume.system || systemTypes.contains(volume.type))
+        return true;
+    // A loop device holds an image (a snap, a disk image) unless the disk service set it up as a drive.
+    if (!volume.loop && volume.device.startsWith(u"/dev/loop"))
+        return true;
+    const QString &root = volume.root;
+    // A home folder on a volume of its own is still the user's home, whatever it holds.
+    if (root == u"/" || root == u"/home" || root == QDir::cleanPath(QDir::homePath()))
+        return true;
+    static const QStringList systemTrees{u"/boot"_qs, u"/usr"_qs,       u"/var"_qs,  u"/opt"_qs,
+                                         u"/srv"_qs,  u"/snap"_qs,      u"/proc"_qs, u"/sys"_qs,
+                                         u"/dev"_qs,  u"/run/snapd"_qs, u"/efi"_qs,  u"/etc"_qs};
+    return std::any_of(systemTrees.begin(), systemTrees.end(),
+                       [&](const QString &tree) { return within(root, tree); }) &&
+           !within(root, u"/run/media"_qs);
+#endif
+}
+
+bool isCandidate(const Volume &volume)
+{
+    return !isSystem(volume) && (volume.removable || volume.usb || volume.loop || isFatFamily(volume.type));
+}
+
+bool holdsMusic(const QString &root)
+{
+    return !Drives::findEntry(root, QStringLiteral("music"), true).isEmpty();
+}
+
+const Volume *volumeOf(const QString &path, const QList<Volume> &volumes)
+{
+    const QString clean = cleanRoot(QFileInfo(path).absoluteFilePath());
+    const Volume *best = nullptr;
+    for (const Volume &volume : volumes) {
+        if (within(clean, volume.root) && (!best || volume.root.size() > best->root.size()))
+            best = &volume;
+    }
+    return best;
+}
+
+QString volumeRoot(const QString &path, const QList<Volume> &volumes)
+{
+    const Volume *volume = volumeOf(path, volumes);
+    return volume ? volume->root : path;
+}
+
+QString describeShort(const Volume &volume)
+{
+    return volume.label + QStringLiteral(" \u2014 ") + QDir::toNativeSeparators(volume.root);
+}
+
+QString describe(const Volume &volume)
+{
+    const QString name = volume.model.isEmpty() ? volume.label : volume.model;
+    return name + QStringLiteral(" \u2014 ") + QDir::toNativeSeparators(volume.root) +
+           QStringLiteral(" \u2014 ") +
+           QCoreApplication::translate("Volumes", "%1 free")
+               .arg(QLocale().formattedDataSize(volume.bytesFree, 1, QLocale::DataSizeSIFormat));
+}
+
+QList<Volume> readList(const QString &path)
+{
+    QList<Volume> volumes;
+    // Only a regular file of a sensible size: a FIFO or /dev/zero named here must not hang the program.
+    QByteArray bytes;
+    if (!readRegularFile(path, 1 << 20, &bytes, nullptr))
+        return volumes;
+    const QList<QByteArray> lines = bytes.split('\n');
+    for (const QByteArray &line : lines) {
+        const QStringList fields = QString::fromUtf8(line).trimmed().split(u'\t');
+        if (fields.size() < 3 || fields[0].isEmpty())
+            continue;
+        Volume volume;
+        volume.root = cleanRoot(fields[0]);
+        volume.label = fields[1];
+        volume.type = fields[2];
+        const QStringList flags = fields.value(3).split(u',', Qt::SkipEmptyParts);
+        for (const QString &flag : flags) {
+            const QString key = flag.section(u'=', 0, 0);
+            const QString value = flag.section(u'=', 1);
+            if (key == u"removable")
+                volume.removable = true;
+            else if (key == u"usb")
+                volume.usb = true;
+            else if (key == u"ro")
+                volume.readOnly = true;
+            else if (key == u"group")
+                volume.deviceGroup = value;
+            else if (key == u"unit")
+                volume.unit = value.toInt();
+            else if (key == u"model")
+                volume.model = value;
+        }
+        const QStorageInfo info(volume.root);
+        volume.bytesTotal = info.bytesTotal();
+        volume.bytesFree = info.bytesAvailable();
+        volumes.append(volume);
+    }
+    return volumes;
+}
+
+} // namespace Volumes
