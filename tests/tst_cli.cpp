@@ -136,6 +136,34 @@ private Q_SLOTS:
         QCOMPARE(cli({u"--list-players"_qs}).exitCode, 1);
     }
 
+    // A Sansa shows its memory and its card as two drives of one USB device: one player, listed with its
+    // card, whose card --card scans.
+    void playerWithItsCard()
+    {
+        const QString card = m_drive + u"-card"_qs;
+        TestTree::make(card, {u"MUSIC/Card/x.mp3"_qs});
+        const QString player = m_drive + u"\tSANSA\tvfat\tusb,group=1-2,unit=0,model=SanDisk Sansa e250"_qs;
+        setVolumes({u"/\troot\text4"_qs, card + u"\tCARD\tvfat\tusb,group=1-2,unit=1"_qs, player});
+
+        Result result = cli({u"--list-players"_qs});
+        QCOMPARE(result.exitCode, 0);
+        const QStringList lines = result.out.trimmed().split(u'\n');
+        QCOMPARE(lines.size(), 1);
+        QVERIFY2(lines[0].startsWith(m_drive + u"\tSanDisk Sansa e250\t"_qs), qPrintable(lines[0]));
+        QVERIFY2(lines[0].endsWith(u" free\tcard "_qs + card + u" (CARD)"_qs), qPrintable(lines[0]));
+
+        result = cli({u"--card"_qs, u"-q"_qs});
+        QCOMPARE(result.exitCode, 0);
+        QCOMPARE(DevicePlaylist::decode(TestTree::read(pla(u"Card"_qs))).mid(3),
+                 (QStringList{u"SDMMC, MUSIC\\Card\\x.mp3"_qs, QString()}));
+        QVERIFY(!QFileInfo::exists(card + u"/playlists"_qs));
+
+        setVolumes({u"/\troot\text4"_qs, player});
+        result = cli({u"--card"_qs, u"-q"_qs});
+        QCOMPARE(result.exitCode, 1);
+        QCOMPARE(result.err, u"trackwright-cli: the player "_qs + m_drive + u" has no SD card\n"_qs);
+    }
+
     // What the devices call themselves never acts on the terminal, and an odd list of volumes (a FIFO,
     // an endless file) is no list rather than a hang.
     void oddVolumes_data()

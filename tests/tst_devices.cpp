@@ -1,0 +1,225 @@
+// SPDX-License-Identifier: MIT
+// The player as the system shows it: volumes read from a mount table, sysfs and udev (a fixture tree
+// in the real layout), the drives of one USB device taken as one player with its card, the choice of
+// the player, and a Sansa in MTP mode.
+#include "Players.h"
+#include "ScriptedHost.h"
+#include "SystemVolumes.h"
+
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+const QString usbDevice = u"devices/pci0000:00/0000:00:14.0/usb1/1-2"_qs;
+const QString stickDevice = u"devices/pci0000:00/0000:00:14.0/usb1/1-3"_qs;
+
+Volume volume(const QString &root, const QString &type, const QString &group = QString(), int unit = -1,
+              const QString &device = QString())
+{
+    Volume volume;
+    volume.root = root;
+    volume.label = root.section(u'/', -1);
+    volume.type = type;
+    volume.deviceGroup = group;
+    volume.unit = unit;
+    volume.device = device;
+    volume.usb = !group.isEmpty();
+    return volume;
+}
+
+QStringList roots(const QList<Volume> &volumes)
+{
+    QStringList out;
+    for (const Volume &volume : volumes)
+        out.append(volume.root);
+    return out;
+}
+
+} // namespace
+
+class TestDevices : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+    SystemVolumes::Roots m_roots;
+
+    QString media(const QString &name) const { return m_dir.filePath(u"media/"_qs + name); }
+
+    // A disk in sysfs: the SCSI device of logical unit `unit` under the USB device, its block device and
+    // one partition, reachable as /sys/class/block/<name>1.
+    void addDisk(const QString &usb, int unit, const QString &name, int minor)
+    {
+        const QString scsi = usb + u"/1-2:1.0/host6/target6:0:0/6:0:0:"_qs + QString::number(unit);
+        const QString disk = m_dir.filePath(u"sys/"_qs + scsi + u"/block/"_qs + name);
+        TestTree::write(disk + u"/removable"_qs, "1\n");
+        TestTree::write(disk + u"/dev"_qs, "8:" + QByteArray::number(minor) + "\n");
+        TestTree::write(disk + u'/' + name + u"1/partition"_qs, "1\n");
+        TestTree::write(disk + u'/' + name + u"1/dev"_qs, "8:" + QByteArray::number(minor + 1) + "\n");
+        QVERIFY(QFile::link(u"../../../6:0:0:"_qs + QString::number(unit), disk + u"/device"_qs));
+        QDir().mkpath(m_dir.filePath(u"sys/class/block"_qs));
+        QVERIFY(QFile::link(disk + u'/' + name + u'1', m_dir.filePath(u"sys/class/block/"_qs + name + u'1')));
+    }
+
+    void addUsbDevice(const QString &usb, const QByteArray &vendor, const QByteArray &maker,
+                      const QByteArray &product, const QByteArray &interfaceClass)
+    {
+        const QString folder = m_dir.filePath(u"sys/"_qs + usb);
+        TestTree::write(folder + u"/idVendor"_qs, vendor + "\n");
+        TestTree::write(folder + u"/manufacturer"_qs, maker + "\n");
+        TestTree::write(folder + u"/product"_qs, product + "\n");
+        const QString name = usb.section(u'/', -1);
+        TestTree::write(folder + u'/' + name + u":1.0/bInterfaceClass"_qs, interfaceClass + "\n");
+        QDir().mkpath(m_dir.filePath(u"sys/bus/usb/devices"_qs));
+        QVERIFY(QFile::link(folder, m_dir.filePath(u"sys/bus/usb/devices/"_qs + name)));
+        QVERIFY(QFile::link(folder + u'/' + name + u":1.0"_qs,
+                            m_dir.filePath(u"sys/bus/usb/devices/"_qs + name + u":1.0"_qs)));
+    }
+
+private Q_SLOTS:
+    // A Sansa with a card, an exFAT stick through FUSE, a mount point mounted over, the root file system
+    // and a network mount, in the real files' formats.
+    void initTestCase()
+    {
+        QVERIFY(m_dir.isValid());
+        m_roots.mountInfo = m_dir.filePath(u"mountinfo"_qs);
+        m_roots.sys = m_dir.filePath(u"sys"_qs);
+        m_roots.udev = m_dir.filePath(u"udev"_qs);
+        addUsbDevice(usbDevice, "0781", "SanDisk", "Sansa e250", "08");
+        addDisk(usbDevice, 0, u"sdb"_qs, 16);
+        addDisk(usbDevice, 1, u"sdc"_qs, 32);
+        addUsbDevice(stickDevice, "0951", "Kingston", "DataTraveler", "08");
+        addDisk(stickDevice, 0, u"sdd"_qs, 48);
+        TestTree::write(m_dir.filePath(u"udev/b8:17"_qs),
+                        "E:ID_FS_LABEL_ENC=SANSA\\x20E250\nE:ID_FS_TYPE=vfat\n");
+        TestTree::write(m_dir.filePath(u"udev/b8:33"_qs), "E:ID_FS_LABEL=CARD\nE:ID_FS_TYPE=vfat\n");
+        TestTree::write(m_dir.filePath(u"udev/b8:49"_qs), "E:ID_FS_LABEL=STICK\nE:ID_FS_TYPE=exfat\n");
+        // Both drives of the Sansa hold a music folder, as they do: the card's is read by the SD pass.
+        TestTree::make(media(u"SANSA E250"_qs), {u"MUSIC/"_qs});
+        TestTree::make(media(u"CARD"_qs), {u"MUSIC/"_qs});
+        TestTree::make(media(u"STICK"_qs), {u"Documents/"_qs});
+        TestTree::make(media(u"STACK"_qs), {u"MUSIC/"_qs});
+        const QByteArray base = QFile::encodeName(m_dir.filePath(u"media/"_qs));
+        TestTree::write(m_roots.mountInfo, "22 1 8:1 / / rw,relatime shared:1 - ext4 /dev/sda1 rw\n"
+                                           "30 22 8:17 / " +
+                                               base +
+                                               "SANSA\\040E250 rw,nosuid shared:5 - vfat /dev/sdb1 rw,flush\n"
+                                               "31 22 8:33 / " +
+                                               base +
+                                               "CARD rw,nosuid - vfat /dev/sdc1 rw\n"
+                                               "32 22 0:45 / " +
+                                               base +
+                                               "STICK rw,nosuid - fuseblk /dev/sdd1 rw,user_id=0\n"
+                                               "33 22 7:0 / " +
+                                               base +
+                                               "STACK ro - ext4 /dev/loop0 ro\n"
+                                               "34 33 0:50 / " +
+                                               base +
+                                               "STACK rw - tmpfs tmpfs rw\n"
+                                               "35 22 0:51 / /net/music rw - nfs4 server:/music rw\n");
+    }
+
+    void mountTable()
+    {
+        const QList<Volume> volumes = SystemVolumes::fromMountTable(m_roots);
+        QCOMPARE(roots(volumes), (QStringList{u"/"_qs, media(u"SANSA E250"_qs), media(u"CARD"_qs),
+                                              media(u"STICK"_qs), media(u"STACK"_qs), u"/net/music"_qs}));
+        const Volume &sansa = volumes[1];
+        QCOMPARE(sansa.label, u"SANSA E250"_qs);
+        QCOMPARE(sansa.model, u"SanDisk Sansa e250"_qs);
+        QCOMPARE(sansa.unit, 0);
+        QVERIFY(sansa.usb && sansa.removable && sansa.bytesTotal > 0);
+        QCOMPARE(volumes[2].unit, 1);
+        QCOMPARE(volumes[2].deviceGroup, sansa.deviceGroup);
+        QVERIFY(!sansa.deviceGroup.isEmpty());
+        // The stick's exFAT is told by udev; it is a device of its own.
+        QCOMPARE(volumes[3].type, u"fuseblk.exfat"_qs);
+        QVERIFY(Volumes::isCandidate(volumes[3]));
+        QVERIFY(volumes[3].deviceGroup != sansa.deviceGroup);
+        // The top mount counts: a memory file system over the image, never a player.
+        QCOMPARE(volumes[4].type, u"tmpfs"_qs);
+        QVERIFY(!Volumes::isCandidate(volumes[4]));
+        // Never asked for its size, and never a candidate.
+        QCOMPARE(volumes[5].bytesTotal, 0);
+        QVERIFY(!Volumes::isCandidate(volumes[5]) && !Volumes::isCandidate(volumes[0]));
+    }
+
+    // The memory and the card of one Sansa are one player, whatever order they come in; a card never
+    // counts as a second player.
+    void oneDeviceIsOnePlayer()
+    {
+        QList<Volume> volumes = SystemVolumes::fromMountTable(m_roots);
+        for (int pass = 0; pass < 2; ++pass) {
+            const QList<Player> players = findPlayers(volumes);
+            QCOMPARE(players.size(), 1);
+            QCOMPARE(players[0].volume.root, media(u"SANSA E250"_qs));
+            QCOMPARE(roots(players[0].cards), QStringList{media(u"CARD"_qs)});
+            std::reverse(volumes.begin(), volumes.end());
+        }
+    }
+
+    // Where the program is started and what it is given decide the player; a folder on a disk that is no
+    // candidate is never taken on its own, and the cards come with the player.
+    void choice_data()
+    {
+        QTest::addColumn<QString>("given");
+        QTest::addColumn<QString>("current");
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("root");
+        QTest::addColumn<QStringList>("cards");
+        const QString sansa = u"/media/me/SANSA"_qs;
+        const QStringList card{u"/media/me/CARD"_qs};
+        QTest::newRow("the only player")
+            << QString() << u"/home/me"_qs << int(PlayerChoice::Kind::OnlyPlayer) << sansa << card;
+        QTest::newRow("started on its card") << QString() << u"/media/me/CARD/MUSIC"_qs
+                                             << int(PlayerChoice::Kind::CurrentVolume) << sansa << card;
+        QTest::newRow("started on a data disk with Music")
+            << QString() << u"/data/Music"_qs << int(PlayerChoice::Kind::OnlyPlayer) << sansa << card;
+        QTest::newRow("started on a second player")
+            << QString() << u"/media/me/CLIP/MUSIC"_qs << int(PlayerChoice::Kind::CurrentVolume)
+            << u"/media/me/CLIP"_qs << QStringList();
+        QTest::newRow("the player given")
+            << sansa << u"/"_qs << int(PlayerChoice::Kind::Given) << sansa << card;
+        QTest::newRow("a folder given")
+            << u"/data"_qs << u"/"_qs << int(PlayerChoice::Kind::Given) << u"/data"_qs << QStringList();
+    }
+
+    void choice()
+    {
+        QFETCH(QString, given);
+        QFETCH(QString, current);
+        QFETCH(int, kind);
+        QFETCH(QString, root);
+        QFETCH(QStringList, cards);
+        // Units unknown, as without sysfs: the first device name is the memory.
+        const QString group = u"usb-1-2"_qs;
+        QList<Volume> volumes{volume(u"/"_qs, u"ext4"_qs), volume(u"/data"_qs, u"ext4"_qs),
+                              volume(u"/media/me/CARD"_qs, u"vfat"_qs, group, -1, u"/dev/sdc1"_qs),
+                              volume(u"/media/me/SANSA"_qs, u"vfat"_qs, group, -1, u"/dev/sdb1"_qs)};
+        if (QByteArray(QTest::currentDataTag()).contains("second"))
+            volumes.append(volume(u"/media/me/CLIP"_qs, u"vfat"_qs));
+        const QStringList music{u"/data"_qs, u"/media/me/CARD"_qs, u"/media/me/SANSA"_qs,
+                                u"/media/me/CLIP"_qs};
+        const auto holdsMusic = [&](const QString &path) { return music.contains(path); };
+        const PlayerChoice chosen = choosePlayer(given, current, volumes, holdsMusic);
+        QCOMPARE(int(chosen.kind), kind);
+        QCOMPARE(chosen.root, root);
+        QCOMPARE(roots(chosen.cards), cards);
+        // The SD list offers the player's own card first.
+        const QList<Volume> offered = sdCards(volumes, chosen.players, chosen.root);
+        if (!cards.isEmpty())
+            QCOMPARE(offered.first().root, cards.first());
+    }
+
+    // A SanDisk device that offers no mass storage is a Sansa in MTP mode; a SanDisk USB stick is not.
+    void mtpMode()
+    {
+        QVERIFY(!SystemVolumes::mtpPlayerConnected(m_roots));
+        addUsbDevice(u"devices/pci0000:00/0000:00:14.0/usb1/1-4"_qs, "0781", "SanDisk", "Sansa Clip+", "06");
+        QVERIFY(SystemVolumes::mtpPlayerConnected(m_roots));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestDevices)
+#include "tst_devices.moc"
