@@ -105,7 +105,7 @@ void SafeRemoval::plan(const QStringList &roots)
                                driveProperties.value(u"Ejectable"_qs).toBool() ||
                                driveProperties.value(u"CanPowerOff"_qs).toBool() ||
                                driveProperties.value(u"ConnectionBus"_qs).toString() == u"usb";
-        if (properties.value(u"HintSystem"_qs).toBool() || (!removable && !isLoop)) {
+        if ((properties.value(u"HintSystem"_qs).toBool() && !isLoop) || (!removable && !isLoop)) {
             finish(Outcome::Failed,
                    tr("%1 is on a system disk, not a removable player; nothing was unmounted.")
                        .arg(QDir::toNativeSeparators(root)));

@@ -230,7 +230,15 @@ bool fromDiskService(const QDBusConnection &bus, QList<Volume> *volumes, QString
         volume.device = UDisks::path(block.value(u"Device"_qs));
         volume.readOnly = block.value(u"ReadOnly"_qs).toBool();
         volume.system = block.value(u"HintSystem"_qs).toBool() || block.value(u"HintIgnore"_qs).toBool();
-        volume.loop = interfaces.contains(UDisks::loopInterface);
+        // The service calls every loop device a system one unless a user set it up. An image that it
+        // mounted under a user's media folder, or that a user set up, is a drive like a plugged-in one.
+        if (interfaces.contains(UDisks::loopInterface)) {
+            const bool mediaFolder =
+                volume.root.startsWith(u"/media/") || volume.root.startsWith(u"/run/media/");
+            volume.loop =
+                mediaFolder || interfaces[UDisks::loopInterface].value(u"SetupByUID"_qs).toUInt() != 0;
+            volume.system = volume.system && !volume.loop;
+        }
         const QString drivePath = block.value(u"Drive"_qs).value<QDBusObjectPath>().path();
         const auto drive = objects.constFind(QDBusObjectPath(drivePath));
         if (drivePath != u"/" && drive != objects.cend() && drive->contains(UDisks::driveInterface)) {
