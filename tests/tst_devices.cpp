@@ -2,12 +2,16 @@
 // The player as the system shows it: volumes read from a mount table, sysfs and udev (a fixture tree
 // in the real layout), the drives of one USB device taken as one player with its card, the choice of
 // the player, and a Sansa in MTP mode.
+#include "PlayerWatcher.h"
 #include "Players.h"
 #include "ScriptedHost.h"
 #include "SystemVolumes.h"
 
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <unistd.h>
 
 namespace {
 
@@ -83,6 +87,8 @@ private Q_SLOTS:
     void initTestCase()
     {
         QVERIFY(m_dir.isValid());
+        // No disk service here, whatever the machine runs: the mount table is what is watched.
+        qputenv("DBUS_SYSTEM_BUS_ADDRESS", "unix:path=" + QFile::encodeName(m_dir.filePath(u"no-bus"_qs)));
         m_roots.mountInfo = m_dir.filePath(u"mountinfo"_qs);
         m_roots.sys = m_dir.filePath(u"sys"_qs);
         m_roots.udev = m_dir.filePath(u"udev"_qs);
@@ -210,6 +216,23 @@ private Q_SLOTS:
         const QList<Volume> offered = sdCards(volumes, chosen.players, chosen.root);
         if (!cards.isEmpty())
             QCOMPARE(offered.first().root, cards.first());
+    }
+
+    // Without a disk service the watcher wakes on the mount table's own notification, with no timer: a
+    // volume mounted and unmounted shows without asking.
+    void watcherFollowsTheMountTable()
+    {
+        const QString folder = m_dir.filePath(u"mounted"_qs);
+        QDir().mkpath(folder);
+        PlayerWatcher watcher;
+        const auto shown = [&] { return roots(watcher.volumes()).contains(folder); };
+        QVERIFY(!shown());
+        if (::geteuid() != 0 ||
+            QProcess::execute(u"mount"_qs, {u"-t"_qs, u"tmpfs"_qs, u"tmpfs"_qs, folder}) != 0)
+            QSKIP("this machine refuses to mount a file system");
+        QTRY_VERIFY_WITH_TIMEOUT(shown(), 5000);
+        QProcess::execute(u"umount"_qs, {folder});
+        QTRY_VERIFY_WITH_TIMEOUT(!shown(), 5000);
     }
 
     // A SanDisk device that offers no mass storage is a Sansa in MTP mode; a SanDisk USB stick is not.

@@ -2,6 +2,7 @@
 #include "BoxAnswerer.h"
 #include "DevicePlaylist.h"
 #include "EditPlayListU.h"
+#include "PlaylistsFolder.h"
 #include "ScriptedHost.h"
 #include "SmallDisk.h"
 
@@ -218,8 +219,8 @@ private Q_SLOTS:
     void closingLineStaysLast_data()
     {
         QTest::addColumn<int>("from");
-        QTest::addColumn<int>("to");      // a drop on this row; -1 with a key
-        QTest::addColumn<int>("key");     // Ctrl + this key on `from`
+        QTest::addColumn<int>("to");  // a drop on this row; -1 with a key
+        QTest::addColumn<int>("key"); // Ctrl + this key on `from`
         QTest::newRow("last track dropped on the closing line") << 6 << 7 << 0;
         QTest::newRow("closing line dragged up") << 7 << 3 << 0;
         QTest::newRow("Ctrl+Down on the last track") << 6 << -1 << int(Qt::Key_Down);
@@ -410,11 +411,13 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("companion");
         QTest::addColumn<QByteArray>("saved");
         // Lines as another tool may have written them: kept as they are, only reordered.
-        QTest::newRow("matching") << QByteArray("/MUSIC/A/1.mp3\n/MUSIC/A/2.mp3\n/MUSIC/A/3 x\n/MUSIC/A/4 y\n")
-                                  << QByteArray("/MUSIC/A/4 y\n/MUSIC/A/1.mp3\n/MUSIC/A/2.mp3\n/MUSIC/A/3 x\n");
+        QTest::newRow("matching")
+            << QByteArray("/MUSIC/A/1.mp3\n/MUSIC/A/2.mp3\n/MUSIC/A/3 x\n/MUSIC/A/4 y\n")
+            << QByteArray("/MUSIC/A/4 y\n/MUSIC/A/1.mp3\n/MUSIC/A/2.mp3\n/MUSIC/A/3 x\n");
         QTest::newRow("out of step") << QByteArray("/MUSIC/A/1.mp3\n")
-                                     << QByteArray("/Music/A/4 \xe6\x9d\xb1\xe4\xba\xac \xf0\x9f\x98\x80.mp3\n"
-                                                   "/Music/A/1.mp3\n/Music/A/2.mp3\n/Music/A/3 caf\xc3\xa9.mp3\n");
+                                     << QByteArray(
+                                            "/Music/A/4 \xe6\x9d\xb1\xe4\xba\xac \xf0\x9f\x98\x80.mp3\n"
+                                            "/Music/A/1.mp3\n/Music/A/2.mp3\n/Music/A/3 caf\xc3\xa9.mp3\n");
     }
 
     void rockboxCompanionFollows()
@@ -436,6 +439,39 @@ private Q_SLOTS:
     }
 
     // A playlist that is a link is replaced itself on saving; the file it points to stays as it was.
+    // A save while a run writes playlists on the player waits for it: the box says so, both files stay
+    // as they were, and the dialog stays open for another try.
+    void saveDuringARun()
+    {
+        const QString m3u8 = QFileInfo(m_path).absolutePath() + u"/A.m3u8"_qs;
+        TestTree::write(m3u8, "/MUSIC/A/1.mp3\n/MUSIC/A/2.mp3\n/MUSIC/A/3.mp3\n/MUSIC/A/4.mp3\n");
+        const QByteArray before = TestTree::read(m_path);
+        QString error;
+        PlaylistsFolder run = PlaylistsFolder::at(QFileInfo(m_path).absolutePath(), &error);
+        QCOMPARE(run.lock(&error), PlaylistsFolder::LockResult::Locked);
+        TfrmEditPlayList dialog;
+        open(dialog, m_path);
+        dialog.moveTrack(6, 3);
+        {
+            BoxAnswerer boxes({u"&Yes"_qs, u"OK"_qs});
+            QTest::mouseClick(button(dialog, "btOK"), Qt::LeftButton);
+            QCOMPARE(boxes.texts().value(1),
+                     u"Error creating playlist file "_qs + m_path + u": A run is writing playlists in "_qs +
+                         QFileInfo(m_path).absolutePath() + u"; save again once it is done"_qs);
+        }
+        QVERIFY(dialog.isVisible());
+        QCOMPARE(TestTree::read(m_path), before);
+        QCOMPARE(TestTree::read(m3u8),
+                 QByteArray("/MUSIC/A/1.mp3\n/MUSIC/A/2.mp3\n/MUSIC/A/3.mp3\n/MUSIC/A/4.mp3\n"));
+
+        run.unlock();
+        BoxAnswerer again({u"&Yes"_qs});
+        QTest::mouseClick(button(dialog, "btOK"), Qt::LeftButton);
+        QVERIFY(!dialog.isVisible());
+        QCOMPARE(TestTree::read(m3u8),
+                 QByteArray("/MUSIC/A/4.mp3\n/MUSIC/A/1.mp3\n/MUSIC/A/2.mp3\n/MUSIC/A/3.mp3\n"));
+    }
+
     void saveReplacesALinkNotItsTarget()
     {
         const QString target = m_dir.filePath(u"target"_qs + QString::number(m_case) + u".pla"_qs);

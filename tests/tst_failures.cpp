@@ -200,6 +200,10 @@ private Q_SLOTS:
                          qPrintable(name + u" lost its playlist"_qs));
         }
         QCOMPARE(after.value(u"Mine.m3u8"_qs), QByteArray("old Mine.m3u8"));
+        // The drive's root itself cannot be read: its reason is told, not a missing folder.
+        if (syscall == u"getdents64" && when == u"1+")
+            QVERIFY2(errors.contains(u"Error changing to \\music folder: Input/output error"_qs),
+                     qPrintable(errors));
         if (!upToDate) {
             QVERIFY2(exitCode != 0, qPrintable(errors));
             QVERIFY(errors.contains(u"trackwright-cli: "_qs));
