@@ -19,6 +19,7 @@
 #include <string>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 #include <utility>
 #endif
@@ -144,12 +145,39 @@ Kind kindOf(const struct stat &st)
     return S_ISDIR(st.st_mode) ? Kind::Folder : S_ISREG(st.st_mode) ? Kind::File : Kind::Other;
 }
 
-// Lists an open folder stream (and closes it). `statAt(name, follow, &st)` looks up an entry whose type
-// the listing does not give, or that is a link.
-// False with the system's text when the folder could not be read to its end (a bad sector, a
-// folder removed meanwhile): a part of a folder is never taken for all of it.
-template <typename StatAt>
-bool readEntries(DIR *dir, const NativePath *folder, Listing *listing, QString *errorText, StatAt statAt)
+// Appends a name (with its NUL) and its type to what a listing has found, "." and ".." left out.
+inline void keep(std::string &raw, std::vector<std::pair<size_t, unsigned char>> &found, const char *name,
+                 unsigned char type)
+{
+    if (name[0] == '.' && (name[1] == 0 || (name[1] == '.' && name[2] == 0)))
+        return;
+    found.emplace_back(raw.size(), type);
+    raw.append(name, std::strlen(name) + 1);
+}
+
+// Reads a directory stream to its end (and closes it). readdir() returns null both at the end and on
+// an error; only errno tells them apart. False with errno set.
+bool readStream(DIR *dir, std::string &raw, std::vector<std::pair<size_t, unsigned char>> &found)
+{
+    for (;;) {
+        errno = 0;
+        const dirent *d = ::readdir(dir);
+        if (!d) {
+            const int error = errno;
+            ::closedir(dir);
+            errno = error;
+            return error == 0;
+        }
+        keep(raw, found, d->d_name, d->d_type);
+    }
+}
+
+// Lists a folder: `read(raw, found)` gathers each entry's name and type (false with errno set when the
+// folder could not be read to its end: a bad sector, a folder removed meanwhile; a part of a folder is
+// never taken for all of it). `statAt(name, follow, &st)` looks up an entry whose type the listing does
+// not give, or that is a link.
+template <typename Read, typename StatAt>
+bool readEntries(Read read, const NativePath *folder, Listing *listing, QString *errorText, StatAt statAt)
 {
     // The names' bytes, each ending in a NUL, and where each starts, with its type.
     std::string raw;
@@ -157,24 +185,10 @@ bool readEntries(DIR *dir, const NativePath *folder, Listing *listing, QString *
     // Room for a typical album folder at once, rather than growing there step by step.
     raw.reserve(4096);
     found.reserve(128);
-    for (;;) {
-        // readdir() returns null both at the end and on an error; only errno tells them apart.
-        errno = 0;
-        const dirent *d = ::readdir(dir);
-        if (!d) {
-            const int error = errno;
-            ::closedir(dir);
-            if (error == 0)
-                break;
-            if (errorText)
-                *errorText = qt_error_string(error);
-            return false;
-        }
-        const char *name = d->d_name;
-        if (name[0] == '.' && (name[1] == 0 || (name[1] == '.' && name[2] == 0)))
-            continue;
-        found.emplace_back(raw.size(), d->d_type);
-        raw.append(name, std::strlen(name) + 1);
+    if (!read(raw, found)) {
+        if (errorText)
+            *errorText = qt_error_string(errno);
+        return false;
     }
 
     // UTF-8 never takes more units than bytes, nor does Latin-1, so the names are written in place.
@@ -239,7 +253,8 @@ bool list(const NativePath &folder, Listing *listing, QString *errorText)
             *errorText = qt_error_string(errno);
         return false;
     }
-    return readEntries(dir, &folder, listing, errorText,
+    return readEntries([dir](std::string &raw, auto &found) { return readStream(dir, raw, found); }, &folder,
+                       listing, errorText,
                        [](const char *, const NativePath &path, bool follow, struct stat *st) {
                            return (follow ? ::stat(path.constData(), st) : ::lstat(path.constData(), st)) ==
                                   0;
@@ -252,7 +267,10 @@ Folder::~Folder()
         ::close(m_fd);
 }
 
-Folder::Folder(Folder &&other) noexcept : m_fd(std::exchange(other.m_fd, -1)), m_id(other.m_id) {}
+Folder::Folder(Folder &&other) noexcept
+    : m_fd(std::exchange(other.m_fd, -1)), m_listed(other.m_listed), m_id(other.m_id)
+{
+}
 
 Folder &Folder::operator=(Folder &&other) noexcept
 {
@@ -260,6 +278,7 @@ Folder &Folder::operator=(Folder &&other) noexcept
         if (m_fd >= 0)
             ::close(m_fd);
         m_fd = std::exchange(other.m_fd, -1);
+        m_listed = other.m_listed;
         m_id = other.m_id;
     }
     return *this;
@@ -308,10 +327,55 @@ void Folder::identify(QString *errorText)
     m_fd = -1;
 }
 
+#ifdef Q_OS_LINUX
+namespace {
+
+// The kernel's record of one entry, as getdents64 fills the buffer with them.
+struct KernelEntry
+{
+    quint64 inode;
+    qint64 offset;
+    unsigned short length;
+    unsigned char type;
+    char name[1];
+};
+
+} // namespace
+#endif
+
 bool Folder::list(Listing *listing, QString *errorText) const
 {
     listing->entries.clear();
     listing->names.clear();
+#ifdef Q_OS_LINUX
+    // The folder's own descriptor: a directory stream would cost a duplicate descriptor, a rewind and
+    // more checks per folder, which a walk of thousands of folders feels. A walk lists each folder once,
+    // from the start where opening it left the reading position; only a second listing rewinds.
+    if (m_fd < 0 || (std::exchange(m_listed, true) && ::lseek(m_fd, 0, SEEK_SET) != 0)) {
+        if (errorText)
+            *errorText = qt_error_string(m_fd < 0 ? EBADF : errno);
+        return false;
+    }
+    const auto read = [this](std::string &raw, auto &found) {
+        alignas(8) char buffer[32768];
+        for (;;) {
+            const long got = ::syscall(SYS_getdents64, m_fd, buffer, sizeof buffer);
+            if (got < 0 && errno == EINTR)
+                continue;
+            if (got <= 0)
+                return got == 0;
+            for (long at = 0; at < got;) {
+                const auto *entry = reinterpret_cast<const KernelEntry *>(buffer + at);
+                keep(raw, found, entry->name, entry->type);
+                at += entry->length;
+            }
+        }
+    };
+    return readEntries(read, nullptr, listing, errorText,
+                       [this](const char *name, const NativePath &, bool follow, struct stat *st) {
+                           return ::fstatat(m_fd, name, st, follow ? 0 : AT_SYMLINK_NOFOLLOW) == 0;
+                       });
+#else
     // The stream takes a descriptor of its own, so that this one stays for opening sub-folders.
     const int fd = m_fd < 0 ? -1 : ::fcntl(m_fd, F_DUPFD_CLOEXEC, 0);
     DIR *dir = fd < 0 ? nullptr : ::fdopendir(fd);
@@ -324,10 +388,12 @@ bool Folder::list(Listing *listing, QString *errorText) const
     }
     // The duplicate shares the reading position: start at the beginning, whatever was read before.
     ::rewinddir(dir);
-    return readEntries(dir, nullptr, listing, errorText,
+    return readEntries([dir](std::string &raw, auto &found) { return readStream(dir, raw, found); }, nullptr,
+                       listing, errorText,
                        [this](const char *name, const NativePath &, bool follow, struct stat *st) {
                            return ::fstatat(m_fd, name, st, follow ? 0 : AT_SYMLINK_NOFOLLOW) == 0;
                        });
+#endif
 }
 
 void allowDeepWalks()

@@ -92,6 +92,7 @@ private:
 #else
     void identify(QString *errorText);
     int m_fd = -1;
+    mutable bool m_listed = false; // read once already: the next listing starts from the beginning again
 #endif
     FolderId m_id;
 };

@@ -6,6 +6,7 @@
 #include "RunHost.h"
 #include "SafeWrite.h"
 #include "TrackOrder.h"
+#include "VectorState.h"
 
 #include <QDir>
 #include <QFile>
@@ -83,6 +84,8 @@ PlaylistRun::Status PlaylistRun::run(const QString &sdDrive, const QStringList &
 
     FolderListing::allowDeepWalks();
     m_visited.clear();
+    // Whatever ran before (Qt's string hash, at start-up) may have left the vector unit slow.
+    clearUpperVectors();
     pass(music);
 
     if (!sdDrive.isEmpty()) {
@@ -333,6 +336,9 @@ bool PlaylistRun::beginPlaylist(const QString &name)
 
 bool PlaylistRun::finishPlaylist()
 {
+    // The host may have run anything since (a question, painting): the sort and the encoding are the
+    // vector-heavy part of the run.
+    clearUpperVectors();
     SortTracks(TrackList);
     PlaylistHandle.writeLines(TrackList);
     PlaylistHandle.writeClosingLine();

@@ -353,7 +353,8 @@ bool PlaylistsFolder::flush(const QStringList &files, QString *errorText)
 
 bool PlaylistsFolder::list(FolderListing::Listing *listing, QString *errorText) const
 {
-    const int fd = ::fcntl(m_fd, F_DUPFD_CLOEXEC, 0);
+    // A descriptor of its own, with its own reading position.
+    const int fd = ::openat(m_fd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0)
         return fail(errorText, errno);
     const FolderListing::Folder folder = FolderListing::Folder::adopt(fd, errorText);

@@ -1,6 +1,10 @@
 // SPDX-License-Identifier: MIT
 #include "RockboxPlaylist.h"
 
+#include <QStringEncoder>
+
+#include <algorithm>
+
 namespace RockboxPlaylist {
 
 QString companionPath(const QString &playlistPath)
@@ -34,14 +38,41 @@ QString path(QStringView entry, const MusicFolders &folders)
 
 QByteArray encode(const QStringList &entries, const MusicFolders &folders)
 {
-    QByteArray bytes;
+    // One buffer for the whole file, each entry encoded straight into it: a run writes tens of
+    // thousands of lines, and a string per line and step costs more than the walk.
+    static const QString mainPrefix = QStringLiteral("HARP, MUSIC\\");
+    static const QString sdPrefix = QStringLiteral("SDMMC, MUSIC\\");
+    const QByteArray mainStart = (u'/' + folders.main + u'/').toUtf8();
+    const QByteArray sdStart = (QStringLiteral("/<microSD1>/") + folders.sd + u'/').toUtf8();
+    qsizetype capacity = 0;
+    for (const QString &entry : entries)
+        capacity += std::max(mainStart.size(), sdStart.size()) + 3 * entry.size() + 1;
+    QByteArray bytes(capacity, Qt::Uninitialized);
+    char *out = bytes.data();
+    QStringEncoder encoder(QStringEncoder::Utf8);
     for (const QString &entry : entries) {
-        const QString line = path(entry, folders);
-        if (line.isEmpty())
+        QStringView rest;
+        const QByteArray *start = nullptr;
+        if (entry.startsWith(mainPrefix)) {
+            start = &mainStart;
+            rest = QStringView(entry).mid(mainPrefix.size());
+        } else if (entry.startsWith(sdPrefix)) {
+            start = &sdStart;
+            rest = QStringView(entry).mid(sdPrefix.size());
+        } else {
             continue;
-        bytes += line.toUtf8();
-        bytes += '\n';
+        }
+        if (rest.startsWith(u".\\"))
+            rest = rest.mid(2);
+        out = std::copy(start->cbegin(), start->cend(), out);
+        char *const tail = out;
+        out = encoder.appendToBuffer(out, rest);
+        // FAT allows no backslash in a name, so every one is a folder separator; in UTF-8 its byte
+        // never stands inside another character.
+        std::replace(tail, out, '\\', '/');
+        *out++ = '\n';
     }
+    bytes.truncate(out - bytes.constData());
     return bytes;
 }
 

@@ -199,7 +199,9 @@ void sortFolded(const QStringList &tracks, std::vector<qsizetype> &order)
     for (char16_t &unit : keys)
         unit = qToBigEndian(unit);
 
-    std::sort(order.begin(), order.end(), [&](qsizetype a, qsizetype b) {
+    // A merge sort: the entries of a folder come mostly in order already, and it compares half as often
+    // there. Entries that compare equal are copies of one another, so the result is the same.
+    std::stable_sort(order.begin(), order.end(), [&](qsizetype a, qsizetype b) {
         const char16_t *x = keys.data(a);
         const char16_t *y = keys.data(b);
         const size_t xSize = keys.size(a);
@@ -253,12 +255,17 @@ void sortCollated(const QStringList &tracks, std::vector<qsizetype> &order)
                                return std::copy(begin, end, p);
                            });
 
-    std::sort(order.begin(), order.end(), [&](qsizetype a, qsizetype b) {
+    std::stable_sort(order.begin(), order.end(), [&](qsizetype a, qsizetype b) {
         QStringView x = texts.view(a);
         QStringView y = texts.view(b);
         // Entries of one sub-folder share its path too: the collator is given what follows it.
         const qsizetype same =
             qsizetype(sharedLength(x.utf16(), y.utf16(), size_t(std::min(x.size(), y.size()))));
+        // Texts that are equal up to two different ASCII digits are ordered by those digits in every
+        // locale's collation (a check over all of Qt's locales agrees), and the numbers in the keys
+        // differ there more often than anything else: no need to ask the collator.
+        if (same < x.size() && same < y.size() && isDigit(x[same].unicode()) && isDigit(y[same].unicode()))
+            return x[same] < y[same];
         const qsizetype from = x.left(same).lastIndexOf(u'\\') + 1;
         x = x.mid(from);
         y = y.mid(from);

@@ -140,6 +140,65 @@ private Q_SLOTS:
         }
     }
 
+    // The sort decides texts that are equal up to two different ASCII digits by those digits, without
+    // the collator. That must hold in every locale Qt knows: texts around the digits are drawn from
+    // letters that some locales contract or reorder, marks that combine with a digit, other scripts.
+    void digitsDecideInEveryLocale()
+    {
+        const QStringList pieces{u"HARP, MUSIC\\Top\\Disk "_qs,
+                                 u"ch"_qs,
+                                 u"ll"_qs,
+                                 u"dzs"_qs,
+                                 u"aa"_qs,
+                                 u"\u00e6"_qs,
+                                 u"\u0131"_qs,
+                                 u"\u00df"_qs,
+                                 u"\u0301"_qs,
+                                 u"\u0308"_qs,
+                                 u"\u6771\u4eac"_qs,
+                                 u"\u0e40"_qs,
+                                 u"\u0915\u094d"_qs,
+                                 u"\u05d0"_qs,
+                                 u"-"_qs,
+                                 u"_"_qs,
+                                 u" "_qs,
+                                 u"."_qs,
+                                 u"~~"_qs,
+                                 u"7"_qs,
+                                 u"Z"_qs,
+                                 u"\u00c9t\u00e9"_qs,
+                                 u"\u0663"_qs,
+                                 u"\uff11"_qs};
+        const QList<QLocale> locales =
+            QLocale::matchingLocales(QLocale::AnyLanguage, QLocale::AnyScript, QLocale::AnyTerritory);
+        QVERIFY(locales.size() > 300);
+        // ICU's order, not code units, whatever the process's own locale: the check means something.
+        QVERIFY(QCollator(QLocale(u"en_US"_qs)).compare(u"a_b"_qs, u"a-b"_qs) < 0);
+        QRandomGenerator random(23);
+        const auto text = [&](int parts) {
+            QString out;
+            for (int i = 0; i < parts; ++i)
+                out += pieces.at(int(random.bounded(pieces.size())));
+            return out;
+        };
+        for (const QLocale &locale : locales) {
+            QCollator collator{locale};
+            collator.setCaseSensitivity(Qt::CaseInsensitive);
+            collator.setNumericMode(false);
+            collator.setIgnorePunctuation(false);
+            for (int pair = 0; pair < 8; ++pair) {
+                const char16_t first = char16_t(u'0' + random.bounded(10));
+                const char16_t second = char16_t(u'0' + (first - u'0' + 1 + random.bounded(9)) % 10);
+                const QString start = text(int(random.bounded(4)));
+                const QString x = start + QChar(first) + text(int(random.bounded(4)));
+                const QString y = start + QChar(second) + text(int(random.bounded(4)));
+                const int c = collator.compare(x, y);
+                QVERIFY2(c != 0 && (c < 0) == (first < second),
+                         qPrintable(locale.name() + u": "_qs + x + u" against "_qs + y));
+            }
+        }
+    }
+
     void shortListsUnchanged()
     {
         QStringList none;

@@ -3,6 +3,7 @@
 
 #include "Boxes.h"
 #include "LineListModel.h"
+#include "VectorState.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>
@@ -112,6 +113,8 @@ void WindowRunHost::flush()
     }
     // Paint what was added, but take no input until the run is over.
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    // Painting ran Qt's own vector code: the run goes on with the vector unit in its fast state.
+    clearUpperVectors();
 }
 
 void WindowRunHost::playlistFinished(const QString &path)
