@@ -128,9 +128,13 @@ int main(int argc, char *argv[])
     if (!parser.positionalArguments().isEmpty())
         return usageError(tr("unexpected argument '%1'").arg(parser.positionalArguments().first()));
 
-    const QList<Volume> volumes = SystemVolumes::current();
+    // A player given by its folder needs no look at the system's volumes (nor a connection to the disk
+    // service) unless its card or its removal is asked for.
+    const bool given = parser.isSet(mainOption) && !parser.isSet(cardOption) && !parser.isSet(ejectOption) &&
+                       !parser.isSet(listOption);
+    const QList<Volume> volumes = given ? QList<Volume>() : SystemVolumes::current();
     const QString noPlayer =
-        SystemVolumes::mtpPlayerConnected()
+        !given && SystemVolumes::mtpPlayerConnected()
             ? tr("no player found. A SanDisk player is connected in its MTP mode, which shows no drive: "
                  "switch "
                  "its USB mode to MSC (Settings, USB Mode on the player) and plug it in again.")
