@@ -47,6 +47,9 @@ Request readCommandLine(int argc, char *argv[])
     };
     if (!parser.parse(QCoreApplication::arguments()))
         return usageError(parser.errorText());
+    // With Qt's own options (-platform and the like): Qt prints them and ends the program.
+    if (parser.isSet(QStringLiteral("help-all")))
+        parser.process(QCoreApplication::arguments());
     if (parser.isSet(help)) {
         std::fputs(parser.helpText().toLocal8Bit().constData(), stdout);
         return {0, {}};

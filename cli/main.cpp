@@ -26,7 +26,8 @@
 
 namespace {
 
-QString tr(const char *text)
+// The command line's texts are in one context, shared with its run host.
+QString translated(const char *text)
 {
     return QCoreApplication::translate("trackwright-cli", text);
 }
@@ -40,8 +41,7 @@ void printError(const QString &text)
 const char usage[] = QT_TRANSLATE_NOOP(
     "trackwright-cli",
     "Usage: trackwright-cli [--main DIR] [--sd DIR | --card] [--ext LIST] [--delete-old] [--overwrite]\n"
-    "                       [--quiet]\n"
-    "                       [--m3u8] [--eject]\n"
+    "                       [--quiet] [--m3u8] [--eject]\n"
     "       trackwright-cli --list-players\n"
     "Makes one playlist per top-level folder of the player's MUSIC folder, in its playlists folder.\n"
     "\n"
@@ -64,8 +64,8 @@ const char usage[] = QT_TRANSLATE_NOOP(
     "a home folder with a Music folder, is never taken unless given with --main.\n"
     "Questions not answered by a flag are asked when standard input is a terminal, else answered No.\n"
     "Exit status: 0 done; 1 no player, no music folder, SD card unreadable, a playlist not written, a\n"
-    "folder not read (its playlist is kept as it was), the player's lock not taken or another run\n"
-    "writing playlists on the player;\n"
+    "folder not read (its playlist is kept as it was), an old playlist not deleted, the player's lock not\n"
+    "taken, another run writing playlists on the player, or the player not removed (--eject);\n"
     "2 usage, extensions that can match no file, or several players found (choose one with --main).\n");
 
 // Roots and labels come from the devices: a control character in one would act on the terminal.
@@ -83,7 +83,9 @@ QByteArray printable(const QString &text)
 
 int usageError(const QString &text)
 {
-    printError(text + u'\n' + tr("Try 'trackwright-cli --help' for more information."));
+    printError(
+        text + u'\n' +
+        QCoreApplication::translate("trackwright-cli", "Try 'trackwright-cli --help' for more information."));
     return 2;
 }
 
@@ -117,7 +119,7 @@ int main(int argc, char *argv[])
     if (!parser.parse(application.arguments()))
         return usageError(parser.errorText());
     if (parser.isSet(helpOption)) {
-        std::fputs(tr(usage).toLocal8Bit().constData(), stdout);
+        std::fputs(translated(usage).toLocal8Bit().constData(), stdout);
         return 0;
     }
     if (parser.isSet(versionOption)) {
@@ -126,7 +128,8 @@ int main(int argc, char *argv[])
         return 0;
     }
     if (!parser.positionalArguments().isEmpty())
-        return usageError(tr("unexpected argument '%1'").arg(parser.positionalArguments().first()));
+        return usageError(QCoreApplication::translate("trackwright-cli", "unexpected argument '%1'")
+                              .arg(parser.positionalArguments().first()));
 
     // A player given by its folder needs no look at the system's volumes (nor a connection to the disk
     // service) unless its card or its removal is asked for.
@@ -135,12 +138,16 @@ int main(int argc, char *argv[])
     const QList<Volume> volumes = given ? QList<Volume>() : SystemVolumes::current();
     const QString noPlayer =
         !given && SystemVolumes::mtpPlayerConnected()
-            ? tr("no player found. A SanDisk player is connected in its MTP mode, which shows no drive: "
-                 "switch "
-                 "its USB mode to MSC (Settings, USB Mode on the player) and plug it in again.")
-            : tr("no player found. Connect the player in its MSC (USB drive) mode and wait until it is "
-                 "mounted, "
-                 "or name its folder with --main DIR.");
+            ? QCoreApplication::translate(
+                  "trackwright-cli",
+                  "no player found. A SanDisk player is connected in its MTP mode, which shows no drive: "
+                  "switch "
+                  "its USB mode to MSC (Settings, USB Mode on the player) and plug it in again.")
+            : QCoreApplication::translate(
+                  "trackwright-cli",
+                  "no player found. Connect the player in its MSC (USB drive) mode and wait until it is "
+                  "mounted, "
+                  "or name its folder with --main DIR.");
     if (parser.isSet(listOption)) {
         // One line a player: its folder, its name, its free space, then its own cards.
         const QList<Player> players = findPlayers(volumes);
@@ -148,11 +155,12 @@ int main(int argc, char *argv[])
             QByteArray line =
                 printable(QDir::toNativeSeparators(player.volume.root)) + '\t' +
                 printable(player.volume.model.isEmpty() ? player.volume.label : player.volume.model) + '\t' +
-                printable(tr("%1 free").arg(
-                    QLocale().formattedDataSize(player.volume.bytesFree, 1, QLocale::DataSizeSIFormat)));
+                printable(QCoreApplication::translate("trackwright-cli", "%1 free")
+                              .arg(QLocale().formattedDataSize(player.volume.bytesFree, 1,
+                                                               QLocale::DataSizeSIFormat)));
             for (const Volume &card : player.cards)
-                line +=
-                    '\t' + printable(tr("card %1 (%2)").arg(QDir::toNativeSeparators(card.root), card.label));
+                line += '\t' + printable(QCoreApplication::translate("trackwright-cli", "card %1 (%2)")
+                                             .arg(QDir::toNativeSeparators(card.root), card.label));
             std::printf("%s\n", line.constData());
         }
         if (players.isEmpty())
@@ -160,13 +168,14 @@ int main(int argc, char *argv[])
         return players.isEmpty() ? 1 : 0;
     }
     if (parser.isSet(mainOption) && parser.value(mainOption).isEmpty())
-        return usageError(tr("--main needs a folder"));
+        return usageError(QCoreApplication::translate("trackwright-cli", "--main needs a folder"));
     const PlayerChoice choice = choosePlayer(parser.value(mainOption), QDir::currentPath(), volumes);
     if (choice.kind == PlayerChoice::Kind::Several) {
         QStringList names;
         for (const Player &player : choice.players)
             names.append(QDir::toNativeSeparators(player.volume.root));
-        printError(tr("several players are connected: %1\nChoose one with --main DIR.")
+        printError(QCoreApplication::translate(
+                       "trackwright-cli", "several players are connected: %1\nChoose one with --main DIR.")
                        .arg(names.join(QStringLiteral(", "))));
         return 2;
     }
@@ -176,9 +185,11 @@ int main(int argc, char *argv[])
     }
     const QString mainDrive = choice.root;
     if (parser.isSet(cardOption) && parser.isSet(sdOption))
-        return usageError(tr("--card and --sd both name the SD card: give one of them"));
+        return usageError(QCoreApplication::translate(
+            "trackwright-cli", "--card and --sd both name the SD card: give one of them"));
     if (parser.isSet(cardOption) && choice.cards.isEmpty()) {
-        printError(tr("the player %1 has no SD card").arg(QDir::toNativeSeparators(mainDrive)));
+        printError(QCoreApplication::translate("trackwright-cli", "the player %1 has no SD card")
+                       .arg(QDir::toNativeSeparators(mainDrive)));
         return 1;
     }
     const QString sdDrive = parser.isSet(cardOption) ? choice.cards.first().root
@@ -189,8 +200,10 @@ int main(int argc, char *argv[])
                                        ? parser.value(extOption).split(u',')
                                        : Settings::load(Settings::defaultPath()).extensions;
     if (!ExtensionFilter(extensions).canMatchAnything())
-        return usageError(tr("no extension in '%1' can match a file. Give them without dots or blanks, for "
-                             "example --ext mp3,wma.")
+        return usageError(QCoreApplication::translate(
+                              "trackwright-cli",
+                              "no extension in '%1' can match a file. Give them without dots or blanks, for "
+                              "example --ext mp3,wma.")
                               .arg(extensions.join(u',')));
 
     CliHost host;
@@ -210,9 +223,12 @@ int main(int argc, char *argv[])
             if (!cell.isEmpty())
                 given.append(cell);
         }
-        printError(tr("warning: no file matched the extensions %1, so every playlist was written empty. Give "
-                      "extensions without dots or spaces, for example --ext mp3,wma.")
-                       .arg(given.join(u',')));
+        printError(
+            QCoreApplication::translate(
+                "trackwright-cli",
+                "warning: no file matched the extensions %1, so every playlist was written empty. Give "
+                "extensions without dots or spaces, for example --ext mp3,wma.")
+                .arg(given.join(u',')));
     }
     bool removed = true;
     if (parser.isSet(ejectOption)) {
@@ -230,7 +246,8 @@ int main(int argc, char *argv[])
     }
     // The window lists what is there after a run; here a deletion that did not happen is said.
     for (const PlaylistBatch::Undeleted &file : run.undeleted())
-        printError(tr("could not delete old playlist %1: %2").arg(file.path, file.reason));
+        printError(QCoreApplication::translate("trackwright-cli", "could not delete old playlist %1: %2")
+                       .arg(file.path, file.reason));
     const bool allRead = run.unreadFolders().isEmpty() && run.undeleted().empty();
     return status == PlaylistRun::Status::Completed && !run.playlistFailed() && allRead && removed ? 0 : 1;
 }

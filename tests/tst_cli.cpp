@@ -4,6 +4,7 @@
 
 #include <QLockFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QSysInfo>
 #include <QTemporaryDir>
 #include <QTest>
@@ -293,6 +294,43 @@ private Q_SLOTS:
         const Result wrong = run({u"--bogus"_qs});
         QCOMPARE(wrong.exitCode, 2);
         QVERIFY2(wrong.err.startsWith(name + u": Unknown option 'bogus'."_qs), qPrintable(wrong.err));
+    }
+
+    // Every option --help names is in the program's manual page, and the page names no other.
+    void manualPagesMatchTheHelp_data()
+    {
+        QTest::addColumn<QString>("program");
+        QTest::addColumn<QString>("page");
+        QTest::newRow("trackwright-cli") << QStringLiteral(TRACKWRIGHT_CLI) << u"trackwright-cli.1.in"_qs;
+#ifdef TRACKWRIGHT_APP
+        QTest::newRow("trackwright") << QStringLiteral(TRACKWRIGHT_APP) << u"trackwright.1.in"_qs;
+#endif
+    }
+
+    void manualPagesMatchTheHelp()
+    {
+        QFETCH(QString, program);
+        QFETCH(QString, page);
+        QProcess process;
+        process.start(program, {u"--help"_qs});
+        QVERIFY(process.waitForFinished(30000));
+        const QString help = QString::fromUtf8(process.readAllStandardOutput());
+        const QString manual = QString::fromUtf8(TestTree::read(QStringLiteral(QT_TESTCASE_SOURCEDIR) +
+                                                                u"/../data/"_qs + page))
+                                   .replace(u"\\-"_qs, u"-"_qs);
+        const auto options = [](const QString &text) {
+            QStringList found;
+            QRegularExpressionMatchIterator it = QRegularExpression(u"(?<![\\w-])--?[a-zA-Z][a-z0-9-]*"_qs).globalMatch(text);
+            while (it.hasNext())
+                found.append(it.next().captured());
+            found.removeDuplicates();
+            found.sort();
+            return found;
+        };
+        // Qt's own options are named only by --help-all.
+        QStringList manualOptions = options(manual);
+        manualOptions.removeAll(u"-platform"_qs);
+        QCOMPARE(manualOptions, options(help));
     }
 
     void playlistNotWritten()

@@ -114,6 +114,14 @@
         <source>Player removed safely: you can unplug it</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>%1 is on a system disk, not a removable player; nothing was unmounted.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>A program still uses %1: a terminal or file manager open in it? Close it, then try again.</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>TfrmEditPlayList</name>
@@ -293,6 +301,21 @@
 Click here to close this message.</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>A SanDisk player is connected in its MTP mode, which shows no drive: switch its USB mode to MSC (Settings, USB Mode on the player) and plug it in again.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Removing the player…</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>Volumes</name>
+    <message>
+        <source>%1 free</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>WindowRunHost</name>
@@ -338,32 +361,87 @@ Click here to close this message.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Usage: trackwright-cli [--main DIR] [--sd DIR] [--ext LIST] [--delete-old] [--overwrite] [--quiet]
-                       [--m3u8] [--eject]
+        <source>Usage: trackwright-cli [--main DIR] [--sd DIR | --card] [--ext LIST] [--delete-old] [--overwrite]
+                       [--quiet] [--m3u8] [--eject]
        trackwright-cli --list-players
 Makes one playlist per top-level folder of the player&apos;s MUSIC folder, in its playlists folder.
 
   --main DIR     the player&apos;s main drive (any folder that holds a MUSIC folder)
   --sd DIR       also scan the SD card whose drive is DIR
+  --card         also scan the player&apos;s own SD card
   --ext LIST     comma-separated file extensions (default: those of the settings file)
   --delete-old   answer Yes to deleting old playlists
   --overwrite    answer Yes to over-writing every playlist that is present
   -q, --quiet    leave out the tracks
   --m3u8         also write a Rockbox playlist (.m3u8) beside each playlist
   --eject        afterwards, unmount the player (and the SD card) and power it off
-  --list-players print each player found (root, label, free space), one a line
+  --list-players print each player found (root, name, free space, its own cards), one a line
   -h, --help     show this help
   -V, --version  show the version
 
-Without --main, the player is the volume of the current folder when its root holds a MUSIC folder,
-else the only mounted removable or FAT volume whose root holds one. A folder that is not a volume&apos;s
-root, such as a home folder with a Music folder, is never taken unless given with --main.
+Without --main, the player is the one the current folder is on, else the only one connected: a
+removable, USB or FAT volume whose root holds a MUSIC folder. The drives of one USB device are one
+player: its internal memory, and the card in its slot. A folder that is not a volume&apos;s root, such as
+a home folder with a Music folder, is never taken unless given with --main.
 Questions not answered by a flag are asked when standard input is a terminal, else answered No.
 Exit status: 0 done; 1 no player, no music folder, SD card unreadable, a playlist not written, a
-folder not read (its playlist is kept as it was), the player&apos;s lock not taken or another run
-writing playlists on the player;
+folder not read (its playlist is kept as it was), an old playlist not deleted, the player&apos;s lock not
+taken, another run writing playlists on the player, or the player not removed (--eject);
 2 usage, extensions that can match no file, or several players found (choose one with --main).
 </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Try &apos;trackwright-cli --help&apos; for more information.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>unexpected argument &apos;%1&apos;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>no player found. A SanDisk player is connected in its MTP mode, which shows no drive: switch its USB mode to MSC (Settings, USB Mode on the player) and plug it in again.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>no player found. Connect the player in its MSC (USB drive) mode and wait until it is mounted, or name its folder with --main DIR.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 free</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>card %1 (%2)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>--main needs a folder</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>several players are connected: %1
+Choose one with --main DIR.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>--card and --sd both name the SD card: give one of them</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the player %1 has no SD card</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>no extension in &apos;%1&apos; can match a file. Give them without dots or blanks, for example --ext mp3,wma.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>warning: no file matched the extensions %1, so every playlist was written empty. Give extensions without dots or spaces, for example --ext mp3,wma.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>could not delete old playlist %1: %2</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
