@@ -24,22 +24,37 @@ struct Request
     QString player;
 };
 
+// Qt's own texts (buttons of the boxes, the folder dialog) and ours in the user's language, where
+// translations are installed.
+void loadTranslations(QCoreApplication &application)
+{
+    const auto load = [&](const QString &name, const QString &folder) {
+        auto translator = std::make_unique<QTranslator>(&application);
+        if (translator->load(QLocale(), name, QStringLiteral("_"), folder))
+            application.installTranslator(translator.release());
+    };
+    load(QStringLiteral("qtbase"), QLibraryInfo::path(QLibraryInfo::TranslationsPath));
+    load(QStringLiteral("trackwright"), QStringLiteral(":/i18n"));
+}
+
 Request readCommandLine(int argc, char *argv[])
 {
-    const QCoreApplication probe(argc, argv);
+    QCoreApplication probe(argc, argv);
+    loadTranslations(probe);
     QCommandLineParser parser;
-    parser.setApplicationDescription(
-        QCoreApplication::translate("main", "Makes playlists for Sansa E200 series players. Without PLAYER, the "
-                                            "player is the volume of the current folder when its root holds a "
-                                            "MUSIC folder, else the only connected player; with several, choose "
-                                            "one in the window."));
+    parser.setApplicationDescription(QCoreApplication::translate(
+        "main", "Makes playlists for Sansa E200 series players. Without PLAYER, the "
+                "player is the volume of the current folder when its root holds a "
+                "MUSIC folder, else the only connected player; with several, choose "
+                "one in the window."));
     const QCommandLineOption help = parser.addHelpOption();
     const QCommandLineOption version(QStringList{QStringLiteral("V"), QStringLiteral("version")},
                                      QCoreApplication::translate("main", "Displays version information."));
     parser.addOption(version);
-    parser.addPositionalArgument(QStringLiteral("PLAYER"),
-                                 QCoreApplication::translate("main", "The player's folder (the one that holds MUSIC)."),
-                                 QStringLiteral("[PLAYER]"));
+    parser.addPositionalArgument(
+        QStringLiteral("PLAYER"),
+        QCoreApplication::translate("main", "The player's folder (the one that holds MUSIC)."),
+        QStringLiteral("[PLAYER]"));
     const auto usageError = [](const QString &text) {
         std::fprintf(stderr, "trackwright: %s\nTry 'trackwright --help' for more information.\n",
                      text.toLocal8Bit().constData());
@@ -62,19 +77,6 @@ Request readCommandLine(int argc, char *argv[])
     if (parser.positionalArguments().size() > 1)
         return usageError(QStringLiteral("unexpected argument '%1'").arg(parser.positionalArguments().at(1)));
     return {-1, parser.positionalArguments().value(0)};
-}
-
-// Qt's own texts (buttons of the boxes, the folder dialog) and ours in the user's language, where
-// translations are installed.
-void loadTranslations(QApplication &application)
-{
-    const auto load = [&](const QString &name, const QString &folder) {
-        auto translator = std::make_unique<QTranslator>(&application);
-        if (translator->load(QLocale(), name, QStringLiteral("_"), folder))
-            application.installTranslator(translator.release());
-    };
-    load(QStringLiteral("qtbase"), QLibraryInfo::path(QLibraryInfo::TranslationsPath));
-    load(QStringLiteral("trackwright"), QStringLiteral(":/i18n"));
 }
 
 } // namespace

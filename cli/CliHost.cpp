@@ -22,20 +22,22 @@ bool CliHost::confirm(Question kind, const QString &question)
 {
     if ((kind == Question::DeleteOldPlaylists && deleteOld) ||
         (kind == Question::OverwritePlaylist && overwrite)) {
-        printLine(stderr, question + QStringLiteral(" yes"));
+        printLine(stderr, question + QCoreApplication::translate("trackwright-cli", " yes"));
         return true;
     }
     if (!interactive) {
-        printLine(stderr, question + QStringLiteral(" no"));
+        printLine(stderr, question + QCoreApplication::translate("trackwright-cli", " no"));
         return false;
     }
     std::fflush(stdout);
-    const QByteArray prompt = (question + QStringLiteral(" [y/N] ")).toUtf8();
+    const QByteArray prompt = (question + QCoreApplication::translate("trackwright-cli", " [y/N] ")).toUtf8();
     std::fwrite(prompt.constData(), 1, size_t(prompt.size()), stderr);
     std::fflush(stderr);
     QTextStream in(stdin);
     const QString answer = in.readLine().trimmed().toLower();
-    return answer == u"y" || answer == u"yes";
+    // English answers count in every language.
+    const QString yes = QCoreApplication::translate("trackwright-cli", " yes").trimmed().toLower();
+    return answer == u"y" || answer == u"yes" || answer == yes || (!yes.isEmpty() && answer == yes.left(1));
 }
 
 void CliHost::message(const QString &text)
@@ -63,7 +65,7 @@ void CliHost::setBusy(bool busy)
     if (busy && !m_started) {
         m_started = true;
         if (!quiet)
-            printLine(stdout, QStringLiteral("Tracks Included:"));
+            printLine(stdout, QCoreApplication::translate("trackwright-cli", "Tracks Included:"));
     }
 }
 
@@ -89,7 +91,7 @@ void CliHost::printPlaylists()
 {
     if (!m_started)
         return;
-    printLine(stdout, QStringLiteral("Playlists created:"));
+    printLine(stdout, QCoreApplication::translate("trackwright-cli", "Playlists created:"));
     for (const QString &path : std::as_const(m_playlists))
         printLine(stdout, path);
     std::fflush(stdout);

@@ -12,7 +12,9 @@
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QDir>
+#include <QLibraryInfo>
 #include <QLocale>
+#include <QTranslator>
 
 #include <csignal>
 #include <cstdio>
@@ -95,6 +97,14 @@ int main(int argc, char *argv[])
 {
     QCoreApplication application(argc, argv);
     application.setApplicationName(QStringLiteral("trackwright-cli"));
+    // Qt's own texts and ours in the user's language, where there is a translation.
+    for (const auto &[name, folder] :
+         {std::pair{QStringLiteral("qtbase"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)},
+          std::pair{QStringLiteral("trackwright"), QStringLiteral(":/i18n")}}) {
+        auto *translator = new QTranslator(&application);
+        if (translator->load(QLocale(), name, QStringLiteral("_"), folder))
+            QCoreApplication::installTranslator(translator);
+    }
 #ifdef SIGPIPE
     // A reader that goes away (`| head`, quitting a pager) must not end the run half-way: output then
     // fails with EPIPE, and the run goes on without it.

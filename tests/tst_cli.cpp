@@ -77,7 +77,8 @@ private Q_SLOTS:
         QTest::addColumn<QString>("startIn");
         QTest::newRow("no player connected") << QStringList{u"/\troot\text4"_qs} << u""_qs;
         QTest::newRow("inside Music, no player") << QStringList{u"/\troot\text4"_qs} << u"/Music/Album"_qs;
-        QTest::newRow("home on its own system volume") << QStringList{u"/\troot\text4"_qs, u"HOME\thome\text4"_qs} << u""_qs;
+        QTest::newRow("home on its own system volume")
+            << QStringList{u"/\troot\text4"_qs, u"HOME\thome\text4"_qs} << u""_qs;
     }
 
     void homeFolderIsNotAPlayer()
@@ -256,12 +257,14 @@ private Q_SLOTS:
         QTest::addColumn<QString>("program");
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("usage");
-        QTest::newRow("command line") << QStringLiteral(TRACKWRIGHT_CLI) << u"trackwright-cli"_qs
-                                      << u"Usage: trackwright-cli [--main DIR] [--sd DIR | --card] [--ext LIST] "
-                                         u"[--delete-old] [--overwrite]\n"_qs;
+        QTest::newRow("command line")
+            << QStringLiteral(TRACKWRIGHT_CLI) << u"trackwright-cli"_qs
+            << u"Usage: trackwright-cli [--main DIR] [--sd DIR | --card] [--ext LIST] "
+               u"[--delete-old] [--overwrite]\n"_qs;
 #ifdef TRACKWRIGHT_APP
         QTest::newRow("window") << QStringLiteral(TRACKWRIGHT_APP) << u"trackwright"_qs
-                                << u"Usage: "_qs + QStringLiteral(TRACKWRIGHT_APP) + u" [options] [PLAYER]\n"_qs;
+                                << u"Usage: "_qs + QStringLiteral(TRACKWRIGHT_APP) +
+                                       u" [options] [PLAYER]\n"_qs;
 #endif
     }
 
@@ -296,6 +299,51 @@ private Q_SLOTS:
         QVERIFY2(wrong.err.startsWith(name + u": Unknown option 'bogus'."_qs), qPrintable(wrong.err));
     }
 
+    // Both programs speak the user's language where there is a translation, and English under C.
+    void language_data()
+    {
+        QTest::addColumn<QString>("program");
+        QTest::addColumn<QString>("lang");
+        QTest::addColumn<QString>("start"); // of the help text
+        QTest::newRow("trackwright-cli, German")
+            << QStringLiteral(TRACKWRIGHT_CLI) << u"de_DE.UTF-8"_qs << u"Aufruf: trackwright-cli"_qs;
+        QTest::newRow("trackwright-cli, C")
+            << QStringLiteral(TRACKWRIGHT_CLI) << u"C"_qs << u"Usage: trackwright-cli"_qs;
+#ifdef TRACKWRIGHT_APP
+        QTest::newRow("trackwright, German")
+            << QStringLiteral(TRACKWRIGHT_APP) << u"de_DE.UTF-8"_qs << u"Aufruf: "_qs;
+        QTest::newRow("trackwright, C") << QStringLiteral(TRACKWRIGHT_APP) << u"C"_qs << u"Usage: "_qs;
+#endif
+    }
+
+    void language()
+    {
+        QFETCH(QString, program);
+        QFETCH(QString, lang);
+        QFETCH(QString, start);
+        const bool german = lang.startsWith(u"de");
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        for (const char *name : {"LC_ALL", "LC_MESSAGES", "LANGUAGE"})
+            environment.remove(QString::fromLatin1(name));
+        environment.insert(u"LANG"_qs, lang);
+        QProcess process;
+        process.setProcessEnvironment(environment);
+        process.start(program, {u"--help"_qs});
+        QVERIFY(process.waitForFinished(30000));
+        const QString help = QString::fromUtf8(process.readAllStandardOutput());
+        QVERIFY2(help.startsWith(start), qPrintable(help));
+        QCOMPARE(help.contains(u"Wiedergabeliste"_qs), german);
+        // A failure in the user's language too.
+        process.start(program,
+                      {u"--main"_qs, m_dir.filePath(u"nowhere"_qs), u"--list-players"_qs, u"extra"_qs});
+        QVERIFY(process.waitForFinished(30000));
+        const QString err = QString::fromUtf8(process.readAllStandardError());
+        if (program == QStringLiteral(TRACKWRIGHT_CLI))
+            QVERIFY2(err.contains(german ? u"unerwartetes Argument „extra“"_qs
+                                         : u"unexpected argument 'extra'"_qs),
+                     qPrintable(err));
+    }
+
     // Every option --help names is in the program's manual page, and the page names no other.
     void manualPagesMatchTheHelp_data()
     {
@@ -315,12 +363,13 @@ private Q_SLOTS:
         process.start(program, {u"--help"_qs});
         QVERIFY(process.waitForFinished(30000));
         const QString help = QString::fromUtf8(process.readAllStandardOutput());
-        const QString manual = QString::fromUtf8(TestTree::read(QStringLiteral(QT_TESTCASE_SOURCEDIR) +
-                                                                u"/../data/"_qs + page))
-                                   .replace(u"\\-"_qs, u"-"_qs);
+        const QString manual =
+            QString::fromUtf8(TestTree::read(QStringLiteral(QT_TESTCASE_SOURCEDIR) + u"/../data/"_qs + page))
+                .replace(u"\\-"_qs, u"-"_qs);
         const auto options = [](const QString &text) {
             QStringList found;
-            QRegularExpressionMatchIterator it = QRegularExpression(u"(?<![\\w-])--?[a-zA-Z][a-z0-9-]*"_qs).globalMatch(text);
+            QRegularExpressionMatchIterator it =
+                QRegularExpression(u"(?<![\\w-])--?[a-zA-Z][a-z0-9-]*"_qs).globalMatch(text);
             while (it.hasNext())
                 found.append(it.next().captured());
             found.removeDuplicates();
@@ -338,7 +387,8 @@ private Q_SLOTS:
         TestTree::make(m_drive, {u"playlists"_qs});
         const Result result = cli({u"--main"_qs, m_drive});
         QCOMPARE(result.exitCode, 1);
-        QVERIFY2(result.err.startsWith(u"trackwright-cli: Error creating playlist file "_qs + pla(u"Album"_qs) + u": "_qs),
+        QVERIFY2(result.err.startsWith(u"trackwright-cli: Error creating playlist file "_qs +
+                                       pla(u"Album"_qs) + u": "_qs),
                  qPrintable(result.err));
         QVERIFY(result.out.endsWith(u"Playlists created:\n"_qs));
     }
@@ -379,10 +429,12 @@ private Q_SLOTS:
         QTest::addColumn<QString>("extensions");
         QTest::addColumn<int>("exitCode");
         QTest::addColumn<QString>("told");
-        const QString refused = u"trackwright-cli: no extension in '%1' can match a file. Give them without dots "
-                                u"or blanks, for example --ext mp3,wma."_qs;
-        const QString warned = u"trackwright-cli: warning: no file matched the extensions %1, so every playlist "
-                               u"was written empty."_qs;
+        const QString refused =
+            u"trackwright-cli: no extension in '%1' can match a file. Give them without dots "
+            u"or blanks, for example --ext mp3,wma."_qs;
+        const QString warned =
+            u"trackwright-cli: warning: no file matched the extensions %1, so every playlist "
+            u"was written empty."_qs;
         QTest::newRow("with a dot") << u".mp3"_qs << 2 << refused.arg(u".mp3"_qs);
         QTest::newRow("with a space") << u" mp3, .wma"_qs << 2 << refused.arg(u" mp3, .wma"_qs);
         QTest::newRow("a wildcard") << u"*"_qs << 0 << warned.arg(u"*"_qs);
@@ -395,8 +447,8 @@ private Q_SLOTS:
         QFETCH(int, exitCode);
         QFETCH(QString, told);
         TestTree::make(m_drive, {u"playlists/Album.pla"_qs});
-        const Result result =
-            cli({u"--main"_qs, m_drive, u"-q"_qs, u"--overwrite"_qs, u"--delete-old"_qs, u"--ext"_qs, extensions});
+        const Result result = cli({u"--main"_qs, m_drive, u"-q"_qs, u"--overwrite"_qs, u"--delete-old"_qs,
+                                   u"--ext"_qs, extensions});
         QCOMPARE(result.exitCode, exitCode);
         const QByteArray album = TestTree::read(pla(u"Album"_qs));
         if (exitCode == 2)
@@ -426,7 +478,8 @@ private Q_SLOTS:
         if (holder == u"running") {
             QVERIFY(lock.tryLock(0));
         } else if (holder == u"killed") {
-            TestTree::write(lockPath, "999999999\ntrackwright-cli\n" + QSysInfo::machineHostName().toUtf8() + "\n");
+            TestTree::write(lockPath,
+                            "999999999\ntrackwright-cli\n" + QSysInfo::machineHostName().toUtf8() + "\n");
         } else {
             TestTree::write(lockPath, QByteArray());
         }
@@ -435,8 +488,9 @@ private Q_SLOTS:
         QCOMPARE(result.exitCode, refused ? 1 : 0);
         QCOMPARE(QFileInfo::exists(pla(u"Album"_qs)), !refused);
         if (refused)
-            QCOMPARE(result.err, u"trackwright-cli: Another run is writing playlists in "_qs + m_drive +
-                                     u"/playlists. This one ends without writing; try again once it is done.\n"_qs);
+            QCOMPARE(result.err,
+                     u"trackwright-cli: Another run is writing playlists in "_qs + m_drive +
+                         u"/playlists. This one ends without writing; try again once it is done.\n"_qs);
         else
             QVERIFY(!QFileInfo::exists(lockPath));
     }

@@ -444,5 +444,25 @@ Choose one with --main DIR.</source>
         <source>could not delete old playlist %1: %2</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source> yes</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source> no</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source> [y/N] </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Tracks Included:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Playlists created:</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 </TS>

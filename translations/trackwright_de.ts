@@ -1,0 +1,540 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="de_DE">
+<context>
+    <name>Boxes</name>
+    <message>
+        <source>Confirm</source>
+        <translation>Bestätigen</translation>
+    </message>
+    <message>
+        <source>&amp;Yes</source>
+        <translation>&amp;Ja</translation>
+    </message>
+    <message>
+        <source>&amp;No</source>
+        <translation>&amp;Nein</translation>
+    </message>
+</context>
+<context>
+    <name>Drives</name>
+    <message>
+        <source>The music folder %1 is a link to a folder that is not on the player</source>
+        <translation>Der Musikordner %1 ist ein Verweis auf einen Ordner, der nicht auf dem Player liegt</translation>
+    </message>
+    <message>
+        <source>The playlists folder %1 is a link to a folder that is not on the player</source>
+        <translation>Der Wiedergabelisten-Ordner %1 ist ein Verweis auf einen Ordner, der nicht auf dem Player liegt</translation>
+    </message>
+</context>
+<context>
+    <name>PlaylistBatch</name>
+    <message>
+        <source>A run is writing playlists in %1; save again once it is done</source>
+        <translation>Ein Lauf schreibt gerade Wiedergabelisten in %1; speichern Sie erneut, sobald er fertig ist</translation>
+    </message>
+</context>
+<context>
+    <name>PlaylistListWidget</name>
+    <message>
+        <source>Playlist lines</source>
+        <translation>Zeilen der Wiedergabeliste</translation>
+    </message>
+    <message>
+        <source>Drag a track, or press Ctrl+Up or Ctrl+Down, to move it.</source>
+        <translation>Ziehen Sie einen Titel oder drücken Sie Strg+Pfeil hoch bzw. Strg+Pfeil runter, um ihn zu verschieben.</translation>
+    </message>
+</context>
+<context>
+    <name>PlaylistRun</name>
+    <message>
+        <source>Error changing to \music folder: %1</source>
+        <translation>Fehler beim Wechsel in den Ordner \music: %1</translation>
+    </message>
+    <message>
+        <source>None of the file extensions can match a file, so no playlist was written. Write each extension without its dot or blanks, for example mp3 and wma.</source>
+        <translation>Keine der Dateiendungen kann zu einer Datei passen, daher wurde keine Wiedergabeliste geschrieben. Geben Sie jede Endung ohne Punkt und Leerzeichen an, zum Beispiel mp3 und wma.</translation>
+    </message>
+    <message>
+        <source>Cannot open the SD card&apos;s music folder %1: %2</source>
+        <translation>Der Musikordner %1 der SD-Karte lässt sich nicht öffnen: %2</translation>
+    </message>
+    <message>
+        <source>Another run is writing playlists in %1. This one ends without writing; try again once it is done.</source>
+        <translation>Ein anderer Lauf schreibt gerade Wiedergabelisten in %1. Dieser endet, ohne etwas zu schreiben; versuchen Sie es erneut, sobald der andere fertig ist.</translation>
+    </message>
+    <message>
+        <source>Cannot lock %1 for this run: %2. Nothing was written.</source>
+        <translation>%1 lässt sich für diesen Lauf nicht sperren: %2. Es wurde nichts geschrieben.</translation>
+    </message>
+    <message>
+        <source>Old Playlists are present.  Delete them?</source>
+        <translation>Es sind alte Wiedergabelisten vorhanden.  Sollen sie gelöscht werden?</translation>
+    </message>
+    <message>
+        <source>More than %1 levels of folders</source>
+        <translation>Mehr als %1 Ordnerebenen</translation>
+    </message>
+    <message>
+        <source>Error creating playlist file %1: %2</source>
+        <translation>Fehler beim Anlegen der Wiedergabeliste %1: %2</translation>
+    </message>
+    <message>
+        <source>Playlist %1 is present. Do you want to over-write it?</source>
+        <translation>Die Wiedergabeliste %1 ist vorhanden. Möchten Sie sie überschreiben?</translation>
+    </message>
+    <message>
+        <source>Error writing playlist file %1: %2</source>
+        <translation>Fehler beim Schreiben der Wiedergabeliste %1: %2</translation>
+    </message>
+</context>
+<context>
+    <name>SafeRemoval</name>
+    <message>
+        <source>The disk service could not list the disks: %1</source>
+        <translation>Der Datenträgerdienst konnte die Datenträger nicht auflisten: %1</translation>
+    </message>
+    <message>
+        <source>%1 is not a volume of the disk service (a folder, not a mounted drive); nothing was unmounted.</source>
+        <translation>%1 ist kein Datenträger des Datenträgerdienstes (ein Ordner, kein eingehängtes Laufwerk); es wurde nichts ausgehängt.</translation>
+    </message>
+    <message>
+        <source>%1 is on a system disk, not a removable player; nothing was unmounted.</source>
+        <translation>%1 liegt auf einem Systemdatenträger, nicht auf einem entfernbaren Player; es wurde nichts ausgehängt.</translation>
+    </message>
+    <message>
+        <source>Player removed safely: you can unplug it</source>
+        <translation>Player sicher entfernt: Sie können ihn jetzt abziehen</translation>
+    </message>
+    <message>
+        <source>Player unmounted (it could not be powered off: %1): you can unplug it</source>
+        <translation>Player ausgehängt (ausschalten ließ er sich nicht: %1): Sie können ihn jetzt abziehen</translation>
+    </message>
+    <message>
+        <source>A program still uses %1: a terminal or file manager open in it? Close it, then try again.</source>
+        <translation>Ein Programm verwendet %1 noch: Ist dort ein Terminal oder Dateimanager geöffnet? Schließen Sie es und versuchen Sie es erneut.</translation>
+    </message>
+    <message>
+        <source>The player could not be removed: %1</source>
+        <translation>Der Player konnte nicht entfernt werden: %1</translation>
+    </message>
+    <message>
+        <source>There is no disk service (UDisks2) here: unmount the player with your system&apos;s own tools before you unplug it.</source>
+        <translation>Hier läuft kein Datenträgerdienst (UDisks2): Hängen Sie den Player mit den Werkzeugen Ihres Systems aus, bevor Sie ihn abziehen.</translation>
+    </message>
+</context>
+<context>
+    <name>TfrmEditPlayList</name>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>Error opening file %1</source>
+        <translation>Fehler beim Öffnen der Datei %1</translation>
+    </message>
+    <message>
+        <source>You may not move header elements in a playlist.</source>
+        <translation>Die Kopfzeilen einer Wiedergabeliste dürfen nicht verschoben werden.</translation>
+    </message>
+    <message>
+        <source>You may not move playlist details to the header area.</source>
+        <translation>Einträge der Wiedergabeliste dürfen nicht in den Kopfbereich verschoben werden.</translation>
+    </message>
+    <message>
+        <source>Do you want to save playlist %1?</source>
+        <translation>Möchten Sie die Wiedergabeliste %1 speichern?</translation>
+    </message>
+    <message>
+        <source>Error creating playlist file %1: %2</source>
+        <translation>Fehler beim Anlegen der Wiedergabeliste %1: %2</translation>
+    </message>
+</context>
+<context>
+    <name>TfrmPlayList</name>
+    <message>
+        <source>Select the drive letter for your SD drive, if any, then click on Create Play Lists.</source>
+        <translation>Wählen Sie gegebenenfalls das Laufwerk Ihrer SD-Karte und klicken Sie dann auf „Wiedergabelisten erstellen“.</translation>
+    </message>
+    <message>
+        <source>&amp;Create Play Lists</source>
+        <translation>Wiedergabelisten &amp;erstellen</translation>
+    </message>
+    <message>
+        <source>&amp;Help</source>
+        <translation>&amp;Hilfe</translation>
+    </message>
+    <message>
+        <source>Safely Re&amp;move Player</source>
+        <translation>Player sicher ent&amp;fernen</translation>
+    </message>
+    <message>
+        <source>E&amp;xit</source>
+        <translation>&amp;Beenden</translation>
+    </message>
+    <message>
+        <source>&amp;Player:</source>
+        <translation>&amp;Player:</translation>
+    </message>
+    <message>
+        <source>No player chosen</source>
+        <translation>Kein Player gewählt</translation>
+    </message>
+    <message>
+        <source>Choose F&amp;older…</source>
+        <translation>&amp;Ordner wählen …</translation>
+    </message>
+    <message>
+        <source>SD card</source>
+        <translation>SD-Karte</translation>
+    </message>
+    <message>
+        <source>&amp;Use SD Drive</source>
+        <translation>SD-Karte &amp;verwenden</translation>
+    </message>
+    <message>
+        <source>Also write &amp;Rockbox playlists (.m3u8)</source>
+        <translation>Auch &amp;Rockbox-Wiedergabelisten (.m3u8) schreiben</translation>
+    </message>
+    <message>
+        <source>Rockbox, the open-source firmware, plays .m3u8 playlists, not .pla ones.</source>
+        <translation>Rockbox, die quelloffene Firmware, spielt .m3u8-Wiedergabelisten ab, keine .pla-Listen.</translation>
+    </message>
+    <message>
+        <source>Include File Extensions</source>
+        <translation>Einbezogene Dateiendungen</translation>
+    </message>
+    <message>
+        <source>Include File Extensions:</source>
+        <translation>Einbezogene Dateiendungen:</translation>
+    </message>
+    <message>
+        <source>Tracks Included:</source>
+        <translation>Aufgenommene Titel:</translation>
+    </message>
+    <message>
+        <source>Playlists created:</source>
+        <translation>Erstellte Wiedergabelisten:</translation>
+    </message>
+    <message>
+        <source>Tracks Included</source>
+        <translation>Aufgenommene Titel</translation>
+    </message>
+    <message>
+        <source>Playlists created</source>
+        <translation>Erstellte Wiedergabelisten</translation>
+    </message>
+    <message>
+        <source>Double-click a playlist to reorder its tracks.</source>
+        <translation>Doppelklicken Sie auf eine Wiedergabeliste, um ihre Titel neu anzuordnen.</translation>
+    </message>
+    <message>
+        <source>Unmounts the player so that everything written is on it, then powers it off: unplug it then.</source>
+        <translation>Hängt den Player aus, damit alles Geschriebene auf ihm liegt, und schaltet ihn dann aus: Ziehen Sie ihn danach ab.</translation>
+    </message>
+    <message>
+        <source>Help</source>
+        <translation>Hilfe</translation>
+    </message>
+    <message>
+        <source>File Extensions</source>
+        <translation>Dateiendungen</translation>
+    </message>
+    <message>
+        <source>Player: %1</source>
+        <translation>Player: %1</translation>
+    </message>
+    <message>
+        <source>Several players are connected: choose yours in the Player list above.</source>
+        <translation>Mehrere Player sind angeschlossen: Wählen Sie Ihren oben in der Player-Liste.</translation>
+    </message>
+    <message>
+        <source>A SanDisk player is connected in its MTP mode, which shows no drive: switch its USB mode to MSC (Settings, USB Mode on the player) and plug it in again.</source>
+        <translation>Ein SanDisk-Player ist im MTP-Modus angeschlossen, der kein Laufwerk zeigt: Stellen Sie seinen USB-Modus auf MSC (am Player unter Einstellungen, USB-Modus) und schließen Sie ihn erneut an.</translation>
+    </message>
+    <message>
+        <source>No player found. Connect your player with its USB cable in MSC (USB drive) mode and wait until it shows up here, or click Choose Folder… to pick its folder.</source>
+        <translation>Kein Player gefunden. Schließen Sie Ihren Player per USB-Kabel im MSC-Modus (USB-Laufwerk) an und warten Sie, bis er hier erscheint, oder klicken Sie auf „Ordner wählen …“, um seinen Ordner auszuwählen.</translation>
+    </message>
+    <message>
+        <source>No player in use</source>
+        <translation>Kein Player in Gebrauch</translation>
+    </message>
+    <message>
+        <source>Choose the Player&apos;s Folder</source>
+        <translation>Ordner des Players wählen</translation>
+    </message>
+    <message>
+        <source>Removing the player…</source>
+        <translation>Player wird entfernt …</translation>
+    </message>
+    <message>
+        <source>Trackwright %1
+
+1. Connect your player and start Trackwright (or copy it to the player&apos;s main drive and start it
+   from there). It finds the player by itself: the Player list at the top shows it. With several
+   players connected, choose yours there; Choose Folder... takes any folder that holds MUSIC.
+
+2. A Sansa E200 series player must be set to its mass-storage (MSC) mode so that it shows up as a
+   drive. Other players have not been tried.
+
+3. Copy your tracks into folders inside the MUSIC folder of the main drive and, if you have one,
+   of the SD card, before you make the playlists.
+
+4. One playlist is made for every top-level folder inside MUSIC, and the tracks of its sub-folders
+   are included in order. For example \MUSIC\Top Folder holding \MUSIC\Top Folder\Disk 1 and
+   \MUSIC\Top Folder\Disk 2 gives one playlist, Top Folder.pla. Numbers in names are compared
+   by value, so 9, 10 and 11 come in that order and not as 10, 11, 9.
+
+5. With an SD card, tick Use SD Drive and select its drive in the list. Audio files other than MP3
+   and WMA need their extensions (without the dot) in the Include File Extensions list.
+
+6. Click Create Play Lists. The tracks taken are shown in the list on the left, the playlists
+   created in the list on the right. If you also run Rockbox on the player, tick Also write
+   Rockbox playlists: each playlist then gets a .m3u8 beside it, which Rockbox plays.
+
+7. To change the order of a playlist&apos;s tracks, double-click its name in the right-hand list. An
+   editor opens in which you drag tracks up or down (or move the selected one with Ctrl+Up and
+   Ctrl+Down); OK saves the playlist.
+
+8. When you are done, click Safely Remove Player before you unplug it: everything written is
+   then on the player, which rebuilds its library once unplugged.
+
+9. Trackwright comes without any guarantee; you use it at your own risk.
+
+Click here to close this message.</source>
+        <translation>Trackwright %1
+
+1. Schließen Sie Ihren Player an und starten Sie Trackwright (oder kopieren Sie es auf das Hauptlaufwerk
+   des Players und starten Sie es dort). Es findet den Player selbst: Die Player-Liste oben zeigt ihn.
+   Sind mehrere Player angeschlossen, wählen Sie dort Ihren; „Ordner wählen …“ nimmt jeden Ordner, der
+   MUSIC enthält.
+
+2. Ein Player der Sansa-E200-Serie muss im Massenspeichermodus (MSC) sein, damit er als Laufwerk
+   erscheint. Andere Player wurden nicht ausprobiert.
+
+3. Kopieren Sie Ihre Titel in Ordner innerhalb des MUSIC-Ordners des Hauptlaufwerks und, falls
+   vorhanden, der SD-Karte, bevor Sie die Wiedergabelisten erstellen.
+
+4. Für jeden Ordner der obersten Ebene in MUSIC entsteht eine Wiedergabeliste, und die Titel seiner
+   Unterordner kommen der Reihe nach hinzu. Zum Beispiel ergibt \MUSIC\Top Folder mit
+   \MUSIC\Top Folder\Disk 1 und \MUSIC\Top Folder\Disk 2 eine Wiedergabeliste, Top Folder.pla. Zahlen
+   in Namen werden nach ihrem Wert verglichen, also kommen 9, 10 und 11 in dieser Reihenfolge und nicht
+   als 10, 11, 9.
+
+5. Mit einer SD-Karte setzen Sie das Häkchen bei „SD-Karte verwenden“ und wählen ihr Laufwerk in der
+   Liste. Andere Audiodateien als MP3 und WMA brauchen ihre Endung (ohne Punkt) in der Liste
+   „Einbezogene Dateiendungen“.
+
+6. Klicken Sie auf „Wiedergabelisten erstellen“. Die aufgenommenen Titel stehen in der linken Liste,
+   die erstellten Wiedergabelisten in der rechten. Wenn Sie auf dem Player auch Rockbox verwenden,
+   setzen Sie das Häkchen bei „Auch Rockbox-Wiedergabelisten schreiben“: Jede Wiedergabeliste bekommt
+   dann eine .m3u8 daneben, die Rockbox abspielt.
+
+7. Um die Reihenfolge der Titel einer Wiedergabeliste zu ändern, doppelklicken Sie auf ihren Namen in
+   der rechten Liste. Es öffnet sich ein Editor, in dem Sie Titel nach oben oder unten ziehen (oder
+   den gewählten mit Strg+Pfeil hoch und Strg+Pfeil runter verschieben); OK speichert die
+   Wiedergabeliste.
+
+8. Wenn Sie fertig sind, klicken Sie auf „Player sicher entfernen“, bevor Sie ihn abziehen: Dann ist
+   alles Geschriebene auf dem Player, der seine Bibliothek nach dem Abziehen neu aufbaut.
+
+9. Trackwright wird ohne jede Gewähr geliefert; Sie verwenden es auf eigenes Risiko.
+
+Klicken Sie hier, um diese Meldung zu schließen.</translation>
+    </message>
+</context>
+<context>
+    <name>Volumes</name>
+    <message>
+        <source>%1 free</source>
+        <translation>%1 frei</translation>
+    </message>
+</context>
+<context>
+    <name>WindowRunHost</name>
+    <message>
+        <source>%1: %2</source>
+        <translation>%1: %2</translation>
+    </message>
+    <message numerus="yes">
+        <source>and %n more</source>
+        <translation>
+            <numerusform>und %n weiterer</numerusform>
+            <numerusform>und %n weitere</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>These folders could not be read in full, so their playlists were kept as they were:</source>
+        <translation>Diese Ordner ließen sich nicht vollständig lesen, daher blieben ihre Wiedergabelisten unverändert:</translation>
+    </message>
+    <message>
+        <source>(Folder not read: %1: %2)</source>
+        <translation>(Ordner nicht gelesen: %1: %2)</translation>
+    </message>
+</context>
+<context>
+    <name>main</name>
+    <message>
+        <source>Makes playlists for Sansa E200 series players. Without PLAYER, the player is the volume of the current folder when its root holds a MUSIC folder, else the only connected player; with several, choose one in the window.</source>
+        <translation>Erstellt Wiedergabelisten für Player der Sansa-E200-Serie. Ohne PLAYER ist der Player das Laufwerk des aktuellen Ordners, wenn dessen Wurzel einen MUSIC-Ordner enthält, sonst der einzige angeschlossene Player; bei mehreren wählen Sie einen im Fenster.</translation>
+    </message>
+    <message>
+        <source>Displays version information.</source>
+        <translation>Zeigt die Versionsinformationen an.</translation>
+    </message>
+    <message>
+        <source>The player&apos;s folder (the one that holds MUSIC).</source>
+        <translation>Der Ordner des Players (der den Ordner MUSIC enthält).</translation>
+    </message>
+</context>
+<context>
+    <name>trackwright-cli</name>
+    <message>
+        <source> yes</source>
+        <translation> ja</translation>
+    </message>
+    <message>
+        <source> no</source>
+        <translation> nein</translation>
+    </message>
+    <message>
+        <source> [y/N] </source>
+        <translation> [j/N] </translation>
+    </message>
+    <message>
+        <source>cannot read folder %1: %2</source>
+        <translation>Ordner %1 lässt sich nicht lesen: %2</translation>
+    </message>
+    <message>
+        <source>Tracks Included:</source>
+        <translation>Aufgenommene Titel:</translation>
+    </message>
+    <message>
+        <source>Playlists created:</source>
+        <translation>Erstellte Wiedergabelisten:</translation>
+    </message>
+    <message>
+        <source>Usage: trackwright-cli [--main DIR] [--sd DIR | --card] [--ext LIST] [--delete-old] [--overwrite]
+                       [--quiet] [--m3u8] [--eject]
+       trackwright-cli --list-players
+Makes one playlist per top-level folder of the player&apos;s MUSIC folder, in its playlists folder.
+
+  --main DIR     the player&apos;s main drive (any folder that holds a MUSIC folder)
+  --sd DIR       also scan the SD card whose drive is DIR
+  --card         also scan the player&apos;s own SD card
+  --ext LIST     comma-separated file extensions (default: those of the settings file)
+  --delete-old   answer Yes to deleting old playlists
+  --overwrite    answer Yes to over-writing every playlist that is present
+  -q, --quiet    leave out the tracks
+  --m3u8         also write a Rockbox playlist (.m3u8) beside each playlist
+  --eject        afterwards, unmount the player (and the SD card) and power it off
+  --list-players print each player found (root, name, free space, its own cards), one a line
+  -h, --help     show this help
+  -V, --version  show the version
+
+Without --main, the player is the one the current folder is on, else the only one connected: a
+removable, USB or FAT volume whose root holds a MUSIC folder. The drives of one USB device are one
+player: its internal memory, and the card in its slot. A folder that is not a volume&apos;s root, such as
+a home folder with a Music folder, is never taken unless given with --main.
+Questions not answered by a flag are asked when standard input is a terminal, else answered No.
+Exit status: 0 done; 1 no player, no music folder, SD card unreadable, a playlist not written, a
+folder not read (its playlist is kept as it was), an old playlist not deleted, the player&apos;s lock not
+taken, another run writing playlists on the player, or the player not removed (--eject);
+2 usage, extensions that can match no file, or several players found (choose one with --main).
+</source>
+        <translation>Aufruf: trackwright-cli [--main ORDNER] [--sd ORDNER | --card] [--ext LISTE] [--delete-old]
+                        [--overwrite] [--quiet] [--m3u8] [--eject]
+        trackwright-cli --list-players
+Erstellt eine Wiedergabeliste je Ordner der obersten Ebene im MUSIC-Ordner des Players, in dessen
+Ordner playlists.
+
+  --main ORDNER  das Hauptlaufwerk des Players (jeder Ordner, der einen MUSIC-Ordner enthält)
+  --sd ORDNER    auch die SD-Karte durchsuchen, deren Laufwerk ORDNER ist
+  --card         auch die eigene SD-Karte des Players durchsuchen
+  --ext LISTE    durch Kommas getrennte Dateiendungen (Vorgabe: die der Einstellungsdatei)
+  --delete-old   das Löschen alter Wiedergabelisten mit Ja beantworten
+  --overwrite    das Überschreiben jeder vorhandenen Wiedergabeliste mit Ja beantworten
+  -q, --quiet    die Titel weglassen
+  --m3u8         neben jede Wiedergabeliste auch eine Rockbox-Wiedergabeliste (.m3u8) schreiben
+  --eject        danach den Player (und die SD-Karte) aushängen und ausschalten
+  --list-players jeden gefundenen Player ausgeben (Wurzel, Name, freier Platz, eigene Karten), einen
+                 je Zeile
+  -h, --help     diese Hilfe anzeigen
+  -V, --version  die Version anzeigen
+
+Ohne --main ist der Player der, auf dem der aktuelle Ordner liegt, sonst der einzige angeschlossene:
+ein entfernbares, USB- oder FAT-Laufwerk, dessen Wurzel einen MUSIC-Ordner enthält. Die Laufwerke
+eines USB-Geräts sind ein Player: sein interner Speicher und die Karte in seinem Steckplatz. Ein
+Ordner, der nicht die Wurzel eines Laufwerks ist, etwa ein persönlicher Ordner mit einem Ordner
+Music, wird nur genommen, wenn er mit --main angegeben ist.
+Fragen, die keine Option beantwortet, werden gestellt, wenn die Standardeingabe ein Terminal ist,
+sonst mit Nein beantwortet.
+Rückgabewert: 0 fertig; 1 kein Player, kein Musikordner, SD-Karte nicht lesbar, eine
+Wiedergabeliste nicht geschrieben, ein Ordner nicht gelesen (seine Wiedergabeliste bleibt, wie sie
+war), eine alte Wiedergabeliste nicht gelöscht, die Sperre des Players nicht erhalten, ein anderer
+Lauf schreibt Wiedergabelisten auf den Player, oder der Player nicht entfernt (--eject);
+2 Aufruffehler, Endungen, die zu keiner Datei passen können, oder mehrere Player gefunden (wählen
+Sie einen mit --main).
+</translation>
+    </message>
+    <message>
+        <source>Try &apos;trackwright-cli --help&apos; for more information.</source>
+        <translation>Weitere Informationen erhalten Sie mit „trackwright-cli --help“.</translation>
+    </message>
+    <message>
+        <source>unexpected argument &apos;%1&apos;</source>
+        <translation>unerwartetes Argument „%1“</translation>
+    </message>
+    <message>
+        <source>no player found. A SanDisk player is connected in its MTP mode, which shows no drive: switch its USB mode to MSC (Settings, USB Mode on the player) and plug it in again.</source>
+        <translation>kein Player gefunden. Ein SanDisk-Player ist im MTP-Modus angeschlossen, der kein Laufwerk zeigt: Stellen Sie seinen USB-Modus auf MSC (am Player unter Einstellungen, USB-Modus) und schließen Sie ihn erneut an.</translation>
+    </message>
+    <message>
+        <source>no player found. Connect the player in its MSC (USB drive) mode and wait until it is mounted, or name its folder with --main DIR.</source>
+        <translation>kein Player gefunden. Schließen Sie den Player im MSC-Modus (USB-Laufwerk) an und warten Sie, bis er eingehängt ist, oder geben Sie seinen Ordner mit --main ORDNER an.</translation>
+    </message>
+    <message>
+        <source>%1 free</source>
+        <translation>%1 frei</translation>
+    </message>
+    <message>
+        <source>card %1 (%2)</source>
+        <translation>Karte %1 (%2)</translation>
+    </message>
+    <message>
+        <source>--main needs a folder</source>
+        <translation>--main braucht einen Ordner</translation>
+    </message>
+    <message>
+        <source>several players are connected: %1
+Choose one with --main DIR.</source>
+        <translation>mehrere Player sind angeschlossen: %1
+Wählen Sie einen mit --main ORDNER.</translation>
+    </message>
+    <message>
+        <source>--card and --sd both name the SD card: give one of them</source>
+        <translation>--card und --sd nennen beide die SD-Karte: Geben Sie nur eines davon an</translation>
+    </message>
+    <message>
+        <source>the player %1 has no SD card</source>
+        <translation>der Player %1 hat keine SD-Karte</translation>
+    </message>
+    <message>
+        <source>no extension in &apos;%1&apos; can match a file. Give them without dots or blanks, for example --ext mp3,wma.</source>
+        <translation>keine Endung in „%1“ kann zu einer Datei passen. Geben Sie sie ohne Punkte und Leerzeichen an, zum Beispiel --ext mp3,wma.</translation>
+    </message>
+    <message>
+        <source>warning: no file matched the extensions %1, so every playlist was written empty. Give extensions without dots or spaces, for example --ext mp3,wma.</source>
+        <translation>Warnung: Keine Datei passte zu den Endungen %1, daher wurde jede Wiedergabeliste leer geschrieben. Geben Sie Endungen ohne Punkte und Leerzeichen an, zum Beispiel --ext mp3,wma.</translation>
+    </message>
+    <message>
+        <source>could not delete old playlist %1: %2</source>
+        <translation>alte Wiedergabeliste %1 ließ sich nicht löschen: %2</translation>
+    </message>
+</context>
+</TS>
