@@ -22,14 +22,15 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
-#include <map>
 #include <dlfcn.h>
+#include <map>
 #include <sys/resource.h>
 
 namespace {
 
 QString g_library50k;
 QString g_library20k;
+QString g_library200k;
 QString g_disk50k; // the same library on the disk the build is on, when asked for
 
 // The flush delay of a player's USB flash, for the slow-flush benchmarks.
@@ -128,7 +129,7 @@ const QStringList g_cells{u"MP3"_qs, u"WMA"_qs};
 
 // `fresh`: every iteration starts with no playlists, so that all are written; otherwise each iteration
 // re-runs over the playlists of the one before, which are all unchanged.
-void runOnce(benchmark::State &state, const QString &library, bool fresh = true)
+void runOnce(benchmark::State &state, const QString &library, bool fresh = true, bool rockbox = false)
 {
     if (library.isEmpty()) {
         state.SkipWithError("no disk library: give --disk-libraries DIR");
@@ -136,6 +137,7 @@ void runOnce(benchmark::State &state, const QString &library, bool fresh = true)
     }
     QuietHost host;
     PlaylistRun run(host);
+    run.setRockboxPlaylists(rockbox);
     if (!fresh) {
         removePlaylists(library);
         run.run(library, QString(), g_cells);
@@ -189,6 +191,45 @@ void BM_DiskRerun50k(benchmark::State &state)
 void BM_DiskRerun50kSlowFlush(benchmark::State &state)
 {
     slowRun(state, g_disk50k, false);
+}
+
+// For its life, the order of names follows `locale` ("C": code units folded, else its collator).
+class InLocale
+{
+public:
+    explicit InLocale(const char *locale) { QLocale::setDefault(QLocale(QString::fromLatin1(locale))); }
+    ~InLocale() { QLocale::setDefault(QLocale::system()); }
+    InLocale(const InLocale &) = delete;
+    InLocale &operator=(const InLocale &) = delete;
+};
+
+void BM_RunC(benchmark::State &state, const QString *library, bool fresh, bool rockbox)
+{
+    const InLocale locale("C");
+    runOnce(state, *library, fresh, rockbox);
+}
+void BM_RunEnUs(benchmark::State &state, const QString *library)
+{
+    const InLocale locale("en_US");
+    runOnce(state, *library);
+}
+
+// The floor of the whole run in plain C (walk, sort, encode, write, no flush), as the run's ratios
+// are measured against.
+void BM_Floor(benchmark::State &state, const QString *library)
+{
+    const QByteArray music = QFile::encodeName(*library + u"/MUSIC"_qs);
+    const QByteArray playlists = QFile::encodeName(*library + u"/playlists"_qs);
+    CpuSplit split;
+    for (auto _ : state) {
+        state.PauseTiming();
+        removePlaylists(*library);
+        state.ResumeTiming();
+        split.start();
+        benchmark::DoNotOptimize(floorRun(music, playlists));
+        split.stop();
+    }
+    split.report(state);
 }
 
 void BM_PlainWalk50k(benchmark::State &state)
@@ -259,7 +300,8 @@ void BM_WindowRun20k(benchmark::State &state)
     for (auto _ : state) {
         state.PauseTiming();
         removePlaylists(g_library20k);
-        auto *window = new TfrmPlayList({g_library20k, config.filePath(u"Trackwright.ini"_qs), g_library20k, {}, {}});
+        auto *window =
+            new TfrmPlayList({g_library20k, config.filePath(u"Trackwright.ini"_qs), g_library20k, {}, {}});
         window->show();
         QCoreApplication::processEvents();
         state.ResumeTiming();
@@ -282,6 +324,18 @@ BENCHMARK(BM_DiskFind50k)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_DiskRerun50k)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_DiskRerun50kSlowFlush)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Run20k)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_Floor, 50k, &g_library50k)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_RunC, 50k, &g_library50k, true, false)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_RunEnUs, 50k, &g_library50k)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_RunC, 50kRerun, &g_library50k, false, false)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK_CAPTURE(BM_RunC, 50kRockbox, &g_library50k, true, true)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK_CAPTURE(BM_Floor, 200k, &g_library200k)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_RunC, 200k, &g_library200k, true, false)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_RunEnUs, 200k, &g_library200k)->Unit(benchmark::kMillisecond)->UseRealTime();
 #ifdef TRACKWRIGHT_BENCH_UI
 // Right after the headless run of the same library, so that both meet the same caches.
 BENCHMARK(BM_WindowRun20k)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -363,7 +417,9 @@ int main(int argc, char *argv[])
         libraries = temporary.path();
     g_library50k = libraries + u"/lib50k"_qs;
     g_library20k = libraries + u"/lib20k"_qs;
+    g_library200k = libraries + u"/lib200k"_qs;
     if (!makeLibrary(g_library50k, 50000, 500) || !makeLibrary(g_library20k, 20000, 200) ||
+        !makeLibrary(g_library200k, 200000, 500) ||
         (!g_disk50k.isEmpty() && !makeLibrary(g_disk50k, 50000, 500))) {
         std::fprintf(stderr, "could not make the libraries in %s\n", qPrintable(libraries));
         return 1;
@@ -402,7 +458,18 @@ int main(int argc, char *argv[])
     reporter.ratio("same with 5 ms flushes / find -type f, disk", "BM_DiskRerun50kSlowFlush/real_time",
                    "BM_DiskFind50k/real_time", 1.3);
     reporter.ratio("window run / headless run, 20,000 tracks", "BM_WindowRun20k/real_time",
-                   "BM_Run20k/real_time", 1.5);
+                   "BM_Run20k/real_time", 1.3);
+    // Against the floor of the whole run in plain C: walk, sort, encode, write, no flush.
+    reporter.ratio("fresh run / C floor, 50k, C", "BM_RunC/50k/real_time", "BM_Floor/50k/real_time", 1.0);
+    reporter.ratio("fresh run / C floor, 200k, C", "BM_RunC/200k/real_time", "BM_Floor/200k/real_time", 1.0);
+    reporter.ratio("fresh run / C floor, 50k, en_US", "BM_RunEnUs/50k/real_time", "BM_Floor/50k/real_time",
+                   1.05);
+    reporter.ratio("fresh run / C floor, 200k, en_US", "BM_RunEnUs/200k/real_time", "BM_Floor/200k/real_time",
+                   1.05);
+    reporter.ratio("unchanged re-run / C floor, 50k", "BM_RunC/50kRerun/real_time", "BM_Floor/50k/real_time",
+                   1.0);
+    reporter.ratio("fresh run with .m3u8 / C floor, 50k", "BM_RunC/50kRockbox/real_time",
+                   "BM_Floor/50k/real_time", 1.15);
     benchmark::Shutdown();
     return 0;
 }

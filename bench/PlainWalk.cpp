@@ -1,9 +1,15 @@
 // SPDX-License-Identifier: MIT
 #include "PlainWalk.h"
 
+#include <algorithm>
 #include <cstring>
 #include <dirent.h>
+#include <fcntl.h>
 #include <string>
+#include <strings.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -30,7 +36,90 @@ qint64 walk(std::string &path)
     return files;
 }
 
+bool isTrack(const char *name)
+{
+    const char *dot = std::strrchr(name, '.');
+    return dot && (::strcasecmp(dot, ".mp3") == 0 || ::strcasecmp(dot, ".wma") == 0);
+}
+
+void collect(std::string &path, const std::string &entry, std::vector<std::string> &tracks)
+{
+    DIR *dir = ::opendir(path.c_str());
+    if (!dir)
+        return;
+    while (const dirent *d = ::readdir(dir)) {
+        if (d->d_name[0] == '.' && (!d->d_name[1] || (d->d_name[1] == '.' && !d->d_name[2])))
+            continue;
+        if (d->d_type == DT_DIR) {
+            const size_t length = path.size();
+            path += '/';
+            path += d->d_name;
+            collect(path, entry + '\\' + d->d_name, tracks);
+            path.resize(length);
+        } else if (isTrack(d->d_name)) {
+            tracks.push_back(entry + '\\' + d->d_name);
+        }
+    }
+    ::closedir(dir);
+}
+
+// UTF-8 to 16-bit little-endian units, CR LF after each line.
+void putLine(std::string &out, const std::string &line)
+{
+    for (size_t i = 0; i < line.size();) {
+        const unsigned char c = static_cast<unsigned char>(line[i]);
+        unsigned int unit = c;
+        size_t length = 1;
+        if (c >= 0xE0 && i + 2 < line.size()) {
+            unit = ((c & 0x0F) << 12) | ((line[i + 1] & 0x3F) << 6) | (line[i + 2] & 0x3F);
+            length = 3;
+        } else if (c >= 0xC0 && i + 1 < line.size()) {
+            unit = ((c & 0x1F) << 6) | (line[i + 1] & 0x3F);
+            length = 2;
+        }
+        out += char(unit & 0xFF);
+        out += char(unit >> 8);
+        i += length;
+    }
+    out.append("\r\0\n\0", 4);
+}
+
 } // namespace
+
+qint64 floorRun(const QByteArray &music, const QByteArray &playlists)
+{
+    ::mkdir(playlists.constData(), 0755);
+    DIR *dir = ::opendir(music.constData());
+    if (!dir)
+        return 0;
+    qint64 taken = 0;
+    std::string out;
+    while (const dirent *d = ::readdir(dir)) {
+        if (d->d_type != DT_DIR || d->d_name[0] == '.')
+            continue;
+        std::string path = music.toStdString() + '/' + d->d_name;
+        std::vector<std::string> tracks;
+        collect(path, std::string("HARP, MUSIC\\") + d->d_name, tracks);
+        std::sort(tracks.begin(), tracks.end());
+        out.clear();
+        putLine(out, "PLP PLAYLIST");
+        putLine(out, "VERSION 1.20");
+        putLine(out, "");
+        for (const std::string &track : tracks)
+            putLine(out, track);
+        putLine(out, "");
+        const std::string file = playlists.toStdString() + '/' + d->d_name + ".pla";
+        const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        if (fd >= 0) {
+            if (::write(fd, out.data(), out.size()) < 0)
+                taken = -1;
+            ::close(fd);
+        }
+        taken += qint64(tracks.size());
+    }
+    ::closedir(dir);
+    return taken;
+}
 
 qint64 plainWalk(const QByteArray &folder)
 {

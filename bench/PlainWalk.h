@@ -5,3 +5,9 @@
 
 // The floor for a run: a recursive walk that reads names and types only (readdir level), counting files.
 qint64 plainWalk(const QByteArray &folder);
+
+// The floor of a whole run, written as plainly as C allows: for each top-level folder of `music`, the
+// walk below it collects the entries of files ending in .mp3 or .wma (any case), sorts them by their
+// bytes, writes them as 16-bit little-endian lines with the playlist's header into `playlists`, unflushed.
+// Returns the tracks taken.
+qint64 floorRun(const QByteArray &music, const QByteArray &playlists);
