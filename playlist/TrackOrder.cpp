@@ -299,9 +299,10 @@ void SortTracks(QStringList &tracks)
         sortCollated(tracks, order);
 
     // Taking the entries back by position is the same as stripping "key~~", even when a name holds "~~".
-    QStringList sorted;
-    sorted.reserve(tracks.size());
+    // They are moved, not copied, and the list keeps its room for the next playlist's entries.
+    std::vector<QString> sorted;
+    sorted.reserve(order.size());
     for (qsizetype i : order)
-        sorted.append(tracks.at(i));
-    tracks = std::move(sorted);
+        sorted.push_back(std::move(tracks[i]));
+    std::move(sorted.begin(), sorted.end(), tracks.begin());
 }
