@@ -134,6 +134,7 @@ void PlaylistRun::pass(const QString &musicFolder)
 PlaylistRun::Status PlaylistRun::PreparePlaylistFolder()
 {
     m_playlistsFolder = Drives::playlistsFolder(MainDir);
+    m_playlistsProblem.clear();
     // Opened once: every file of the run goes through this folder, even if its path is changed meanwhile.
     m_playlists = PlaylistsFolder::ofDrive(MainDir, &m_playlistsProblem);
     m_playlists.setLockSeam(m_lockSeam);
@@ -306,24 +307,28 @@ bool PlaylistRun::beginPlaylist(const QString &name)
     PlaylistWriter companion(RockboxPlaylist::companionPath(playlistPath));
     if (m_rockbox)
         companion.inspect(m_playlists);
+    m_writeCompanion = m_rockbox;
     // A playlist of this run counts as present: the SD pass asks before replacing the main pass's.
     if (m_batch->isPresent(PlaylistHandle)) {
         CreatePlaylist =
             m_host.confirm(RunHost::Question::OverwritePlaylist,
                            tr("Playlist %1 is present. Do you want to over-write it?").arg(playlistPath));
-    } else if (m_rockbox && m_batch->isPresent(companion) && !PlaylistHandle.target().isFile) {
-        // A Rockbox playlist with no playlist beside it is the user's own, not one of ours.
-        CreatePlaylist =
-            m_host.confirm(RunHost::Question::OverwritePlaylist,
-                           tr("Playlist %1 is present. Do you want to over-write it?").arg(companion.path()));
     } else {
         CreatePlaylist = true;
+        // A Rockbox playlist with no playlist beside it is the user's own, not one of ours: the playlist
+        // is made, and the user's file replaced only on Yes.
+        if (m_rockbox && m_batch->isPresent(companion) && !PlaylistHandle.target().isFile)
+            m_writeCompanion = m_host.confirm(
+                RunHost::Question::OverwritePlaylist,
+                tr("Playlist %1 is present. Do you want to over-write it?").arg(companion.path()));
     }
     if (!CreatePlaylist)
         return true;
     QString reason;
     // The companion's name is one byte longer: one that does not fit fails here, before the scan.
     for (const PlaylistWriter *file : {&PlaylistHandle, &companion}) {
+        if (file == &companion && !m_writeCompanion)
+            continue;
         if (!file->checkCreatable(&reason)) {
             failPlaylist(tr("Error creating playlist file %1: %2").arg(file->path(), reason));
             return false;
@@ -347,7 +352,7 @@ bool PlaylistRun::finishPlaylist()
         failPlaylist(tr("Error writing playlist file %1: %2").arg(PlaylistHandle.path(), reason));
         return false;
     }
-    if (m_rockbox) {
+    if (m_writeCompanion) {
         PlaylistWriter companion(RockboxPlaylist::companionPath(PlaylistHandle.path()));
         companion.inspect(m_playlists);
         companion.setBytes(RockboxPlaylist::encode(TrackList, m_musicFolders));

@@ -106,6 +106,7 @@ private:
     bool CreatePlaylist = true;
 
     bool m_rockbox = false;
+    bool m_writeCompanion = false; // the current playlist gets its Rockbox companion
     RockboxPlaylist::MusicFolders m_musicFolders;
     QString m_playlistsFolder;
     QString m_playlistsProblem; // why nothing may be written into that folder

@@ -422,6 +422,9 @@ private Q_SLOTS:
                  replaced ? QByteArray("/MUSIC/Mix/a.mp3\n") : QByteArray("/MUSIC/Elsewhere/mine.mp3\n"));
         QCOMPARE(TestTree::read(playlists() + u"/Mine.m3u8"_qs), QByteArray("playlists/Mine.m3u8"));
         QVERIFY(!QFileInfo::exists(playlists() + u"/Old.pla"_qs));
+        // The playlist itself is made either way.
+        QCOMPARE(DevicePlaylist::decode(TestTree::read(playlists() + u"/Mix.pla"_qs)).mid(3),
+                 (QStringList{u"HARP, MUSIC\\Mix\\a.mp3"_qs, QString()}));
     }
 
     // A top-level folder whose name fits a playlist but not its companion (one byte longer) fails
