@@ -14,10 +14,12 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTableWidget>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <memory>
 
@@ -173,7 +175,8 @@ private Q_SLOTS:
         QCOMPARE(QGuiApplication::overrideCursor(), nullptr);
         window.btRemovePlayerClick();
         QCOMPARE(m_removed->size(), 2);
-        const QString busy = u"A program still uses "_qs + m_drive + u": a terminal or file manager open in it?"_qs;
+        const QString busy =
+            u"A program still uses "_qs + m_drive + u": a terminal or file manager open in it?"_qs;
         (*m_removalDone)({SafeRemoval::Outcome::Failed, busy});
         QCOMPARE(find<QLabel>(window, "mainDriveLabel")->text(), busy);
         QVERIFY(remove->isEnabled());
@@ -258,7 +261,8 @@ private Q_SLOTS:
         QTest::newRow("by root and label")
             << QByteArray("[Global]\nSDDrive=0\nUseSDDrive=1\nSDDriveName=/media/c|CARD\n") << u"/media/c"_qs;
         QTest::newRow("same label, mounted elsewhere")
-            << QByteArray("[Global]\nSDDrive=0\nUseSDDrive=1\nSDDriveName=/media/old|CARD\n") << u"/media/c"_qs;
+            << QByteArray("[Global]\nSDDrive=0\nUseSDDrive=1\nSDDriveName=/media/old|CARD\n")
+            << u"/media/c"_qs;
         QTest::newRow("card gone: by position")
             << QByteArray("[Global]\nSDDrive=1\nUseSDDrive=1\nSDDriveName=/media/x|GONE\n") << u"/media/b"_qs;
         QTest::newRow("older file: by position")
@@ -318,6 +322,42 @@ private Q_SLOTS:
         QTest::mouseDClick(memo->viewport(), Qt::LeftButton, {}, QPoint(20, 5));
         QCOMPARE(dialog.windowTitle(), u"Edit "_qs);
         QCOMPARE(boxes.texts(), QStringList{u"Error opening file "_qs});
+    }
+
+    // Below the last playlist there is none: a double-click there opens nothing. A dialog that opens
+    // lies whole on the screen, however high the window stands.
+    void playlistListAndDialogPlace()
+    {
+        TestTree::make(m_drive, {u"playlists/A.pla"_qs, u"playlists/B.pla"_qs});
+        TfrmPlayList window(startup());
+        TfrmEditPlayList dialog(&window);
+        window.setEditDialog(&dialog);
+        window.move(0, 0);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        auto *memo = find<QPlainTextEdit>(window, "Memo2");
+        QCOMPARE(memo->toPlainText().count(u'\n'), 1);
+        QTest::mouseDClick(memo->viewport(), Qt::LeftButton, {}, QPoint(20, memo->viewport()->height() - 5));
+        QVERIFY(!dialog.isVisible());
+        QCOMPARE(dialog.windowTitle(), QString());
+
+        QRect placed;
+        QSize size;
+        BoxAnswerer boxes;
+        QTimer closer;
+        connect(&closer, &QTimer::timeout, &dialog, [&] {
+            if (dialog.isVisible()) {
+                placed = dialog.frameGeometry();
+                size = dialog.size();
+                dialog.reject();
+            }
+        });
+        closer.start(10);
+        QTest::mouseDClick(memo->viewport(), Qt::LeftButton, {}, QPoint(20, 5));
+        QVERIFY(dialog.windowTitle().endsWith(u"/playlists/A.pla"_qs));
+        QVERIFY2(window.screen()->availableGeometry().contains(placed),
+                 qPrintable(QString::number(placed.top())));
+        QCOMPARE(size.height(), TfrmEditPlayList::preferredSize.height());
     }
 };
 

@@ -4,18 +4,36 @@
 #include "PlayListU.h"
 
 #include <QCoreApplication>
+#include <QGridLayout>
 #include <QPushButton>
 
 namespace Boxes {
 
+namespace {
+
+// A box is as wide as its text needs, which may be less than its caption: the window manager then cuts
+// the caption short ("Trackwr…"). Room for the caption and the frame's buttons is kept.
+void fitCaption(QMessageBox &box)
+{
+    auto *grid = qobject_cast<QGridLayout *>(box.layout());
+    if (!grid)
+        return;
+    const int width = QFontMetrics(box.font()).horizontalAdvance(box.windowTitle()) + 160;
+    grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Minimum, QSizePolicy::Minimum), grid->rowCount(), 0,
+                  1, grid->columnCount());
+}
+
+} // namespace
+
 bool confirm(QWidget *parent, const QString &question)
 {
-    QMessageBox box(QMessageBox::Question, QCoreApplication::translate("Boxes", "Confirm"), question, QMessageBox::NoButton,
-                    parent);
+    QMessageBox box(QMessageBox::Question, QCoreApplication::translate("Boxes", "Confirm"), question,
+                    QMessageBox::NoButton, parent);
     QPushButton *yes = box.addButton(QCoreApplication::translate("Boxes", "&Yes"), QMessageBox::YesRole);
     QPushButton *no = box.addButton(QCoreApplication::translate("Boxes", "&No"), QMessageBox::NoRole);
     box.setDefaultButton(yes);
     box.setEscapeButton(no);
+    fitCaption(box);
     box.exec();
     return box.clickedButton() == yes;
 }
@@ -23,6 +41,7 @@ bool confirm(QWidget *parent, const QString &question)
 void message(QWidget *parent, const QString &text, QMessageBox::Icon icon)
 {
     QMessageBox box(icon, TfrmPlayList::title, text, QMessageBox::Ok, parent);
+    fitCaption(box);
     box.exec();
 }
 

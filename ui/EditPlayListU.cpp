@@ -46,6 +46,11 @@ int PlaylistListWidget::dropLineAt(const QPoint &point) const
 
 void PlaylistListWidget::mousePressEvent(QMouseEvent *event)
 {
+    // A press carries the pointer's place as the display server gives it, relative to this window and
+    // to the screen, and is right. Positions in a drag are worked out from Qt's own idea of where the
+    // window is, which some window managers leave stale after mapping it (icewm: by its title bar):
+    // the difference, taken here, puts them back under the pointer.
+    m_dragError = viewport()->mapToGlobal(QPoint()) - (event->globalPosition() - event->position()).toPoint();
     m_dialog.lbEditPlayListMouseDown(event->position().toPoint());
     QListWidget::mousePressEvent(event);
 }
@@ -95,7 +100,7 @@ void PlaylistListWidget::dragEnterEvent(QDragEnterEvent *event)
     }
     QListWidget::dragEnterEvent(event);
     m_dragOver = true;
-    m_dragPoint = event->position().toPoint();
+    m_dragPoint = event->position().toPoint() + m_dragError;
     viewport()->update();
 }
 
@@ -109,7 +114,7 @@ void PlaylistListWidget::dragMoveEvent(QDragMoveEvent *event)
     QListWidget::dragMoveEvent(event);
     event->acceptProposedAction();
     m_dragOver = true;
-    m_dragPoint = event->position().toPoint();
+    m_dragPoint = event->position().toPoint() + m_dragError;
     viewport()->update();
 }
 
@@ -129,7 +134,7 @@ void PlaylistListWidget::dropEvent(QDropEvent *event)
     endDrag();
     // Once the drag is over, so that a message about it does not stand over a drag in progress. The list
     // no longer scrolls, so the point still shows the row it was dropped on.
-    const QPoint point = event->position().toPoint();
+    const QPoint point = event->position().toPoint() + m_dragError;
     QMetaObject::invokeMethod(
         this, [this, point] { m_dialog.lbEditPlayListDragDrop(point); }, Qt::QueuedConnection);
 }
@@ -204,7 +209,7 @@ TfrmEditPlayList::TfrmEditPlayList(QWidget *parent) : QDialog(parent)
 
     connect(btOK, &QPushButton::clicked, this, &TfrmEditPlayList::btOKClick);
     connect(btCancel, &QPushButton::clicked, this, &TfrmEditPlayList::btCancelClick);
-    resize(854, 563);
+    resize(preferredSize);
 }
 
 void TfrmEditPlayList::showEvent(QShowEvent *event)

@@ -35,6 +35,7 @@ private:
 
     TfrmEditPlayList &m_dialog;
     QPoint m_dragPoint; // where the drag is now, while one is over the list
+    QPoint m_dragError; // Qt's idea of the list's place on the screen less the real one, from the last press
     bool m_dragOver = false;
 };
 
@@ -46,6 +47,7 @@ class TfrmEditPlayList : public QDialog
 
 public:
     static constexpr int headerLines = 3;
+    static constexpr QSize preferredSize{854, 563};
 
     explicit TfrmEditPlayList(QWidget *parent = nullptr);
 

@@ -29,11 +29,15 @@
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QShortcut>
 #include <QStatusBar>
 #include <QTableWidget>
 #include <QTextBlock>
+#include <QTextCursor>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 
@@ -612,6 +616,27 @@ void TfrmPlayList::Memo3Click()
     Memo3->hide();
 }
 
+void TfrmPlayList::placeOnScreen(QWidget &dialog) const
+{
+    // The dialog is taller than this window: centred over it near the top of the screen, its title bar
+    // would lie above the screen, out of reach. It gets its own size where that fits, and stays whole
+    // on the screen this window is on, title bar and frame included (as this window's frame measures).
+    const QRect screen =
+        (this->screen() ? this->screen() : QGuiApplication::primaryScreen())->availableGeometry();
+    const QMargins frame(geometry().left() - frameGeometry().left(), geometry().top() - frameGeometry().top(),
+                         frameGeometry().right() - geometry().right(),
+                         frameGeometry().bottom() - geometry().bottom());
+    const QRect room = screen.marginsRemoved(frame);
+    const QSize size = TfrmEditPlayList::preferredSize.boundedTo(room.size());
+    dialog.resize(size);
+    QRect place(QPoint(), size);
+    place.moveCenter(geometry().center());
+    place.moveLeft(std::clamp(place.left(), room.left(), room.right() + 1 - size.width()));
+    place.moveTop(std::clamp(place.top(), room.top(), room.bottom() + 1 - size.height()));
+    // A window's position is its frame's.
+    dialog.move(place.topLeft() - QPoint(frame.left(), frame.top()));
+}
+
 void TfrmPlayList::Memo2DblClick()
 {
     const QString line = Memo2->textCursor().block().text();
@@ -619,6 +644,7 @@ void TfrmPlayList::Memo2DblClick()
         return;
     // Not translated: the dialog takes the path from this caption, after its first five characters.
     m_editDialog->setWindowTitle(QStringLiteral("Edit ") + line);
+    placeOnScreen(*m_editDialog);
     m_editDialog->exec();
 }
 
@@ -633,6 +659,11 @@ bool TfrmPlayList::eventFilter(QObject *watched, QEvent *event)
             return true;
         }
     } else if (watched == Memo2->viewport() && event->type() == QEvent::MouseButtonDblClick) {
+        // Below the last line there is no playlist: the caret would go to the last one and open it.
+        QTextCursor last(Memo2->document()->lastBlock());
+        last.movePosition(QTextCursor::EndOfBlock);
+        if (static_cast<QMouseEvent *>(event)->position().y() > Memo2->cursorRect(last).bottom())
+            return true;
         // Let the list place the caret on the clicked line first.
         Memo2->viewport()->removeEventFilter(this);
         QApplication::sendEvent(Memo2->viewport(), event);

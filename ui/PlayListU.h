@@ -28,9 +28,9 @@ class WindowRunHost;
 // What the main window takes from the system when it is created; tests give their own.
 struct Startup
 {
-    QString currentDir;      // the folder the program was started from
-    QString settingsPath;    // the settings file
-    QString player;          // the player's folder given on the command line; empty: found
+    QString currentDir;   // the folder the program was started from
+    QString settingsPath; // the settings file
+    QString player;       // the player's folder given on the command line; empty: found
     // The mounted volumes, read again by refreshVolumes(); empty: the system's, followed as they change.
     Volumes::Source volumes;
     // Starts removing the volumes at the given roots safely (the system's disk service by default) and
@@ -87,6 +87,8 @@ private:
     void FormCreate();
     void FormClose();
     void Memo3Click();
+    // Sizes and places a dialog about to open over this window so that it lies whole on its screen.
+    void placeOnScreen(QWidget &dialog) const;
     void usePlayer(const QString &root);
     // The players and cards as the watcher now sees them.
     void volumesChanged();
@@ -109,7 +111,7 @@ private:
     bool m_runCompleted = false;
     bool m_removing = false; // a safe removal is under way
     PlayerWatcher *m_watcher = nullptr;
-    QString m_givenPlayer;             // a folder given or chosen, shown among the players
+    QString m_givenPlayer;  // a folder given or chosen, shown among the players
     bool m_started = false; // start-up is over: the lists now follow the volumes as they change
 
     QMenuBar *MainMenu1 = nullptr;
