@@ -1,7 +1,10 @@
 // SPDX-License-Identifier: MIT
 #include "CliHost.h"
 
+#include "PlaylistRun.h"
+
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QTextStream>
 
 namespace {
@@ -40,14 +43,48 @@ bool CliHost::confirm(Question kind, const QString &question)
     return answer == u"y" || answer == u"yes" || answer == yes || (!yes.isEmpty() && answer == yes.left(1));
 }
 
+void CliHost::progress(const QString &folder, int done, int count, qint64 tracks)
+{
+    if (!showProgress)
+        return;
+    // A few times a second at most: a terminal that scrolls costs more than the walk.
+    const qint64 now = QDateTime::currentMSecsSinceEpoch();
+    if (m_lastProgress >= 0 && now - m_lastProgress < 200)
+        return;
+    m_lastProgress = now;
+    const QString line = PlaylistRun::describeProgress(folder, done, count, tracks);
+    const QByteArray bytes = "\r" + line.toUtf8() + "\x1b[K";
+    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stderr);
+    std::fflush(stderr);
+    m_progressShown = true;
+}
+
+void CliHost::clearProgress()
+{
+    if (!m_progressShown)
+        return;
+    std::fputs("\r\x1b[K", stderr);
+    m_progressShown = false;
+}
+
+void CliHost::summary(const Summary &summary)
+{
+    clearProgress();
+    if (quiet)
+        return;
+    printLine(stderr, PlaylistRun::describe(summary));
+}
+
 void CliHost::message(const QString &text)
 {
+    clearProgress();
     // The run's messages are all failures.
     printLine(stderr, QStringLiteral("trackwright-cli: ") + text);
 }
 
 void CliHost::folderUnreadable(const QString &folder, const QString &reason)
 {
+    clearProgress();
     printLine(
         stderr,
         QStringLiteral("trackwright-cli: ") +
@@ -72,8 +109,10 @@ void CliHost::setBusy(bool busy)
 void CliHost::trackTaken(QStringView displayLine)
 {
     ++m_tracks;
-    if (!quiet)
+    if (!quiet) {
+        clearProgress();
         printLine(stdout, displayLine);
+    }
 }
 
 void CliHost::playlistFinished(const QString &path)

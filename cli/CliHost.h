@@ -13,7 +13,8 @@ public:
     bool deleteOld = false;
     bool overwrite = false;
     bool quiet = false;
-    bool interactive = false; // standard input is a terminal
+    bool interactive = false;  // standard input is a terminal
+    bool showProgress = false; // standard error is a terminal: a line there follows the run
 
     bool confirm(Question kind, const QString &question) override;
     void message(const QString &text) override;
@@ -24,6 +25,8 @@ public:
     void setPlaylists(const QStringList &paths) override;
     void setBusy(bool busy) override;
     void requestQuit() override {}
+    void progress(const QString &folder, int done, int count, qint64 tracks) override;
+    void summary(const Summary &summary) override;
 
     // Prints the playlists section, once the run has ended.
     void printPlaylists();
@@ -37,4 +40,7 @@ private:
     qint64 m_tracks = 0;
     int m_finished = 0;
     bool m_started = false;
+    qint64 m_lastProgress = -1; // when the progress line was last written (ms since the epoch)
+    bool m_progressShown = false;
+    void clearProgress();
 };

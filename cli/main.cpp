@@ -43,7 +43,7 @@ void printError(const QString &text)
 const char usage[] = QT_TRANSLATE_NOOP(
     "trackwright-cli",
     "Usage: trackwright-cli [--main DIR] [--sd DIR | --card] [--ext LIST] [--delete-old] [--overwrite]\n"
-    "                       [--quiet] [--m3u8] [--eject]\n"
+    "                       [--quiet] [--m3u8] [--eject | --dry-run]\n"
     "       trackwright-cli --list-players\n"
     "Makes one playlist per top-level folder of the player's MUSIC folder, in its playlists folder.\n"
     "\n"
@@ -56,6 +56,7 @@ const char usage[] = QT_TRANSLATE_NOOP(
     "  -q, --quiet    leave out the tracks\n"
     "  --m3u8         also write a Rockbox playlist (.m3u8) beside each playlist\n"
     "  --eject        afterwards, unmount the player (and the SD card) and power it off\n"
+    "  --dry-run      walk as a run would and say what it would do to each playlist; change nothing\n"
     "  --list-players print each player found (root, name, free space, its own cards), one a line\n"
     "  -h, --help     show this help\n"
     "  -V, --version  show the version\n"
@@ -122,10 +123,12 @@ int main(int argc, char *argv[])
     const QCommandLineOption listOption(QStringLiteral("list-players"));
     const QCommandLineOption m3u8Option(QStringLiteral("m3u8"));
     const QCommandLineOption ejectOption(QStringLiteral("eject"));
+    const QCommandLineOption dryRunOption(QStringLiteral("dry-run"));
     const QCommandLineOption helpOption(QStringList{QStringLiteral("h"), QStringLiteral("help")});
     const QCommandLineOption versionOption(QStringList{QStringLiteral("V"), QStringLiteral("version")});
     parser.addOptions({mainOption, sdOption, cardOption, extOption, deleteOption, overwriteOption,
-                       quietOption, listOption, m3u8Option, ejectOption, helpOption, versionOption});
+                       quietOption, listOption, m3u8Option, ejectOption, dryRunOption, helpOption,
+                       versionOption});
     if (!parser.parse(application.arguments()))
         return usageError(parser.errorText());
     if (parser.isSet(helpOption)) {
@@ -194,6 +197,9 @@ int main(int argc, char *argv[])
         return 1;
     }
     const QString mainDrive = choice.root;
+    if (parser.isSet(dryRunOption) && parser.isSet(ejectOption))
+        return usageError(QCoreApplication::translate(
+            "trackwright-cli", "--dry-run changes nothing: it cannot remove the player"));
     if (parser.isSet(cardOption) && parser.isSet(sdOption))
         return usageError(QCoreApplication::translate(
             "trackwright-cli", "--card and --sd both name the SD card: give one of them"));
@@ -220,12 +226,32 @@ int main(int argc, char *argv[])
     host.deleteOld = parser.isSet(deleteOption);
     host.overwrite = parser.isSet(overwriteOption);
     host.quiet = parser.isSet(quietOption);
-    host.interactive = isatty(0);
+    // A dry run asks nothing: it says which questions a run would ask, answered by the flags.
+    host.interactive = isatty(0) && !parser.isSet(dryRunOption);
+    host.showProgress = !host.quiet && isatty(2);
 
     PlaylistRun run(host);
     run.setRockboxPlaylists(parser.isSet(m3u8Option));
+    run.setDryRun(parser.isSet(dryRunOption));
     const PlaylistRun::Status status = run.run(mainDrive, sdDrive, extensions);
-    host.printPlaylists();
+    if (parser.isSet(dryRunOption)) {
+        // What a run would leave in the playlists folder, file by file.
+        std::printf("%s\n", QCoreApplication::translate("trackwright-cli",
+                                                        "Dry run: nothing was written. A run would:")
+                                .toLocal8Bit()
+                                .constData());
+        for (const PlaylistRun::Change &change : run.changes()) {
+            const char *what[] = {QT_TRANSLATE_NOOP("trackwright-cli", "create"),
+                                  QT_TRANSLATE_NOOP("trackwright-cli", "replace"),
+                                  QT_TRANSLATE_NOOP("trackwright-cli", "leave unchanged"),
+                                  QT_TRANSLATE_NOOP("trackwright-cli", "keep"),
+                                  QT_TRANSLATE_NOOP("trackwright-cli", "delete")};
+            std::printf("%s %s\n", translated(what[int(change.kind)]).toLocal8Bit().constData(),
+                        printable(change.path).constData());
+        }
+    } else {
+        host.printPlaylists();
+    }
     // Playlists written empty are what the extensions asked for, but seldom what was meant.
     if (host.playlistsFinished() > 0 && host.tracksTaken() == 0) {
         QStringList given;

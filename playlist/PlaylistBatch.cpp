@@ -15,6 +15,8 @@ namespace {
 const QString temporaryStart = QStringLiteral(".tw");
 const QString temporaryEnd = QStringLiteral(".tmp");
 constexpr int temporaryDigits = 6;
+// Stands for a temporary file a dry run does not write.
+const QString dryTemporary = QStringLiteral("(not written)");
 
 QString temporaryName(int number)
 {
@@ -165,16 +167,21 @@ bool PlaylistBatch::writeTemporary(const QByteArray &bytes, QString *temporary, 
 bool PlaylistBatch::add(const PlaylistWriter &writer, QString *errorText)
 {
     QString temporary;
-    if (!sameAsFile(writer) && !writeTemporary(writer.bytes(), &temporary, errorText))
-        return false;
+    if (!sameAsFile(writer)) {
+        if (m_dryRun)
+            temporary = dryTemporary;
+        else if (!writeTemporary(writer.bytes(), &temporary, errorText))
+            return false;
+    }
     const auto found = m_index.constFind(writer.name());
     if (found == m_index.cend()) {
         m_index.insert(writer.name(), m_entries.size());
-        m_entries.push_back({writer.name(), writer.path(), temporary});
+        m_entries.push_back(
+            {writer.name(), writer.path(), temporary, writer.target().isFile || writer.target().inode != 0});
         return true;
     }
     Entry &entry = m_entries[*found];
-    if (!entry.temporary.isEmpty())
+    if (!entry.temporary.isEmpty() && !m_dryRun)
         m_folder.remove(entry.temporary);
     entry.temporary = temporary;
     return true;
@@ -198,6 +205,20 @@ bool PlaylistBatch::writtenAgain(const Marked &marked) const
 
 bool PlaylistBatch::commit(QString *failedPath, QString *errorText)
 {
+    if (m_dryRun) {
+        for (Entry &entry : m_entries) {
+            (entry.temporary.isEmpty() ? m_unchanged : m_written).append(entry.name);
+            if (!entry.temporary.isEmpty() && !entry.existed)
+                m_created.append(entry.name);
+            entry.temporary.clear();
+        }
+        for (const Marked &marked : m_marked) {
+            if (!writtenAgain(marked))
+                m_deleted.append(marked.name);
+        }
+        m_marked.clear();
+        return true;
+    }
     QStringList temporaries;
     for (const Entry &entry : m_entries) {
         if (!entry.temporary.isEmpty())
@@ -214,8 +235,10 @@ bool PlaylistBatch::commit(QString *failedPath, QString *errorText)
 
     bool changed = false;
     for (Entry &entry : m_entries) {
-        if (entry.temporary.isEmpty())
+        if (entry.temporary.isEmpty()) {
+            m_unchanged.append(entry.name);
             continue;
+        }
         if (!m_steps->rename(m_folder, entry.temporary, entry.name, errorText)) {
             *failedPath = entry.path;
             discardTemporaries();
@@ -225,6 +248,9 @@ bool PlaylistBatch::commit(QString *failedPath, QString *errorText)
             return false;
         }
         entry.temporary.clear();
+        m_written.append(entry.name);
+        if (!entry.existed)
+            m_created.append(entry.name);
         changed = true;
     }
 
@@ -235,6 +261,7 @@ bool PlaylistBatch::commit(QString *failedPath, QString *errorText)
             continue;
         QString reason;
         if (m_folder.remove(marked.name, &reason)) {
+            m_deleted.append(marked.name);
             changed = true;
         } else {
             failedGroup = marked.group;
@@ -252,6 +279,8 @@ bool PlaylistBatch::commit(QString *failedPath, QString *errorText)
 
 void PlaylistBatch::discardTemporaries()
 {
+    if (m_dryRun)
+        return;
     for (Entry &entry : m_entries) {
         if (!entry.temporary.isEmpty()) {
             m_folder.remove(entry.temporary);

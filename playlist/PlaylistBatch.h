@@ -42,6 +42,10 @@ public:
     // lock; false with the reason and, where it concerns one, the file's path.
     static bool save(const std::vector<PlaylistWriter> &files, QString *failedPath, QString *errorText);
 
+    // A batch that touches nothing: add() and commit() only work out what a real batch would do, and
+    // written(), unchanged(), deleted() and created() say it.
+    void setDryRun(bool on) { m_dryRun = on; }
+
     // The names of temporary files: hidden, short and of one length, never a playlist's.
     static bool isTemporaryName(QStringView name);
     // Removes the temporary files a run that was cut off left in the folder.
@@ -75,6 +79,12 @@ public:
         QString reason;
     };
     const std::vector<Undeleted> &undeleted() const { return m_undeleted; }
+    // What the last commit did: the names it renamed into place, found unchanged, and deleted.
+    const QStringList &written() const { return m_written; }
+    const QStringList &unchanged() const { return m_unchanged; }
+    const QStringList &deleted() const { return m_deleted; }
+    // Of the written ones, those where there was no file before.
+    const QStringList &created() const { return m_created; }
 
 private:
     struct Entry
@@ -82,6 +92,7 @@ private:
         QString name;
         QString path;      // for messages
         QString temporary; // empty: nothing to rename (the file there already holds these bytes)
+        bool existed = false;
     };
     struct Marked
     {
@@ -103,6 +114,11 @@ private:
     QHash<QString, size_t> m_index;
     std::vector<Marked> m_marked;
     std::vector<Undeleted> m_undeleted;
+    QStringList m_written;
+    QStringList m_unchanged;
+    QStringList m_deleted;
+    QStringList m_created;
+    bool m_dryRun = false;
     int m_groups = 0;
     int m_nextTemporary = 0;
 };

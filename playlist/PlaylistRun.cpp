@@ -46,6 +46,7 @@ PlaylistRun::Status PlaylistRun::run(const QString &sdDrive, const QStringList &
     m_playlistFailed = false;
     m_unread.clear();
     m_undeleted.clear();
+    m_tracksTaken = 0;
     const QString mainDir = MainDir;
 
     QString error;
@@ -113,6 +114,7 @@ PlaylistRun::Status PlaylistRun::run(const QString &sdDrive, const QStringList &
     m_host.setBusy(false);
     if (!m_unread.isEmpty())
         m_host.foldersNotRead(m_unread);
+    m_host.summary(summary());
     return Status::Completed;
 }
 
@@ -135,10 +137,32 @@ PlaylistRun::Status PlaylistRun::PreparePlaylistFolder()
 {
     m_playlistsFolder = Drives::playlistsFolder(MainDir);
     m_playlistsProblem.clear();
+    m_oldPlaylists.clear();
+    m_changes.clear();
     // Opened once: every file of the run goes through this folder, even if its path is changed meanwhile.
-    m_playlists = PlaylistsFolder::ofDrive(MainDir, &m_playlistsProblem);
+    if (m_dryRun) {
+        // Looked at only, where it is: a dry run makes no folder.
+        m_playlistsProblem = Drives::playlistsFolderProblem(MainDir, m_playlistsFolder);
+        QString missing;
+        if (m_playlistsProblem.isEmpty())
+            m_playlists = PlaylistsFolder::at(m_playlistsFolder, &missing, false);
+    } else {
+        m_playlists = PlaylistsFolder::ofDrive(MainDir, &m_playlistsProblem);
+    }
     m_playlists.setLockSeam(m_lockSeam);
     m_batch = std::make_unique<PlaylistBatch>(m_playlists, m_commitSteps);
+    m_batch->setDryRun(m_dryRun);
+    const QStringList old = Drives::playlistFiles(MainDir);
+    for (const QString &path : old)
+        m_oldPlaylists.append(QFileInfo(QDir::fromNativeSeparators(path)).fileName());
+    if (m_dryRun) {
+        if (!m_playlistsProblem.isEmpty() || old.isEmpty())
+            return Status::Completed;
+        if (m_host.confirm(RunHost::Question::DeleteOldPlaylists,
+                           tr("Old Playlists are present.  Delete them?")))
+            markOldPlaylists(old);
+        return Status::Completed;
+    }
     // Nothing is written or deleted there; the first playlist reports why.
     if (!m_playlists.isOpen())
         return Status::Completed;
@@ -162,12 +186,17 @@ PlaylistRun::Status PlaylistRun::PreparePlaylistFolder()
     if (!m_playlists.isWritable(&reason))
         m_playlistsProblem = reason;
     m_batch->removeLeftovers();
-    const QStringList old = Drives::playlistFiles(MainDir);
     if (old.isEmpty())
         return Status::Completed;
     if (!m_host.confirm(RunHost::Question::DeleteOldPlaylists,
                         tr("Old Playlists are present.  Delete them?")))
         return Status::Completed;
+    markOldPlaylists(old);
+    return Status::Completed;
+}
+
+void PlaylistRun::markOldPlaylists(const QStringList &old)
+{
     // They go once the new playlists are in place, so that a run cut short leaves none missing. Each
     // Rockbox companion goes just before its playlist: a cut between the two leaves a playlist without
     // a companion, never a companion that would look like the user's own.
@@ -179,7 +208,6 @@ PlaylistRun::Status PlaylistRun::PreparePlaylistFolder()
         else
             m_batch->markForDeletion({name});
     }
-    return Status::Completed;
 }
 
 void PlaylistRun::ListPlaylists(const QString &dir)
@@ -196,6 +224,11 @@ bool PlaylistRun::walkFolder(const QString &scanPath, const FolderListing::Folde
     if (!folder.list(&listing, &reason)) {
         reportUnreadable(scanPath, reason);
         return true;
+    }
+    if (musicRoot) {
+        m_topDone = 0;
+        m_topCount = int(std::count_if(listing.entries.begin(), listing.entries.end(),
+                                       [](const FolderListing::Entry &e) { return e.isFolder; }));
     }
     for (const FolderListing::Entry &entry : listing.entries) {
         if (unplayableName(entry.name))
@@ -245,7 +278,9 @@ bool PlaylistRun::ScanFolder(const FolderListing::Folder &musicFolder)
 {
     ScanDepth = 1;
     const QString scanPath = QStringLiteral(".");
+    const QString music = QFileInfo(m_passMusic).fileName() + u'/';
     return walkFolder(scanPath, musicFolder, [&](const QString &name, const FolderListing::Folder &folder) {
+        m_host.progress(music + name, m_topDone++, m_topCount, m_tracksTaken);
         if (!beginPlaylist(name))
             return false;
         m_topFolderRead = true;
@@ -291,6 +326,7 @@ void PlaylistRun::takeTrack(const QString &scanPath, QStringView name)
     // The display line is the entry without its prefix and the leading ".\" of the scan path; the
     // playlist line drops the "." (WritePlaylistLine).
     const qsizetype shown = prefix.size() + (scanPath.size() > 1 ? 2 : 0);
+    ++m_tracksTaken;
     m_host.trackTaken(QStringView(track).mid(shown));
     TrackList.append(std::move(track));
 }
@@ -373,12 +409,79 @@ void PlaylistRun::keepPlaylist(const QString &name)
     m_batch->keep(RockboxPlaylist::companionPath(playlist));
 }
 
+QString PlaylistRun::describeProgress(const QString &folder, int done, int count, qint64 tracks)
+{
+    return tr("Reading %1 (%2 of %3), tracks so far: %4").arg(folder).arg(done + 1).arg(count).arg(tracks);
+}
+
+QString PlaylistRun::describe(const RunHost::Summary &summary)
+{
+    return tr("Playlists written: %1, unchanged: %2, kept: %3, deleted: %4; tracks taken: %5; folders not "
+              "read: %6")
+        .arg(summary.written)
+        .arg(summary.unchanged)
+        .arg(summary.kept)
+        .arg(summary.deleted)
+        .arg(summary.tracks)
+        .arg(summary.notRead);
+}
+
+void PlaylistRun::recordChanges()
+{
+    m_changes.clear();
+    const auto add = [this](Change::Kind kind, const QString &name) {
+        m_changes.append({kind, m_playlists.isOpen()
+                                    ? m_playlists.filePath(name)
+                                    : QDir::toNativeSeparators(m_playlistsFolder + u'/' + name)});
+    };
+    for (const QString &name : m_batch->written())
+        add(m_batch->created().contains(name) ? Change::Kind::Created : Change::Kind::Replaced, name);
+    for (const QString &name : m_batch->unchanged())
+        add(Change::Kind::Unchanged, name);
+    for (const QString &name : std::as_const(m_oldPlaylists)) {
+        if (!m_batch->written().contains(name) && !m_batch->unchanged().contains(name) &&
+            !m_batch->deleted().contains(name))
+            add(Change::Kind::Kept, name);
+    }
+    for (const QString &name : m_batch->deleted())
+        add(Change::Kind::Deleted, name);
+}
+
+RunHost::Summary PlaylistRun::summary() const
+{
+    RunHost::Summary summary;
+    for (const Change &change : m_changes) {
+        // The playlists themselves; their companions go with them.
+        if (!Drives::isPlaylistName(change.path))
+            continue;
+        switch (change.kind) {
+        case Change::Kind::Created:
+        case Change::Kind::Replaced:
+            ++summary.written;
+            break;
+        case Change::Kind::Unchanged:
+            ++summary.unchanged;
+            break;
+        case Change::Kind::Kept:
+            ++summary.kept;
+            break;
+        case Change::Kind::Deleted:
+            ++summary.deleted;
+            break;
+        }
+    }
+    summary.tracks = m_tracksTaken;
+    summary.notRead = int(m_unread.size());
+    return summary;
+}
+
 bool PlaylistRun::commitPlaylists()
 {
     QString failed;
     QString reason;
     const bool committed = m_batch->commit(&failed, &reason);
     m_undeleted = m_batch->undeleted();
+    recordChanges();
     if (committed)
         return true;
     failPlaylist(tr("Error writing playlist file %1: %2").arg(QDir::toNativeSeparators(failed), reason));

@@ -53,6 +53,11 @@ public:
     // playlist list.
     void ListPlaylists(const QString &dir);
 
+    // "Reading MUSIC/Album (12 of 480), 1234 tracks so far", as a host shows a run's progress.
+    static QString describeProgress(const QString &folder, int done, int count, qint64 tracks);
+    // The one line that tells what a run did.
+    static QString describe(const RunHost::Summary &summary);
+
     // A playlist could not be created or written during the last run.
     bool playlistFailed() const { return m_playlistFailed; }
     // The folders the last run could not read in full.
@@ -65,6 +70,18 @@ public:
 
     // Replaces the commit's device steps (tests make one fail); null for the real ones.
     void setCommitSteps(PlaylistBatch::Steps *steps) { m_commitSteps = steps; }
+    // A run that changes nothing: no folder made, no lock, no file written or deleted. The questions are
+    // still put to the host; changes() then says what a real run would have done.
+    void setDryRun(bool on) { m_dryRun = on; }
+    struct Change
+    {
+        enum class Kind { Created, Replaced, Unchanged, Kept, Deleted };
+        Kind kind;
+        QString path;
+    };
+    // What the last run did (or, dry, would have done) to each file in the playlists folder, in order.
+    const QList<Change> &changes() const { return m_changes; }
+
     // Called between opening the run lock and locking it (tests slow a run down there).
     void setLockSeam(std::function<void()> seam) { m_lockSeam = std::move(seam); }
 
@@ -91,6 +108,9 @@ private:
     // The old playlist of the top-level folder `name` (and its companion) stays as it is.
     void keepPlaylist(const QString &name);
     bool commitPlaylists();
+    void markOldPlaylists(const QStringList &old);
+    void recordChanges();
+    RunHost::Summary summary() const;
     void failPlaylist(const QString &text);
 
     RunHost &m_host;
@@ -107,6 +127,9 @@ private:
 
     bool m_rockbox = false;
     bool m_writeCompanion = false; // the current playlist gets its Rockbox companion
+    bool m_dryRun = false;
+    QStringList m_oldPlaylists; // names of the playlists there when the run began
+    QList<Change> m_changes;
     RockboxPlaylist::MusicFolders m_musicFolders;
     QString m_playlistsFolder;
     QString m_playlistsProblem; // why nothing may be written into that folder
@@ -118,6 +141,9 @@ private:
     bool m_topFolderRead = true; // every folder of the current top-level folder was read in full
     bool m_playlistFailed = false;
     QList<UnreadFolder> m_unread;
+    qint64 m_tracksTaken = 0;
+    int m_topDone = 0;  // top-level folders begun in this pass
+    int m_topCount = 0; // and how many there are
     std::vector<PlaylistBatch::Undeleted> m_undeleted;
     const QString m_mainPrefix = QStringLiteral("HARP, MUSIC\\");
     const QString m_sdPrefix = QStringLiteral("SDMMC, MUSIC\\");

@@ -254,6 +254,9 @@ PlaylistsFolder::FileState PlaylistsFolder::inspect(const QString &name) const
     // too long for the file system. A link or a FIFO in a playlist's place is never read, and is
     // replaced itself.
     FileState state;
+    // A folder not there (a dry run does not make it) holds nothing.
+    if (m_fd < 0)
+        return state;
     struct stat st;
     if (::fstatat(m_fd, QFile::encodeName(name).constData(), &st, AT_SYMLINK_NOFOLLOW) == 0) {
         if (S_ISDIR(st.st_mode)) {

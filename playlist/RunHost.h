@@ -24,6 +24,17 @@ public:
         QString reason;
     };
 
+    // What a run changed, told once at its end.
+    struct Summary
+    {
+        int written = 0;   // playlists written new
+        int unchanged = 0; // playlists whose file already held what the run made
+        int kept = 0;      // old playlists left as they were (No to over-writing, a folder not read, ...)
+        int deleted = 0;   // old playlists deleted
+        qint64 tracks = 0; // tracks taken
+        int notRead = 0;   // folders not read in full
+    };
+
     // A Yes/No question; true only for Yes.
     virtual bool confirm(Question kind, const QString &question) = 0;
     // A message with one OK.
@@ -37,6 +48,17 @@ public:
     virtual void folderUnreadable(const QString &folder, const QString &reason) = 0;
     // At the end of a run, every folder that was not read in full, each reported before as well.
     virtual void foldersNotRead(const QList<UnreadFolder> &folders) { Q_UNUSED(folders); }
+    // The run starts on the top-level folder `folder` (its path below the drive, as "MUSIC/Album"),
+    // number `done` + 1 of `count` in this drive's music folder, with `tracks` taken so far.
+    virtual void progress(const QString &folder, int done, int count, qint64 tracks)
+    {
+        Q_UNUSED(folder);
+        Q_UNUSED(done);
+        Q_UNUSED(count);
+        Q_UNUSED(tracks);
+    }
+    // The run is over (it got as far as committing its playlists).
+    virtual void summary(const Summary &summary) { Q_UNUSED(summary); }
     // A playlist was written whole.
     virtual void playlistFinished(const QString &path) = 0;
     // Replaces the playlist list.

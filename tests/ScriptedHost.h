@@ -16,6 +16,8 @@ public:
     QStringList log;
     QStringList tracks;
     QStringList playlists;
+    QStringList progressed; // "MUSIC/Album 1/3" for each top-level folder begun
+    Summary summarised;
 
     bool confirm(Question, const QString &question) override
     {
@@ -46,6 +48,11 @@ public:
         log.append(u"playlists: "_qs + paths.join(u'|'));
         playlists = paths;
     }
+    void progress(const QString &folder, int done, int count, qint64) override
+    {
+        progressed.append(folder + u' ' + QString::number(done + 1) + u'/' + QString::number(count));
+    }
+    void summary(const Summary &summary) override { summarised = summary; }
     void setBusy(bool busy) override { log.append(busy ? u"busy on"_qs : u"busy off"_qs); }
     void requestQuit() override { log.append(u"quit"_qs); }
 };

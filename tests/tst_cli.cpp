@@ -138,6 +138,38 @@ private Q_SLOTS:
         QCOMPARE(cli({u"--list-players"_qs}).exitCode, 1);
     }
 
+    // A dry run walks as a run would and says what it would do to each playlist; it makes no folder, takes
+    // no lock, asks nothing and changes no file.
+    void dryRun()
+    {
+        Result result = cli({u"--main"_qs, m_drive, u"-q"_qs, u"--dry-run"_qs});
+        QCOMPARE(result.exitCode, 0);
+        QCOMPARE(result.out,
+                 u"Dry run: nothing was written. A run would:\ncreate "_qs + pla(u"Album"_qs) + u'\n');
+        QVERIFY(!QFileInfo::exists(m_drive + u"/playlists"_qs));
+
+        QCOMPARE(cli({u"--main"_qs, m_drive, u"-q"_qs}).exitCode, 0);
+        TestTree::make(m_drive, {u"MUSIC/Album/c.mp3"_qs, u"MUSIC/Other/d.mp3"_qs, u"playlists/Old.pla"_qs});
+        const auto state = [&] {
+            QStringList files;
+            for (const QFileInfo &file :
+                 QDir(m_drive + u"/playlists"_qs).entryInfoList(QDir::Files | QDir::Hidden))
+                files.append(file.fileName() + u' ' +
+                             QString::fromLatin1(TestTree::read(file.filePath()).toHex()));
+            return files;
+        };
+        const QStringList before = state();
+        result = cli({u"--main"_qs, m_drive, u"--dry-run"_qs, u"--overwrite"_qs, u"-q"_qs});
+        QCOMPARE(result.exitCode, 0);
+        QStringList lines = result.out.split(u'\n', Qt::SkipEmptyParts).mid(1);
+        lines.sort();
+        QCOMPARE(lines, (QStringList{u"create "_qs + pla(u"Other"_qs), u"keep "_qs + pla(u"Old"_qs),
+                                     u"replace "_qs + pla(u"Album"_qs)}));
+        QVERIFY2(result.err.contains(u"Old Playlists are present.  Delete them? no"_qs),
+                 qPrintable(result.err));
+        QCOMPARE(state(), before);
+    }
+
     // A Sansa shows its memory and its card as two drives of one USB device: one player, listed with its
     // card, whose card --card scans.
     void playerWithItsCard()
@@ -201,7 +233,10 @@ private Q_SLOTS:
     {
         const Result result = cli({}, m_drive + u"/MUSIC/Album"_qs);
         QCOMPARE(result.exitCode, 0);
-        QCOMPARE(result.err, QString());
+        // One line of what the run did, where questions and failures go.
+        QCOMPARE(
+            result.err,
+            u"Playlists written: 1, unchanged: 0, kept: 0, deleted: 0; tracks taken: 2; folders not read: 0\n"_qs);
         const QStringList lines = result.out.split(u'\n');
         QCOMPARE(lines.size(), 6);
         QCOMPARE(lines[0], u"Tracks Included:"_qs);

@@ -202,7 +202,11 @@ private Q_SLOTS:
         QVERIFY(!create->isEnabled());
         QVERIFY(!find<QAction>(window, "CreatePlayLists1")->isEnabled());
         QVERIFY(find<QLabel>(window, "playerHint")->text().startsWith(u"No player found."_qs));
-        QVERIFY(!find<QLabel>(window, "playerHint")->isHidden());
+        // The hint has a place of its own: nothing moves when it comes or goes.
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        const QPoint createPlace = create->pos();
+        const int hintHeight = find<QLabel>(window, "playerHint")->height();
         // System volumes are never cards either.
         QCOMPARE(find<QListWidget>(window, "lbDrives")->count(), 0);
         window.btCreatePlayListsClick();
@@ -216,7 +220,10 @@ private Q_SLOTS:
         QCOMPARE(players->currentText(), u"SANSA E250 \u2014 "_qs + m_drive + u" \u2014 1.2 GB free"_qs);
         QCOMPARE(window.mainDrive(), m_drive);
         QVERIFY(create->isEnabled());
-        QVERIFY(find<QLabel>(window, "playerHint")->isHidden());
+        QCOMPARE(find<QLabel>(window, "playerHint")->text(), QString());
+        QApplication::processEvents();
+        QCOMPARE(create->pos(), createPlace);
+        QCOMPARE(find<QLabel>(window, "playerHint")->height(), hintHeight);
         QVERIFY(find<QLabel>(window, "mainDriveLabel")->text().contains(m_drive));
         QCOMPARE(memoLines(window, "Memo2"), QStringList{m_drive + u"/playlists/Old.pla"_qs});
 

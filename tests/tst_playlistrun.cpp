@@ -359,7 +359,8 @@ private Q_SLOTS:
         QTest::addColumn<bool>("goneKept"); // whether Gone.m3u8 is still there
         QTest::newRow("old ones deleted") << QStringList{u"yes"_qs} << QString() << u"new"_qs << false;
         QTest::newRow("over-written") << QStringList{u"no"_qs, u"yes"_qs} << QString() << u"new"_qs << true;
-        QTest::newRow("not over-written") << QStringList{u"no"_qs, u"no"_qs} << QString() << u"old"_qs << true;
+        QTest::newRow("not over-written")
+            << QStringList{u"no"_qs, u"no"_qs} << QString() << u"old"_qs << true;
         QTest::newRow("the commit fails") << QStringList{u"yes"_qs} << u"flush 1"_qs << u"old"_qs << true;
     }
 
@@ -400,7 +401,8 @@ private Q_SLOTS:
         PlaylistRun run(host);
         run.setRockboxPlaylists(true);
         QCOMPARE(run.run(m_drive, sd, defaultCells), PlaylistRun::Status::Completed);
-        QCOMPARE(TestTree::read(m_drive + u"/playlists/Card.m3u8"_qs), QByteArray("/<microSD1>/music/Card/c.mp3\n"));
+        QCOMPARE(TestTree::read(m_drive + u"/playlists/Card.m3u8"_qs),
+                 QByteArray("/<microSD1>/music/Card/c.mp3\n"));
         QCOMPARE(TestTree::read(m_drive + u"/playlists/Album.m3u8"_qs), QByteArray("/MUSIC/Album/a.mp3\n"));
     }
 
@@ -488,7 +490,8 @@ private Q_SLOTS:
         {
         public:
             QString gone;
-            bool rename(PlaylistsFolder &folder, const QString &from, const QString &to, QString *errorText) override
+            bool rename(PlaylistsFolder &folder, const QString &from, const QString &to,
+                        QString *errorText) override
             {
                 log.append(QFileInfo::exists(gone) ? u"gone is there"_qs : u"gone is missing"_qs);
                 return RecordingSteps::rename(folder, from, to, errorText);
@@ -529,7 +532,8 @@ private Q_SLOTS:
         QFETCH(QString, named);
         const QStringList names{u"A"_qs, u"B"_qs, u"C"_qs, u"D"_qs};
         for (const QString &name : names)
-            TestTree::make(m_drive, {u"music/"_qs + name + u"/new.mp3"_qs, u"playlists/"_qs + name + u".pla"_qs});
+            TestTree::make(m_drive,
+                           {u"music/"_qs + name + u"/new.mp3"_qs, u"playlists/"_qs + name + u".pla"_qs});
         TestTree::make(m_drive, {u"playlists/Old.pla"_qs});
 
         RecordingSteps steps;
@@ -547,9 +551,10 @@ private Q_SLOTS:
         }
         QCOMPARE(order.size(), 4);
         QVERIFY(run.playlistFailed());
-        const QString failed = named == u"the folder" ? m_drive + u"/playlists"_qs
-                               : pla(named == u"C" ? order[2] : order[0]);
-        const QString message = u"message: Error writing playlist file "_qs + failed + u": Input/output error"_qs;
+        const QString failed =
+            named == u"the folder" ? m_drive + u"/playlists"_qs : pla(named == u"C" ? order[2] : order[0]);
+        const QString message =
+            u"message: Error writing playlist file "_qs + failed + u": Input/output error"_qs;
         QVERIFY2(host.log.contains(message), qPrintable(host.log.join(u'\n')));
         QVERIFY(host.log.contains(u"quit"_qs));
         for (int i = 0; i < 4; ++i) {
@@ -567,11 +572,48 @@ private Q_SLOTS:
                  QStringList());
     }
 
+    // What a run did, counted once at its end, and where it is while it walks.
+    void summaryAndProgress()
+    {
+        TestTree::make(m_drive, {u"music/A/a.mp3"_qs, u"music/B/b.mp3"_qs, u"music/C/c.mp3"_qs});
+        ScriptedHost first;
+        QCOMPARE(runOn(first), PlaylistRun::Status::Completed);
+        QCOMPARE(first.summarised.written, 3);
+        // One report per top-level folder, numbered in the order the walk meets them.
+        QStringList folders;
+        QStringList numbers;
+        for (const QString &line : std::as_const(first.progressed)) {
+            folders.append(line.section(u' ', 0, 0));
+            numbers.append(line.section(u' ', 1));
+        }
+        folders.sort();
+        QCOMPARE(folders, (QStringList{u"music/A"_qs, u"music/B"_qs, u"music/C"_qs}));
+        QCOMPARE(numbers, (QStringList{u"1/3"_qs, u"2/3"_qs, u"3/3"_qs}));
+
+        TestTree::make(m_drive, {u"music/B/b2.mp3"_qs, u"playlists/Gone.pla"_qs});
+        ScriptedHost second;
+        // No to deleting, and to over-writing each playlist.
+        second.answers = {u"no"_qs};
+        QCOMPARE(runOn(second), PlaylistRun::Status::Completed);
+        QCOMPARE(second.summarised.written, 0);
+        QCOMPARE(second.summarised.kept, 4);
+        QCOMPARE(second.summarised.tracks, 4);
+
+        ScriptedHost third;
+        third.answers = {u"yes"_qs};
+        QCOMPARE(runOn(third), PlaylistRun::Status::Completed);
+        QCOMPARE(third.summarised.written, 1);   // B has a new track
+        QCOMPARE(third.summarised.unchanged, 2); // A and C
+        QCOMPARE(third.summarised.deleted, 1);   // Gone
+        QCOMPARE(third.summarised.kept, 0);
+        QCOMPARE(third.summarised.notRead, 0);
+    }
+
     // A run cut off leaves temporary files; the next one removes them and never lists them.
     void leftoversOfACutRunAreRemoved()
     {
-        TestTree::make(m_drive, {u"music/A/a.mp3"_qs, u"playlists/.tw000000.tmp"_qs, u"playlists/.tw000417.tmp"_qs,
-                                 u"playlists/.twnotmine.tmp"_qs});
+        TestTree::make(m_drive, {u"music/A/a.mp3"_qs, u"playlists/.tw000000.tmp"_qs,
+                                 u"playlists/.tw000417.tmp"_qs, u"playlists/.twnotmine.tmp"_qs});
         ScriptedHost host;
         QCOMPARE(runOn(host), PlaylistRun::Status::Completed);
         QCOMPARE(QDir(m_drive + u"/playlists"_qs).entryList(QDir::Files | QDir::Hidden),

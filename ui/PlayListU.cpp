@@ -27,7 +27,9 @@
 #include <QListView>
 #include <QListWidget>
 #include <QMenuBar>
+#include <QPainter>
 #include <QPlainTextEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
 #include <QShortcut>
@@ -64,6 +66,27 @@ QPlainTextEdit *makeList(QWidget *parent, const char *name)
     return memo;
 }
 
+// The SD card list, which says so in grey when it has no card to offer rather than standing empty.
+class CardList : public QListWidget
+{
+public:
+    CardList(QString empty, QWidget *parent) : QListWidget(parent), m_empty(std::move(empty)) {}
+
+protected:
+    void paintEvent(QPaintEvent *event) override
+    {
+        QListWidget::paintEvent(event);
+        if (count() > 0)
+            return;
+        QPainter painter(viewport());
+        painter.setPen(palette().color(QPalette::Disabled, QPalette::Text));
+        painter.drawText(viewport()->rect().adjusted(4, 2, -4, -2), Qt::AlignLeft | Qt::AlignTop, m_empty);
+    }
+
+private:
+    QString m_empty;
+};
+
 } // namespace
 
 const QString TfrmPlayList::title = QStringLiteral("Trackwright " TRACKWRIGHT_VERSION);
@@ -93,6 +116,7 @@ TfrmPlayList::TfrmPlayList(Startup startup, QWidget *parent)
     setWindowIcon(QIcon(QStringLiteral(":/icons/trackwright.svg")));
     buildControls();
     m_host = std::make_unique<WindowRunHost>(*this, *m_tracks, *Memo1, *Memo2);
+    m_host->setStatus(m_progress, m_mainDriveLabel);
     m_run = std::make_unique<PlaylistRun>(*m_host);
     FormCreate();
 }
@@ -129,6 +153,12 @@ void TfrmPlayList::buildMenu()
     m_mainDriveLabel = new QLabel(this);
     m_mainDriveLabel->setObjectName(QStringLiteral("mainDriveLabel"));
     statusBar()->addWidget(m_mainDriveLabel, 1);
+    m_progress = new QProgressBar(this);
+    m_progress->setObjectName(QStringLiteral("runProgress"));
+    m_progress->setMaximumWidth(200);
+    m_progress->setTextVisible(false);
+    m_progress->hide();
+    statusBar()->addPermanentWidget(m_progress);
 }
 
 void TfrmPlayList::buildPlayerRow(QWidget *parent)
@@ -146,13 +176,15 @@ void TfrmPlayList::buildPlayerRow(QWidget *parent)
     m_playerHint = new QLabel(parent);
     m_playerHint->setObjectName(QStringLiteral("playerHint"));
     m_playerHint->setWordWrap(true);
-    m_playerHint->hide();
+    // Room for the longest hint, kept whether one shows or not, so that no control moves when it comes.
+    m_playerHint->setFixedHeight(2 * fontMetrics().lineSpacing() + 4);
+    m_playerHint->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 }
 
 // The SD card choice and the extension list.
 void TfrmPlayList::buildChoices(QWidget *parent)
 {
-    lbDrives = new QListWidget(parent);
+    lbDrives = new CardList(tr("No SD card found"), parent);
     lbDrives->setObjectName(QStringLiteral("lbDrives"));
     lbDrives->setAccessibleName(tr("SD card"));
     // Wide enough for a card's label and mount point.
@@ -520,7 +552,6 @@ void TfrmPlayList::updateCommands()
                      "mode and wait until it shows up here, or click Choose Folder\u2026 to "
                      "pick its folder.");
     m_playerHint->setText(reason);
-    m_playerHint->setVisible(!reason.isEmpty());
     const bool enabled = !m_runCompleted && reason.isEmpty();
     btCreatePlayLists->setEnabled(enabled);
     CreatePlayLists1->setEnabled(enabled);

@@ -19,6 +19,7 @@ class QListWidget;
 class LineListModel;
 class QMenuBar;
 class QPlainTextEdit;
+class QProgressBar;
 class QPushButton;
 class QTableWidget;
 class TfrmEditPlayList;
@@ -135,6 +136,7 @@ private:
     QLabel *Label2 = nullptr;
     QLabel *Label3 = nullptr;
     QLabel *m_mainDriveLabel = nullptr;
+    QProgressBar *m_progress = nullptr;
     QLabel *m_playerLabel = nullptr;
     QComboBox *cbPlayer = nullptr;
     QPushButton *m_chooseFolder = nullptr;

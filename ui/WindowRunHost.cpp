@@ -3,13 +3,16 @@
 
 #include "Boxes.h"
 #include "LineListModel.h"
+#include "PlaylistRun.h"
 #include "VectorState.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QListView>
 #include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QProgressBar>
 
 namespace {
 
@@ -99,9 +102,32 @@ void WindowRunHost::folderUnreadable(const QString &folder, const QString &reaso
         QCoreApplication::translate("WindowRunHost", "(Folder not read: %1: %2)").arg(folder, reason));
 }
 
+void WindowRunHost::progress(const QString &folder, int done, int count, qint64 tracks)
+{
+    m_progressText = PlaylistRun::describeProgress(folder, done, count, tracks);
+    m_progressDone = done;
+    m_progressCount = count;
+    if (m_sinceFlush.isValid() && m_sinceFlush.elapsed() >= flushMilliseconds)
+        flush();
+}
+
+void WindowRunHost::summary(const Summary &summary)
+{
+    if (!m_statusText)
+        return;
+    m_statusText->setText(PlaylistRun::describe(summary));
+}
+
 void WindowRunHost::flush()
 {
     m_sinceFlush.restart();
+    // The status line says where the walk is, a few times a second at most.
+    if (!m_progressText.isEmpty() && m_progressBar && m_statusText) {
+        m_progressBar->setRange(0, std::max(1, m_progressCount));
+        m_progressBar->setValue(m_progressDone);
+        m_statusText->setText(m_progressText);
+        m_progressText.clear();
+    }
     if (m_pendingTracks.isEmpty() && m_pendingPlaylists.isEmpty())
         return;
     m_tracks.appendLines(m_pendingTracks);
@@ -137,6 +163,10 @@ void WindowRunHost::setBusy(bool busy)
         QGuiApplication::setOverrideCursor(Qt::WaitCursor);
     else
         QGuiApplication::restoreOverrideCursor();
+    if (m_progressBar) {
+        m_progressBar->setValue(0);
+        m_progressBar->setVisible(busy);
+    }
 }
 
 void WindowRunHost::requestQuit()

@@ -7,7 +7,9 @@
 #include <QStringList>
 
 class LineListModel;
+class QLabel;
 class QListView;
+class QProgressBar;
 class QPlainTextEdit;
 class QWidget;
 
@@ -17,6 +19,12 @@ class WindowRunHost : public RunHost
 {
 public:
     WindowRunHost(QWidget &window, LineListModel &tracks, QListView &trackView, QPlainTextEdit &playlists);
+    // Where the run's progress and its summary show: the status line.
+    void setStatus(QProgressBar *bar, QLabel *text)
+    {
+        m_progressBar = bar;
+        m_statusText = text;
+    }
 
     // Before a run: the batches start, and no end of the application is requested.
     void startRun();
@@ -35,6 +43,8 @@ public:
     void setPlaylists(const QStringList &paths) override;
     void setBusy(bool busy) override;
     void requestQuit() override;
+    void progress(const QString &folder, int done, int count, qint64 tracks) override;
+    void summary(const Summary &summary) override;
 
 private:
     // For the life of a box shown during a run: the normal cursor instead of the busy one.
@@ -59,4 +69,9 @@ private:
     QStringList m_pendingTracks;
     QStringList m_pendingPlaylists;
     QElapsedTimer m_sinceFlush;
+    QProgressBar *m_progressBar = nullptr;
+    QLabel *m_statusText = nullptr;
+    QString m_progressText; // shown at the next flush
+    int m_progressDone = 0;
+    int m_progressCount = 0;
 };
