@@ -34,6 +34,7 @@
 #include <QScreen>
 #include <QShortcut>
 #include <QStatusBar>
+#include <QStorageInfo>
 #include <QTableWidget>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -481,12 +482,12 @@ void TfrmPlayList::fillPlayers()
     cbPlayer->clear();
     const QList<Player> &players = m_watcher->players();
     if (!m_givenPlayer.isEmpty() && !playerAt(m_givenPlayer, players)) {
-        const Volume *volume = Volumes::volumeOf(m_givenPlayer, m_watcher->volumes());
         Volume shown;
         shown.root = m_givenPlayer;
         shown.label = QFileInfo(m_givenPlayer).fileName().isEmpty() ? m_givenPlayer
                                                                     : QFileInfo(m_givenPlayer).fileName();
-        shown.bytesFree = volume ? volume->bytesFree : 0;
+        // The folder the user gave is looked at, whatever disk it is on.
+        shown.bytesFree = QStorageInfo(m_givenPlayer).bytesAvailable();
         cbPlayer->addItem(Volumes::describe(shown), m_givenPlayer);
     }
     for (const Player &player : players)
@@ -584,6 +585,11 @@ void TfrmPlayList::btCreatePlayListsClick()
     const QString sdDrive = drive >= 0 ? lbDrives->item(drive)->data(rootRole).toString() : QString();
 
     m_host->startRun();
+    // Nothing else is offered while the run writes; the commands come back as the end of the run allows.
+    for (QWidget *control : {static_cast<QWidget *>(btCreatePlayLists), static_cast<QWidget *>(btRemovePlayer)})
+        control->setEnabled(false);
+    CreatePlayLists1->setEnabled(false);
+    RemovePlayer1->setEnabled(false);
     m_run->setRockboxPlaylists(cbRockbox->isChecked());
     const PlaylistRun::Status status = m_run->run(sdDrive, extensionCells());
     m_host->flush();

@@ -113,6 +113,8 @@ void WindowRunHost::progress(const QString &folder, int done, int count, qint64 
 
 void WindowRunHost::summary(const Summary &summary)
 {
+    // The last progress is over: it must not come back over the summary at the next flush.
+    m_progressText.clear();
     if (!m_statusText)
         return;
     m_statusText->setText(PlaylistRun::describe(summary));
