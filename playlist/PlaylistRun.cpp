@@ -13,6 +13,7 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <cstring>
 
 namespace {
 
@@ -317,12 +318,15 @@ void PlaylistRun::takeTrack(const QString &scanPath, QStringView name)
     // "._" files are macOS metadata companions of the real ones.
     if (name.startsWith(u"._") || !m_extensions.matches(name))
         return;
+    // The entry's start (prefix, scan path, "\") is the same for every track of a folder: made once.
     const QString &prefix = MainDrivePass ? m_mainPrefix : m_sdPrefix;
-    QString track(prefix.size() + scanPath.size() + 1 + name.size(), Qt::Uninitialized);
-    QChar *out = std::copy(prefix.cbegin(), prefix.cend(), track.data());
-    out = std::copy(scanPath.cbegin(), scanPath.cend(), out);
-    *out++ = u'\\';
-    std::copy(name.cbegin(), name.cend(), out);
+    if (m_entryStartPath != scanPath || !m_entryStart.startsWith(prefix)) {
+        m_entryStartPath = scanPath;
+        m_entryStart = prefix + scanPath + u'\\';
+    }
+    QString track(m_entryStart.size() + name.size(), Qt::Uninitialized);
+    std::memcpy(track.data(), m_entryStart.constData(), size_t(m_entryStart.size()) * sizeof(QChar));
+    std::memcpy(track.data() + m_entryStart.size(), name.data(), size_t(name.size()) * sizeof(QChar));
     // The display line is the entry without its prefix and the leading ".\" of the scan path; the
     // playlist line drops the "." (WritePlaylistLine).
     const qsizetype shown = prefix.size() + (scanPath.size() > 1 ? 2 : 0);

@@ -142,8 +142,10 @@ private:
     bool m_playlistFailed = false;
     QList<UnreadFolder> m_unread;
     qint64 m_tracksTaken = 0;
-    int m_topDone = 0;  // top-level folders begun in this pass
-    int m_topCount = 0; // and how many there are
+    QString m_entryStart;     // prefix + scan path + "\\" of the folder whose tracks are being taken
+    QString m_entryStartPath; // that scan path
+    int m_topDone = 0;        // top-level folders begun in this pass
+    int m_topCount = 0;       // and how many there are
     std::vector<PlaylistBatch::Undeleted> m_undeleted;
     const QString m_mainPrefix = QStringLiteral("HARP, MUSIC\\");
     const QString m_sdPrefix = QStringLiteral("SDMMC, MUSIC\\");
