@@ -344,7 +344,8 @@ bool PlaylistRun::beginPlaylist(const QString &name)
     }
     PlaylistHandle = PlaylistWriter(playlistPath);
     PlaylistHandle.inspect(m_playlists);
-    PlaylistWriter companion(RockboxPlaylist::companionPath(playlistPath));
+    m_companion = PlaylistWriter(RockboxPlaylist::companionPath(playlistPath));
+    PlaylistWriter &companion = m_companion;
     if (m_rockbox)
         companion.inspect(m_playlists);
     m_writeCompanion = m_rockbox;
@@ -393,11 +394,10 @@ bool PlaylistRun::finishPlaylist()
         return false;
     }
     if (m_writeCompanion) {
-        PlaylistWriter companion(RockboxPlaylist::companionPath(PlaylistHandle.path()));
-        companion.inspect(m_playlists);
-        companion.setBytes(RockboxPlaylist::encode(TrackList, m_musicFolders));
-        if (!m_batch->add(companion, &reason)) {
-            failPlaylist(tr("Error writing playlist file %1: %2").arg(companion.path(), reason));
+        // As it was looked at when the playlist was begun.
+        m_companion.setBytes(RockboxPlaylist::encode(TrackList, m_musicFolders));
+        if (!m_batch->add(m_companion, &reason)) {
+            failPlaylist(tr("Error writing playlist file %1: %2").arg(m_companion.path(), reason));
             return false;
         }
     }

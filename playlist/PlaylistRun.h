@@ -119,6 +119,7 @@ private:
     PlaylistsFolder m_playlists;
     std::unique_ptr<PlaylistBatch> m_batch;
     PlaylistWriter PlaylistHandle; // the playlist being built
+    PlaylistWriter m_companion;    // and its Rockbox companion
     QString MainDir;
     int ScanDepth = 0; // depth of the folder being enumerated; 1 for the music root
     bool MainDrivePass = true;

@@ -1,9 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "RockboxPlaylist.h"
 
-#include <QStringEncoder>
-
 #include <algorithm>
+#include <cstring>
 
 namespace RockboxPlaylist {
 
@@ -36,6 +35,44 @@ QString path(QStringView entry, const MusicFolders &folders)
     return out;
 }
 
+namespace {
+
+bool startsWith(const QString &text, const QString &prefix)
+{
+    return text.size() >= prefix.size() &&
+           std::memcmp(text.constData(), prefix.constData(), size_t(prefix.size()) * sizeof(QChar)) == 0;
+}
+
+// UTF-16 to UTF-8 with every "\\" made a "/", in one pass; an unpaired surrogate becomes U+FFFD.
+char *putPath(char *out, const char16_t *in, const char16_t *end)
+{
+    while (in < end) {
+        char32_t c = *in++;
+        if (c < 0x80) {
+            *out++ = c == u'\\' ? '/' : char(c);
+            continue;
+        }
+        if (QChar::isHighSurrogate(c) && in < end && QChar::isLowSurrogate(*in))
+            c = QChar::surrogateToUcs4(char16_t(c), *in++);
+        else if (QChar::isSurrogate(c))
+            c = 0xFFFD;
+        if (c < 0x800) {
+            *out++ = char(0xC0 | (c >> 6));
+        } else if (c < 0x10000) {
+            *out++ = char(0xE0 | (c >> 12));
+            *out++ = char(0x80 | ((c >> 6) & 0x3F));
+        } else {
+            *out++ = char(0xF0 | (c >> 18));
+            *out++ = char(0x80 | ((c >> 12) & 0x3F));
+            *out++ = char(0x80 | ((c >> 6) & 0x3F));
+        }
+        *out++ = char(0x80 | (c & 0x3F));
+    }
+    return out;
+}
+
+} // namespace
+
 QByteArray encode(const QStringList &entries, const MusicFolders &folders)
 {
     // One buffer for the whole file, each entry encoded straight into it: a run writes tens of
@@ -49,27 +86,23 @@ QByteArray encode(const QStringList &entries, const MusicFolders &folders)
         capacity += std::max(mainStart.size(), sdStart.size()) + 3 * entry.size() + 1;
     QByteArray bytes(capacity, Qt::Uninitialized);
     char *out = bytes.data();
-    QStringEncoder encoder(QStringEncoder::Utf8);
     for (const QString &entry : entries) {
-        QStringView rest;
+        const char16_t *in = reinterpret_cast<const char16_t *>(entry.constData());
+        const char16_t *end = in + entry.size();
         const QByteArray *start = nullptr;
-        if (entry.startsWith(mainPrefix)) {
+        if (startsWith(entry, mainPrefix)) {
             start = &mainStart;
-            rest = QStringView(entry).mid(mainPrefix.size());
-        } else if (entry.startsWith(sdPrefix)) {
+            in += mainPrefix.size();
+        } else if (startsWith(entry, sdPrefix)) {
             start = &sdStart;
-            rest = QStringView(entry).mid(sdPrefix.size());
+            in += sdPrefix.size();
         } else {
             continue;
         }
-        if (rest.startsWith(u".\\"))
-            rest = rest.mid(2);
-        out = std::copy(start->cbegin(), start->cend(), out);
-        char *const tail = out;
-        out = encoder.appendToBuffer(out, rest);
-        // FAT allows no backslash in a name, so every one is a folder separator; in UTF-8 its byte
-        // never stands inside another character.
-        std::replace(tail, out, '\\', '/');
+        if (end - in >= 2 && in[0] == u'.' && in[1] == u'\\')
+            in += 2;
+        std::memcpy(out, start->constData(), size_t(start->size()));
+        out = putPath(out + start->size(), in, end);
         *out++ = '\n';
     }
     bytes.truncate(out - bytes.constData());
