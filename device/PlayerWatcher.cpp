@@ -25,6 +25,15 @@ QStringList keys(const QList<Volume> &volumes)
     return out;
 }
 
+// The same for the players: each one's memory, then its cards.
+QStringList keys(const QList<Player> &players)
+{
+    QStringList out;
+    for (const Player &player : players)
+        out += keys(QList<Volume>{player.volume} + player.cards) << QStringLiteral("|");
+    return out;
+}
+
 } // namespace
 
 PlayerWatcher::PlayerWatcher(Volumes::Source source, QObject *parent)
@@ -111,15 +120,8 @@ void PlayerWatcher::refresh()
         findPlayers(volumes, [this](const QString &root) { return holdsMusic(root); });
     const bool mtp = players.isEmpty() && !m_source && SystemVolumes::mtpPlayerConnected();
 
-    QList<Volume> playerVolumes;
-    for (const Player &player : players)
-        playerVolumes += QList<Volume>{player.volume} + player.cards;
-    const bool same = keys(volumes) == keys(m_volumes) && keys(playerVolumes) == [this] {
-        QList<Volume> list;
-        for (const Player &player : std::as_const(m_players))
-            list += QList<Volume>{player.volume} + player.cards;
-        return keys(list);
-    }() && mtp == m_mtpPlayer;
+    const bool same =
+        keys(volumes) == keys(m_volumes) && keys(players) == keys(m_players) && mtp == m_mtpPlayer;
     m_volumes = volumes;
     m_players = players;
     m_mtpPlayer = mtp;

@@ -122,6 +122,8 @@ PlaylistRun::Status PlaylistRun::run(const QString &sdDrive, const QStringList &
 void PlaylistRun::pass(const QString &musicFolder)
 {
     m_passMusic = musicFolder;
+    // Each pass has its own prefix: the entries' start is made anew.
+    m_entryStartPath.clear();
     QString reason;
     const FolderListing::Folder root =
         FolderListing::Folder::open(FolderListing::fromQString(musicFolder), &reason);
@@ -153,15 +155,20 @@ PlaylistRun::Status PlaylistRun::PreparePlaylistFolder()
     m_playlists.setLockSeam(m_lockSeam);
     m_batch = std::make_unique<PlaylistBatch>(m_playlists, m_commitSteps);
     m_batch->setDryRun(m_dryRun);
-    const QStringList old = Drives::playlistFiles(MainDir);
-    for (const QString &path : old)
-        m_oldPlaylists.append(QFileInfo(QDir::fromNativeSeparators(path)).fileName());
+    // Listed through the folder opened, not by its path again.
+    FolderListing::Listing listing;
+    if (m_playlists.isOpen() && m_playlists.list(&listing, nullptr)) {
+        for (const FolderListing::Entry &entry : listing.entries) {
+            if (!entry.isFolder && Drives::isPlaylistName(entry.name))
+                m_oldPlaylists.append(entry.name.toString());
+        }
+    }
     if (m_dryRun) {
-        if (!m_playlistsProblem.isEmpty() || old.isEmpty())
+        if (m_oldPlaylists.isEmpty())
             return Status::Completed;
         if (m_host.confirm(RunHost::Question::DeleteOldPlaylists,
                            tr("Old Playlists are present.  Delete them?")))
-            markOldPlaylists(old);
+            markOldPlaylists();
         return Status::Completed;
     }
     // Nothing is written or deleted there; the first playlist reports why.
@@ -187,22 +194,21 @@ PlaylistRun::Status PlaylistRun::PreparePlaylistFolder()
     if (!m_playlists.isWritable(&reason))
         m_playlistsProblem = reason;
     m_batch->removeLeftovers();
-    if (old.isEmpty())
+    if (m_oldPlaylists.isEmpty())
         return Status::Completed;
     if (!m_host.confirm(RunHost::Question::DeleteOldPlaylists,
                         tr("Old Playlists are present.  Delete them?")))
         return Status::Completed;
-    markOldPlaylists(old);
+    markOldPlaylists();
     return Status::Completed;
 }
 
-void PlaylistRun::markOldPlaylists(const QStringList &old)
+void PlaylistRun::markOldPlaylists()
 {
     // They go once the new playlists are in place, so that a run cut short leaves none missing. Each
     // Rockbox companion goes just before its playlist: a cut between the two leaves a playlist without
     // a companion, never a companion that would look like the user's own.
-    for (const QString &path : old) {
-        const QString name = QFileInfo(QDir::fromNativeSeparators(path)).fileName();
+    for (const QString &name : std::as_const(m_oldPlaylists)) {
         const QString companion = RockboxPlaylist::companionPath(name);
         if (m_playlists.inspect(companion).isFile)
             m_batch->markForDeletion({companion, name});
@@ -320,7 +326,7 @@ void PlaylistRun::takeTrack(const QString &scanPath, QStringView name)
         return;
     // The entry's start (prefix, scan path, "\") is the same for every track of a folder: made once.
     const QString &prefix = MainDrivePass ? m_mainPrefix : m_sdPrefix;
-    if (m_entryStartPath != scanPath || !m_entryStart.startsWith(prefix)) {
+    if (m_entryStartPath != scanPath) {
         m_entryStartPath = scanPath;
         m_entryStart = prefix + scanPath + u'\\';
     }

@@ -108,7 +108,8 @@ private:
     // The old playlist of the top-level folder `name` (and its companion) stays as it is.
     void keepPlaylist(const QString &name);
     bool commitPlaylists();
-    void markOldPlaylists(const QStringList &old);
+    // Marks the old playlists (and their companions) for deletion once the new ones are in place.
+    void markOldPlaylists();
     void recordChanges();
     RunHost::Summary summary() const;
     void failPlaylist(const QString &text);
