@@ -61,10 +61,6 @@ public:
     {
         message(folder + u": "_qs + reason);
     }
-    void playlistFinished(const QString &) override {}
-    void setPlaylists(const QStringList &) override {}
-    void setBusy(bool) override {}
-    void requestQuit() override {}
 };
 
 void removePlaylists(const QString &library)

@@ -24,7 +24,6 @@ public:
     void playlistFinished(const QString &path) override;
     void setPlaylists(const QStringList &paths) override;
     void setBusy(bool busy) override;
-    void requestQuit() override {}
     void progress(const QString &folder, int done, int count, qint64 tracks) override;
     void summary(const Summary &summary) override;
 

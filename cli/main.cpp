@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "CliHost.h"
-#include "Drives.h"
+#include "PlayerFolders.h"
 #include "ExtensionFilter.h"
 #include "Players.h"
 #include "PlaylistRun.h"
@@ -285,5 +285,5 @@ int main(int argc, char *argv[])
         printError(QCoreApplication::translate("trackwright-cli", "could not delete old playlist %1: %2")
                        .arg(file.path, file.reason));
     const bool allRead = run.unreadFolders().isEmpty() && run.undeleted().empty();
-    return status == PlaylistRun::Status::Completed && !run.playlistFailed() && allRead && removed ? 0 : 1;
+    return status == PlaylistRun::Status::Completed && allRead && removed ? 0 : 1;
 }

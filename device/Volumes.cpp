@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "Volumes.h"
 
-#include "Drives.h"
+#include "PlayerFolders.h"
 #include "SafeRead.h"
 
 #include <QCoreApplication>
@@ -84,7 +84,7 @@ bool isCandidate(const Volume &volume)
 
 bool holdsMusic(const QString &root)
 {
-    return !Drives::findEntry(root, QStringLiteral("music"), true).isEmpty();
+    return !PlayerFolders::findEntry(root, QStringLiteral("music"), true).isEmpty();
 }
 
 const Volume *volumeOf(const QString &path, const QList<Volume> &volumes)

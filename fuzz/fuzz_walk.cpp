@@ -48,14 +48,8 @@ public:
     QStringList tracks;
     QStringList playlists;
     bool confirm(Question, const QString &) override { return true; }
-    void message(const QString &) override {}
-    void showError(const QString &) override {}
     void trackTaken(QStringView line) override { tracks.append(line.toString()); }
-    void folderUnreadable(const QString &, const QString &) override {}
-    void playlistFinished(const QString &) override {}
     void setPlaylists(const QStringList &paths) override { playlists = paths; }
-    void setBusy(bool) override {}
-    void requestQuit() override {}
 };
 
 // Removes what `name` in the folder `dir` is, however deep, without paths.

@@ -68,6 +68,13 @@ char *putLine(char *out, QStringView text)
 
 } // namespace
 
+const QStringList &header()
+{
+    static const QStringList lines{headerLine1, headerLine2, QString()};
+    return lines;
+}
+
+
 void appendLine(QByteArray &out, QStringView text)
 {
     const qsizetype start = out.size();
@@ -166,3 +173,46 @@ bool readFile(const QString &path, QStringList *lines, QString *errorText)
 }
 
 } // namespace DevicePlaylist
+
+namespace TrackEntry {
+
+const QString &prefix(Drive drive)
+{
+    static const QString player = QStringLiteral("HARP, MUSIC\\");
+    static const QString card = QStringLiteral("SDMMC, MUSIC\\");
+    return drive == Drive::Player ? player : card;
+}
+
+QString folderStart(Drive drive, QStringView scanPath)
+{
+    const QString &start = prefix(drive);
+    QString entry;
+    entry.reserve(start.size() + scanPath.size() + 1);
+    entry.append(start).append(scanPath).append(u'\\');
+    return entry;
+}
+
+qsizetype displayStart(Drive drive, QStringView scanPath)
+{
+    return prefix(drive).size() + (scanPath.size() > 1 ? 2 : 0);
+}
+
+bool split(QStringView entry, Drive *drive, QStringView *below)
+{
+    for (Drive d : {Drive::Player, Drive::Card}) {
+        const QString &start = prefix(d);
+        // Compared unit for unit: the encoders call this once per track.
+        if (entry.size() < start.size() ||
+            std::memcmp(entry.data(), start.constData(), size_t(start.size()) * sizeof(QChar)) != 0)
+            continue;
+        QStringView rest = entry.mid(start.size());
+        if (rest.size() >= 2 && rest[0] == u'.' && rest[1] == u'\\')
+            rest = rest.mid(2);
+        *drive = d;
+        *below = rest;
+        return true;
+    }
+    return false;
+}
+
+} // namespace TrackEntry

@@ -12,6 +12,10 @@ namespace DevicePlaylist {
 
 inline const QString headerLine1 = QStringLiteral("PLP PLAYLIST");
 inline const QString headerLine2 = QStringLiteral("VERSION 1.20");
+// The header is these two lines and an empty one; the tracks follow, then one empty closing line.
+constexpr int headerLineCount = 3;
+const QStringList &header();
+
 
 // Appends the bytes of one line: CR and LF removed from the text, the first "\.\" reduced to "\".
 void appendLine(QByteArray &out, QStringView text);
@@ -32,3 +36,24 @@ constexpr qsizetype maxLines = 200000;
 bool readFile(const QString &path, QStringList *lines, QString *errorText);
 
 } // namespace DevicePlaylist
+
+// A track line: the drive's prefix, the track's folders below the music folder and its name, joined by
+// "". A run builds its entries on a scan path that starts at the music folder itself (".\Top\Sub");
+// the written line drops that "." (appendLine), so "HARP, MUSIC\.\Top.mp3" is stored as
+// "HARP, MUSIC\Top.mp3".
+namespace TrackEntry {
+
+enum class Drive { Player, Card };
+
+// "HARP, MUSIC" for the player's own memory, "SDMMC, MUSIC" for its card.
+const QString &prefix(Drive drive);
+// The start shared by every track entry of the folder at `scanPath`: prefix, scan path and "".
+QString folderStart(Drive drive, QStringView scanPath);
+// Where the track list's display line starts in an entry made on folderStart(drive, scanPath): after
+// the prefix and the scan path's leading ".".
+qsizetype displayStart(Drive drive, QStringView scanPath);
+// The drive of an entry (either form) and its path below the music folder with "" separators, no
+// leading "."; false for a line that is no track entry.
+bool split(QStringView entry, Drive *drive, QStringView *below);
+
+} // namespace TrackEntry

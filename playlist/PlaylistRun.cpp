@@ -2,13 +2,14 @@
 #include "PlaylistRun.h"
 
 #include "DevicePlaylist.h"
-#include "Drives.h"
+#include "PlayerFolders.h"
 #include "RunHost.h"
 #include "SafeWrite.h"
 #include "TrackOrder.h"
 #include "VectorState.h"
 
 #include <QDir>
+#include <QScopeGuard>
 #include <QFile>
 #include <QFileInfo>
 
@@ -42,19 +43,51 @@ PlaylistRun::Status PlaylistRun::run(const QString &mainDrive, const QString &sd
     return run(sdDrive, extensions);
 }
 
+bool PlaylistRun::endsApplication(Status status)
+{
+    return status == Status::NoMusicFolder || status == Status::PlaylistFailed;
+}
+
 PlaylistRun::Status PlaylistRun::run(const QString &sdDrive, const QStringList &extensions)
+{
+    QString music;
+    Status status = prepare(extensions, &music);
+    if (status != Status::Completed)
+        return status;
+    // However the run ends: its uncommitted temporary files go, then the lock that guarded them.
+    const auto end = qScopeGuard([this] {
+        m_batch.reset();
+        m_playlists = PlaylistsFolder();
+    });
+    status = PreparePlaylistFolder();
+    if (status != Status::Completed)
+        return status;
+    m_host.setBusy(true);
+    m_host.setPlaylists({});
+
+    FolderListing::allowDeepWalks();
+    m_visited.clear();
+    // Whatever ran before (Qt's string hash, at start-up) may have left the vector unit slow.
+    clearUpperVectors();
+    MainDrivePass = true;
+    pass(music);
+    if (!sdDrive.isEmpty()) {
+        MainDrivePass = false;
+        status = cardPass(sdDrive);
+    }
+    return finish(status);
+}
+
+PlaylistRun::Status PlaylistRun::prepare(const QStringList &extensions, QString *music)
 {
     m_playlistFailed = false;
     m_unread.clear();
     m_undeleted.clear();
     m_tracksTaken = 0;
-    const QString mainDir = MainDir;
-
     QString error;
-    const QString music = Drives::musicFolder(mainDir, &error);
-    if (music.isEmpty()) {
+    *music = PlayerFolders::musicFolder(MainDir, &error);
+    if (music->isEmpty()) {
         m_host.message(tr("Error changing to \\music folder: %1").arg(error));
-        m_host.requestQuit();
         return Status::NoMusicFolder;
     }
     // A run whose playlists could hold no track would replace every playlist by an empty one.
@@ -64,59 +97,42 @@ PlaylistRun::Status PlaylistRun::run(const QString &sdDrive, const QStringList &
                           "each extension without its dot or blanks, for example mp3 and wma."));
         return Status::NoExtensions;
     }
+    m_musicFolders.main = QFileInfo(*music).fileName();
+    return Status::Completed;
+}
 
-    m_musicFolders.main = QFileInfo(music).fileName();
-    // However the run ends: its uncommitted temporary files go, then the lock that guarded them.
-    struct EndOfRun
-    {
-        PlaylistRun &run;
-        ~EndOfRun()
-        {
-            run.m_batch.reset();
-            run.m_playlists = PlaylistsFolder();
-        }
-    } end{*this};
-
-    MainDrivePass = true;
-    const Status prepared = PreparePlaylistFolder();
-    if (prepared != Status::Completed)
-        return prepared;
-    m_host.setBusy(true);
-    m_host.setPlaylists({});
-
-    FolderListing::allowDeepWalks();
-    m_visited.clear();
-    // Whatever ran before (Qt's string hash, at start-up) may have left the vector unit slow.
-    clearUpperVectors();
-    pass(music);
-
-    if (!sdDrive.isEmpty()) {
-        MainDrivePass = false;
-        const QString sdMusic = Drives::musicFolder(sdDrive, &error);
-        if (sdMusic.isEmpty()) {
-            // The SD card's top-level folders were not seen: none of their old playlists may go.
-            m_batch->keepAll();
-            // The main drive's playlists stay written; the list keeps them unless their commit failed.
-            if (!commitPlaylists())
-                ListPlaylists(mainDir);
-            // The system's text alone would not say which folder it is about.
-            m_host.showError(
-                tr("Cannot open the SD card's music folder %1: %2")
-                    .arg(QDir::toNativeSeparators(QDir(sdDrive).filePath(QStringLiteral("MUSIC"))), error));
-            m_host.setBusy(false);
-            return Status::SdFolderFailed;
-        }
+PlaylistRun::Status PlaylistRun::cardPass(const QString &sdDrive)
+{
+    QString error;
+    const QString sdMusic = PlayerFolders::musicFolder(sdDrive, &error);
+    if (!sdMusic.isEmpty()) {
         m_musicFolders.sd = QFileInfo(sdMusic).fileName();
         pass(sdMusic);
+        return Status::Completed;
     }
+    // The SD card's top-level folders were not seen: none of their old playlists may go. The main
+    // drive's playlists stay written; the list keeps them unless their commit failed.
+    m_batch->keepAll();
+    if (!commitPlaylists())
+        ListPlaylists(MainDir);
+    // The system's text alone would not say which folder it is about.
+    m_host.showError(tr("Cannot open the SD card's music folder %1: %2")
+                         .arg(QDir::toNativeSeparators(QDir(sdDrive).filePath(QStringLiteral("MUSIC"))), error));
+    m_host.setBusy(false);
+    return m_playlistFailed ? Status::PlaylistFailed : Status::SdFolderFailed;
+}
 
+PlaylistRun::Status PlaylistRun::finish(Status cardStatus)
+{
+    if (cardStatus != Status::Completed)
+        return cardStatus;
     commitPlaylists();
-    ListPlaylists(mainDir);
+    ListPlaylists(MainDir);
     m_host.setBusy(false);
     if (!m_unread.isEmpty())
         m_host.foldersNotRead(m_unread);
     m_host.summary(summary());
-    return Status::Completed;
+    return m_playlistFailed ? Status::PlaylistFailed : Status::Completed;
 }
 
 void PlaylistRun::pass(const QString &musicFolder)
@@ -138,14 +154,14 @@ void PlaylistRun::pass(const QString &musicFolder)
 
 PlaylistRun::Status PlaylistRun::PreparePlaylistFolder()
 {
-    m_playlistsFolder = Drives::playlistsFolder(MainDir);
+    m_playlistsFolder = PlayerFolders::playlistsFolder(MainDir);
     m_playlistsProblem.clear();
     m_oldPlaylists.clear();
     m_changes.clear();
     // Opened once: every file of the run goes through this folder, even if its path is changed meanwhile.
     if (m_dryRun) {
         // Looked at only, where it is: a dry run makes no folder.
-        m_playlistsProblem = Drives::playlistsFolderProblem(MainDir, m_playlistsFolder);
+        m_playlistsProblem = PlayerFolders::playlistsFolderProblem(MainDir, m_playlistsFolder);
         QString missing;
         if (m_playlistsProblem.isEmpty())
             m_playlists = PlaylistsFolder::at(m_playlistsFolder, &missing, false);
@@ -159,7 +175,7 @@ PlaylistRun::Status PlaylistRun::PreparePlaylistFolder()
     FolderListing::Listing listing;
     if (m_playlists.isOpen() && m_playlists.list(&listing, nullptr)) {
         for (const FolderListing::Entry &entry : listing.entries) {
-            if (!entry.isFolder && Drives::isPlaylistName(entry.name))
+            if (!entry.isFolder && PlayerFolders::isPlaylistName(entry.name))
                 m_oldPlaylists.append(entry.name.toString());
         }
     }
@@ -219,7 +235,7 @@ void PlaylistRun::markOldPlaylists()
 
 void PlaylistRun::ListPlaylists(const QString &dir)
 {
-    m_host.setPlaylists(dir.isEmpty() ? QStringList() : Drives::playlistFiles(dir));
+    m_host.setPlaylists(dir.isEmpty() ? QStringList() : PlayerFolders::playlistFiles(dir));
 }
 
 bool PlaylistRun::walkFolder(const QString &scanPath, const FolderListing::Folder &folder,
@@ -291,8 +307,7 @@ bool PlaylistRun::ScanFolder(const FolderListing::Folder &musicFolder)
         if (!beginPlaylist(name))
             return false;
         m_topFolderRead = true;
-        collectTracks(scanPath + u'\\' + name, folder, 2);
-        ScanDepth = 1;
+        collectTracks(scanPath + u'\\' + name, folder);
         if (!m_topFolderRead) {
             keepPlaylist(name);
             PlaylistHandle = PlaylistWriter();
@@ -302,21 +317,21 @@ bool PlaylistRun::ScanFolder(const FolderListing::Folder &musicFolder)
     });
 }
 
-void PlaylistRun::collectTracks(const QString &scanPath, const FolderListing::Folder &folder, int depth)
+void PlaylistRun::collectTracks(const QString &scanPath, const FolderListing::Folder &folder)
 {
     // Far below any real collection, and well within the stack: a tree deeper than this was made to
     // break programs, and it is reported rather than followed down.
     constexpr int maxDepth = 4000;
-    if (depth > maxDepth) {
+    if (ScanDepth + 1 > maxDepth) {
         reportUnreadable(scanPath, tr("More than %1 levels of folders").arg(maxDepth));
         return;
     }
-    ScanDepth = depth;
+    ++ScanDepth;
     walkFolder(scanPath, folder, [&](const QString &name, const FolderListing::Folder &child) {
-        collectTracks(scanPath + u'\\' + name, child, depth + 1);
-        ScanDepth = depth;
+        collectTracks(scanPath + u'\\' + name, child);
         return true;
     });
+    --ScanDepth;
 }
 
 void PlaylistRun::takeTrack(const QString &scanPath, QStringView name)
@@ -324,20 +339,18 @@ void PlaylistRun::takeTrack(const QString &scanPath, QStringView name)
     // "._" files are macOS metadata companions of the real ones.
     if (name.startsWith(u"._") || !m_extensions.matches(name))
         return;
-    // The entry's start (prefix, scan path, "\") is the same for every track of a folder: made once.
-    const QString &prefix = MainDrivePass ? m_mainPrefix : m_sdPrefix;
+    // The entry's start is the same for every track of a folder: made once.
     if (m_entryStartPath != scanPath) {
+        const TrackEntry::Drive drive = MainDrivePass ? TrackEntry::Drive::Player : TrackEntry::Drive::Card;
         m_entryStartPath = scanPath;
-        m_entryStart = prefix + scanPath + u'\\';
+        m_entryStart = TrackEntry::folderStart(drive, scanPath);
+        m_displayStart = TrackEntry::displayStart(drive, scanPath);
     }
     QString track(m_entryStart.size() + name.size(), Qt::Uninitialized);
     std::memcpy(track.data(), m_entryStart.constData(), size_t(m_entryStart.size()) * sizeof(QChar));
     std::memcpy(track.data() + m_entryStart.size(), name.data(), size_t(name.size()) * sizeof(QChar));
-    // The display line is the entry without its prefix and the leading ".\" of the scan path; the
-    // playlist line drops the "." (WritePlaylistLine).
-    const qsizetype shown = prefix.size() + (scanPath.size() > 1 ? 2 : 0);
     ++m_tracksTaken;
-    m_host.trackTaken(QStringView(track).mid(shown));
+    m_host.trackTaken(QStringView(track).mid(m_displayStart));
     TrackList.append(std::move(track));
 }
 
@@ -462,7 +475,7 @@ RunHost::Summary PlaylistRun::summary() const
     RunHost::Summary summary;
     for (const Change &change : m_changes) {
         // The playlists themselves; their companions go with them.
-        if (!Drives::isPlaylistName(change.path))
+        if (!PlayerFolders::isPlaylistName(change.path))
             continue;
         switch (change.kind) {
         case Change::Kind::Created:
@@ -505,5 +518,4 @@ void PlaylistRun::failPlaylist(const QString &text)
     // A run that could not write everything deletes nothing: every old playlist stays.
     m_batch->keepAll();
     m_host.message(text);
-    m_host.requestQuit();
 }

@@ -27,6 +27,7 @@ class PlaylistRun
 public:
     enum class Status {
         Completed,      // every step done; the command is used up
+        PlaylistFailed, // a playlist could not be created or written; the application is to end
         NoMusicFolder,  // the main drive has no music folder; the application is to end
         SdFolderFailed, // the SD card's music folder could not be entered; the command stays usable
         PlayerBusy,     // another run is writing playlists on the player; nothing was done
@@ -35,6 +36,9 @@ public:
     };
 
     using UnreadFolder = RunHost::UnreadFolder;
+
+    // The run was given up in a way that ends the application (after the host has shown why).
+    static bool endsApplication(Status status);
 
     explicit PlaylistRun(RunHost &host);
     ~PlaylistRun();
@@ -58,8 +62,6 @@ public:
     // The one line that tells what a run did.
     static QString describe(const RunHost::Summary &summary);
 
-    // A playlist could not be created or written during the last run.
-    bool playlistFailed() const { return m_playlistFailed; }
     // The folders the last run could not read in full.
     const QList<UnreadFolder> &unreadFolders() const { return m_unread; }
     // The old playlists the last run was to delete and could not.
@@ -86,6 +88,13 @@ public:
     void setLockSeam(std::function<void()> seam) { m_lockSeam = std::move(seam); }
 
 private:
+    // Finds the music folder and checks the extensions: Completed, or why there is no run.
+    Status prepare(const QStringList &extensions, QString *music);
+    // The SD card's pass: SdFolderFailed, with the main drive's playlists committed, when its music
+    // folder cannot be entered.
+    Status cardPass(const QString &sdDrive);
+    // Commits the playlists and reports the run's end, unless the card's pass failed.
+    Status finish(Status cardStatus);
     // Opens and locks the playlists folder, and offers to delete old playlists. Completed, or why the
     // run is not to go on.
     Status PreparePlaylistFolder();
@@ -95,7 +104,7 @@ private:
     bool ScanFolder(const FolderListing::Folder &musicFolder);
     // Collects the tracks of a folder below the music root and of every folder below it.
     // `scanPath` is the folder's path below the music folder (".\Top Folder", ...).
-    void collectTracks(const QString &scanPath, const FolderListing::Folder &folder, int depth);
+    void collectTracks(const QString &scanPath, const FolderListing::Folder &folder);
     // Takes the folder's tracks and hands each folder that may be entered, opened, with its name, to
     // `enter`; false as soon as `enter` returns false.
     bool walkFolder(const QString &scanPath, const FolderListing::Folder &folder,
@@ -146,9 +155,8 @@ private:
     qint64 m_tracksTaken = 0;
     QString m_entryStart;     // prefix + scan path + "\\" of the folder whose tracks are being taken
     QString m_entryStartPath; // that scan path
+    qsizetype m_displayStart = 0; // where the display line starts in those entries
     int m_topDone = 0;        // top-level folders begun in this pass
     int m_topCount = 0;       // and how many there are
     std::vector<PlaylistBatch::Undeleted> m_undeleted;
-    const QString m_mainPrefix = QStringLiteral("HARP, MUSIC\\");
-    const QString m_sdPrefix = QStringLiteral("SDMMC, MUSIC\\");
 };

@@ -4,33 +4,9 @@
 #include "DevicePlaylist.h"
 #include "PlaylistBatch.h"
 
-#include <QDir>
-#include <QFileInfo>
-
-PlaylistWriter::PlaylistWriter(QString path)
-    : m_path(std::move(path)), m_name(QFileInfo(QDir::fromNativeSeparators(m_path)).fileName())
-{
-}
-
-void PlaylistWriter::inspect(const PlaylistsFolder &folder)
-{
-    m_target = folder.inspect(m_name);
-}
-
-bool PlaylistWriter::checkCreatable(QString *errorText) const
-{
-    if (m_target.error == 0)
-        return true;
-    if (errorText)
-        *errorText = qt_error_string(m_target.error);
-    return false;
-}
-
 void PlaylistWriter::writeHeader()
 {
-    WritePlaylistLine(DevicePlaylist::headerLine1);
-    WritePlaylistLine(DevicePlaylist::headerLine2);
-    WritePlaylistLine({});
+    DevicePlaylist::appendLines(m_bytes, DevicePlaylist::header());
 }
 
 void PlaylistWriter::WritePlaylistLine(QStringView text)

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "RockboxPlaylist.h"
 
+#include "DevicePlaylist.h"
+
 #include <algorithm>
 #include <cstring>
 
@@ -12,36 +14,7 @@ QString companionPath(const QString &playlistPath)
     return (dot < 0 ? playlistPath : playlistPath.left(dot)) + QStringLiteral(".m3u8");
 }
 
-QString path(QStringView entry, const MusicFolders &folders)
-{
-    static const QString mainPrefix = QStringLiteral("HARP, MUSIC\\");
-    static const QString sdPrefix = QStringLiteral("SDMMC, MUSIC\\");
-    QString out;
-    QStringView rest;
-    if (entry.startsWith(mainPrefix)) {
-        out = u'/' + folders.main + u'/';
-        rest = entry.mid(mainPrefix.size());
-    } else if (entry.startsWith(sdPrefix)) {
-        out = QStringLiteral("/<microSD1>/") + folders.sd + u'/';
-        rest = entry.mid(sdPrefix.size());
-    } else {
-        return {};
-    }
-    if (rest.startsWith(u".\\"))
-        rest = rest.mid(2);
-    // FAT allows no backslash in a name, so every one is a folder separator.
-    for (QChar c : rest)
-        out.append(c == u'\\' ? u'/' : c);
-    return out;
-}
-
 namespace {
-
-bool startsWith(const QString &text, const QString &prefix)
-{
-    return text.size() >= prefix.size() &&
-           std::memcmp(text.constData(), prefix.constData(), size_t(prefix.size()) * sizeof(QChar)) == 0;
-}
 
 // UTF-16 to UTF-8 with every "\\" made a "/", in one pass; an unpaired surrogate becomes U+FFFD.
 char *putPath(char *out, const char16_t *in, const char16_t *end)
@@ -77,8 +50,6 @@ QByteArray encode(const QStringList &entries, const MusicFolders &folders)
 {
     // One buffer for the whole file, each entry encoded straight into it: a run writes tens of
     // thousands of lines, and a string per line and step costs more than the walk.
-    static const QString mainPrefix = QStringLiteral("HARP, MUSIC\\");
-    static const QString sdPrefix = QStringLiteral("SDMMC, MUSIC\\");
     const QByteArray mainStart = (u'/' + folders.main + u'/').toUtf8();
     const QByteArray sdStart = (QStringLiteral("/<microSD1>/") + folders.sd + u'/').toUtf8();
     qsizetype capacity = 0;
@@ -87,20 +58,13 @@ QByteArray encode(const QStringList &entries, const MusicFolders &folders)
     QByteArray bytes(capacity, Qt::Uninitialized);
     char *out = bytes.data();
     for (const QString &entry : entries) {
-        const char16_t *in = reinterpret_cast<const char16_t *>(entry.constData());
-        const char16_t *end = in + entry.size();
-        const QByteArray *start = nullptr;
-        if (startsWith(entry, mainPrefix)) {
-            start = &mainStart;
-            in += mainPrefix.size();
-        } else if (startsWith(entry, sdPrefix)) {
-            start = &sdStart;
-            in += sdPrefix.size();
-        } else {
+        TrackEntry::Drive drive;
+        QStringView below;
+        if (!TrackEntry::split(entry, &drive, &below))
             continue;
-        }
-        if (end - in >= 2 && in[0] == u'.' && in[1] == u'\\')
-            in += 2;
+        const QByteArray *start = drive == TrackEntry::Drive::Player ? &mainStart : &sdStart;
+        const char16_t *in = below.utf16();
+        const char16_t *end = in + below.size();
         std::memcpy(out, start->constData(), size_t(start->size()));
         out = putPath(out + start->size(), in, end);
         *out++ = '\n';

@@ -19,10 +19,6 @@ struct MusicFolders
 // "X.pla" -> "X.m3u8".
 QString companionPath(const QString &playlistPath);
 
-// The Rockbox path of a track entry of the device's playlist ("HARP, MUSIC\Top\a.mp3", or as the run
-// builds it, "HARP, MUSIC\.\Top\a.mp3"); empty for a line that is no track entry.
-QString path(QStringView entry, const MusicFolders &folders);
-
 // The file's bytes for a playlist's lines (header and closing line are left out: they are no tracks).
 QByteArray encode(const QStringList &entries, const MusicFolders &folders);
 

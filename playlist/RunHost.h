@@ -37,15 +37,22 @@ public:
 
     // A Yes/No question; true only for Yes.
     virtual bool confirm(Question kind, const QString &question) = 0;
+
+    // The reports below may be left out by a host that shows nothing of them.
+
     // A message with one OK.
-    virtual void message(const QString &text) = 0;
+    virtual void message(const QString &text) { Q_UNUSED(text); }
     // A failure nobody handles, shown by the application's standard error display.
-    virtual void showError(const QString &text) = 0;
+    virtual void showError(const QString &text) { Q_UNUSED(text); }
     // A track was taken (the track list's display line).
-    virtual void trackTaken(QStringView displayLine) = 0;
+    virtual void trackTaken(QStringView displayLine) { Q_UNUSED(displayLine); }
     // A folder below the music folder could not be read (its path on this computer, and why); the run
     // goes on without it.
-    virtual void folderUnreadable(const QString &folder, const QString &reason) = 0;
+    virtual void folderUnreadable(const QString &folder, const QString &reason)
+    {
+        Q_UNUSED(folder);
+        Q_UNUSED(reason);
+    }
     // At the end of a run, every folder that was not read in full, each reported before as well.
     virtual void foldersNotRead(const QList<UnreadFolder> &folders) { Q_UNUSED(folders); }
     // The run starts on the top-level folder `folder` (its path below the drive, as "MUSIC/Album"),
@@ -60,10 +67,8 @@ public:
     // The run is over (it got as far as committing its playlists).
     virtual void summary(const Summary &summary) { Q_UNUSED(summary); }
     // A playlist was written whole.
-    virtual void playlistFinished(const QString &path) = 0;
+    virtual void playlistFinished(const QString &path) { Q_UNUSED(path); }
     // Replaces the playlist list.
-    virtual void setPlaylists(const QStringList &paths) = 0;
-    virtual void setBusy(bool busy) = 0;
-    // The application is to end once the current event has been handled.
-    virtual void requestQuit() = 0;
+    virtual void setPlaylists(const QStringList &paths) { Q_UNUSED(paths); }
+    virtual void setBusy(bool busy) { Q_UNUSED(busy); }
 };

@@ -54,7 +54,6 @@ public:
     }
     void summary(const Summary &summary) override { summarised = summary; }
     void setBusy(bool busy) override { log.append(busy ? u"busy on"_qs : u"busy off"_qs); }
-    void requestQuit() override { log.append(u"quit"_qs); }
 };
 
 namespace TestTree {

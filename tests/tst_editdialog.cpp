@@ -253,15 +253,14 @@ private Q_SLOTS:
         QCOMPARE(TestTree::read(m_path), before);
     }
 
-    // The mouse press records where a drag starts.
-    void pressSetsDragStart()
+    // The mouse press picks the item a drag from there moves.
+    void pressPicksTheDraggedItem()
     {
         TfrmEditPlayList dialog;
         open(dialog, m_path);
         const QPoint point = pointOf(list(dialog), 4);
         QTest::mousePress(list(dialog)->viewport(), Qt::LeftButton, {}, point);
         QTest::mouseRelease(list(dialog)->viewport(), Qt::LeftButton, {}, point);
-        QCOMPARE(dialog.DragStart, point);
         QCOMPARE(dialog.draggedRow(), 4);
     }
 

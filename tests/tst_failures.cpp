@@ -335,7 +335,6 @@ private Q_SLOTS:
         host.answers = {u"yes"_qs};
         PlaylistRun run(host);
         QCOMPARE(run.run(drive, QString(), cells), PlaylistRun::Status::Completed);
-        QVERIFY(!run.playlistFailed());
         QCOMPARE(QDir(m_elsewhere.path()).entryList(QDir::Files | QDir::Hidden), QStringList{u"Old.pla"_qs});
         QCOMPARE(TestTree::read(m_elsewhere.filePath(u"Old.pla"_qs)), QByteArray("not the player's"));
         QCOMPARE(QDir(playlists() + u"-moved"_qs).entryList(QDir::Files | QDir::Hidden),
@@ -377,9 +376,9 @@ private Q_SLOTS:
         ScriptedHost host;
         host.answers = {u"yes"_qs, u"yes"_qs};
         PlaylistRun run(host);
-        run.run(drive, QString(), cells);
+        const PlaylistRun::Status status = run.run(drive, QString(), cells);
         if (message.isEmpty()) {
-            QVERIFY2(!run.playlistFailed() && host.log.filter(u"message"_qs).isEmpty(),
+            QVERIFY2(status == PlaylistRun::Status::Completed && host.log.filter(u"message"_qs).isEmpty(),
                      qPrintable(host.log.join(u'\n')));
             QVERIFY(
                 QFileInfo::exists(drive + u'/' + link + (link == u"MUSIC" ? u"/A/a.mp3"_qs : u"/A.pla"_qs)));
@@ -438,8 +437,7 @@ private Q_SLOTS:
         host.answers = {u"yes"_qs};
         PlaylistRun run(host);
         run.setRockboxPlaylists(true);
-        run.run(drive, QString(), cells);
-        QVERIFY(run.playlistFailed());
+        QCOMPARE(run.run(drive, QString(), cells), PlaylistRun::Status::PlaylistFailed);
         QVERIFY2(host.log.contains(u"message: Error creating playlist file "_qs + playlists() + u'/' + name +
                                    u".m3u8: File name too long"_qs),
                  qPrintable(host.log.join(u'\n')));

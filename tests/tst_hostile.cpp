@@ -279,8 +279,7 @@ private Q_SLOTS:
         ::close(fd);
         ScriptedHost host;
         PlaylistRun run(host);
-        run.run(m_drive, QString(), cells);
-        QVERIFY(!run.playlistFailed());
+        QCOMPARE(run.run(m_drive, QString(), cells), PlaylistRun::Status::Completed);
         QStringList lines = playlist(u"Deep"_qs).mid(3);
         QCOMPARE(lines.takeLast(), QString());
         lines.sort();
@@ -351,7 +350,6 @@ private Q_SLOTS:
         host.answers = {u"no"_qs, u"yes"_qs}; // old ones kept, Album.pla over-written
         PlaylistRun run(host);
         QCOMPARE(run.run(m_drive, QString(), cells), PlaylistRun::Status::Completed);
-        QVERIFY(!run.playlistFailed());
         const QFileInfo info(QFile::decodeName(pla));
         QVERIFY(info.isFile() && !info.isSymLink());
         QCOMPARE(playlist(u"Album"_qs).mid(3), (QStringList{u"HARP, MUSIC\\Album\\a.mp3"_qs, QString()}));
@@ -371,8 +369,7 @@ private Q_SLOTS:
         ScriptedHost host;
         host.answers = {u"yes"_qs, u"yes"_qs};
         PlaylistRun run(host);
-        run.run(m_drive, QString(), cells);
-        QVERIFY(run.playlistFailed());
+        QCOMPARE(run.run(m_drive, QString(), cells), PlaylistRun::Status::PlaylistFailed);
         QCOMPARE(host.log.value(2), u"message: Error creating playlist file "_qs + m_drive +
                                         u"/playlists/Album.pla: The playlists folder "_qs + m_drive +
                                         u"/playlists is a link to a folder that is not on the player"_qs);
@@ -417,8 +414,7 @@ private Q_SLOTS:
         } host;
         host.blocker = m_drive + u"/playlists/Album.pla"_qs;
         PlaylistRun run(host);
-        run.run(m_drive, QString(), cells);
-        QVERIFY(run.playlistFailed());
+        QCOMPARE(run.run(m_drive, QString(), cells), PlaylistRun::Status::PlaylistFailed);
         const QString failure = u"message: Error writing playlist file "_qs + host.blocker + u": "_qs;
         const auto found = std::find_if(host.log.begin(), host.log.end(),
                                         [&](const QString &line) { return line.startsWith(failure); });

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "DevicePlaylist.h"
-#include "Drives.h"
+#include "PlayerFolders.h"
 #include "PlaylistBatch.h"
 #include "PlaylistRun.h"
 #include "ScriptedHost.h"
@@ -168,8 +168,7 @@ private Q_SLOTS:
         ScriptedHost host;
         QCOMPARE(runOn(host), PlaylistRun::Status::NoMusicFolder);
         QCOMPARE(host.log,
-                 (QStringList{u"message: Error changing to \\music folder: No such file or directory"_qs,
-                              u"quit"_qs}));
+                 QStringList{u"message: Error changing to \\music folder: No such file or directory"_qs});
         QVERIFY(!QFileInfo::exists(m_drive + u"/playlists"_qs));
     }
 
@@ -320,16 +319,14 @@ private Q_SLOTS:
         TestTree::make(m_drive, {u"music/A/a.mp3"_qs, u"music/B/b.mp3"_qs, u"playlists"_qs});
         ScriptedHost host;
         PlaylistRun run(host);
-        QCOMPARE(run.run(m_drive, QString(), defaultCells), PlaylistRun::Status::Completed);
-        QVERIFY(run.playlistFailed());
-        QCOMPARE(host.log.size(), 6);
+        QCOMPARE(run.run(m_drive, QString(), defaultCells), PlaylistRun::Status::PlaylistFailed);
+        QCOMPARE(host.log.size(), 5);
         QVERIFY2(host.log[2].startsWith(u"message: Error creating playlist file "_qs + m_drive +
                                         u"/playlists/"_qs),
                  qPrintable(host.log[2]));
         QVERIFY2(host.log[2].endsWith(u".pla: Not a directory"_qs), qPrintable(host.log[2]));
-        QCOMPARE(host.log[3], u"quit"_qs);
-        QCOMPARE(host.log[4], u"playlists: "_qs);
-        QCOMPARE(host.log[5], u"busy off"_qs);
+        QCOMPARE(host.log[3], u"playlists: "_qs);
+        QCOMPARE(host.log[4], u"busy off"_qs);
         QCOMPARE(TestTree::read(m_drive + u"/playlists"_qs), QByteArray("playlists"));
     }
 
@@ -419,7 +416,6 @@ private Q_SLOTS:
         PlaylistRun run(host);
         run.setCommitSteps(&steps);
         QCOMPARE(run.run(m_drive, QString(), defaultCells), PlaylistRun::Status::Completed);
-        QVERIFY(!run.playlistFailed());
         QCOMPARE(steps.flushes, 2);
         QCOMPARE(steps.renames, 40);
         // Only temporary files wait for the first flush; the playlists listed are the real ones.
@@ -544,19 +540,17 @@ private Q_SLOTS:
         run.setCommitSteps(&steps);
         // The order of the music folder is the file system's; the renames follow it.
         QStringList order;
-        run.run(m_drive, QString(), defaultCells);
+        QCOMPARE(run.run(m_drive, QString(), defaultCells), PlaylistRun::Status::PlaylistFailed);
         for (const QString &line : host.log) {
             if (line.startsWith(u"finished: "_qs))
                 order.append(QFileInfo(line.mid(10)).completeBaseName());
         }
         QCOMPARE(order.size(), 4);
-        QVERIFY(run.playlistFailed());
         const QString failed =
             named == u"the folder" ? m_drive + u"/playlists"_qs : pla(named == u"C" ? order[2] : order[0]);
         const QString message =
             u"message: Error writing playlist file "_qs + failed + u": Input/output error"_qs;
         QVERIFY2(host.log.contains(message), qPrintable(host.log.join(u'\n')));
-        QVERIFY(host.log.contains(u"quit"_qs));
         for (int i = 0; i < 4; ++i) {
             const QByteArray bytes = TestTree::read(pla(order[i]));
             if (i < renamed)
@@ -643,8 +637,7 @@ private Q_SLOTS:
         ScriptedHost host;
         host.answers = {u"no"_qs, u"yes"_qs, u"yes"_qs};
         PlaylistRun run(host);
-        run.run(m_drive, QString(), defaultCells);
-        QVERIFY(run.playlistFailed());
+        QCOMPARE(run.run(m_drive, QString(), defaultCells), PlaylistRun::Status::PlaylistFailed);
         QCOMPARE(TestTree::read(playlists + u"/Big.pla"_qs), old);
         const QString failure = u"message: Error writing playlist file "_qs + playlists + u"/Big.pla: "_qs;
         const auto found = std::find_if(host.log.begin(), host.log.end(),

@@ -17,7 +17,7 @@
     </message>
 </context>
 <context>
-    <name>Drives</name>
+    <name>PlayerFolders</name>
     <message>
         <source>The music folder %1 is a link to a folder that is not on the player</source>
         <translation>Der Musikordner %1 ist ein Verweis auf einen Ordner, der nicht auf dem Player liegt</translation>

@@ -2,16 +2,9 @@
 #include "EditPlayListU.h"
 
 #include "Boxes.h"
-#include "DevicePlaylist.h"
-#include "Drives.h"
-#include "PlaylistBatch.h"
-#include "PlaylistWriter.h"
-#include "RockboxPlaylist.h"
-#include "SafeRead.h"
 
 #include <QDrag>
 #include <QDragMoveEvent>
-#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QMimeData>
@@ -223,8 +216,7 @@ void TfrmEditPlayList::FormActivate()
 {
     PlaylistPath = windowTitle().mid(5);
     lbEditPlayList->clear();
-    QStringList lines;
-    const bool read = DevicePlaylist::readFile(PlaylistPath, &lines, nullptr);
+    const bool read = m_document.open(PlaylistPath);
     // Without the file's lines, saving would replace the playlist by an empty one.
     btOK->setEnabled(read);
     if (!read) {
@@ -234,64 +226,16 @@ void TfrmEditPlayList::FormActivate()
             Qt::QueuedConnection);
         return;
     }
-    lbEditPlayList->addItems(lines);
-    readCompanion();
+    lbEditPlayList->addItems(m_document.lines());
 }
 
-void TfrmEditPlayList::readCompanion()
+const QStringList &TfrmEditPlayList::lines() const
 {
-    // Each track is numbered as read, so that the Rockbox playlist beside this one can be put in the
-    // same new order on saving, its lines kept exactly as they are.
-    int track = 0;
-    for (int row = 0; row < lbEditPlayList->count(); ++row) {
-        QListWidgetItem *item = lbEditPlayList->item(row);
-        if (!RockboxPlaylist::path(item->text(), {}).isEmpty())
-            item->setData(trackRole, track++);
-    }
-    m_companionLines.clear();
-    m_hasCompanion = false;
-    QByteArray bytes;
-    if (!readRegularFile(RockboxPlaylist::companionPath(PlaylistPath), DevicePlaylist::maxFileBytes, &bytes,
-                         nullptr))
-        return;
-    m_companionLines = QString::fromUtf8(bytes).split(u'\n', Qt::SkipEmptyParts);
-    // One that does not match track for track is written anew from the playlist.
-    if (m_companionLines.size() != track)
-        m_companionLines.clear();
-    m_hasCompanion = true;
-}
-
-QByteArray TfrmEditPlayList::companionBytes() const
-{
-    QByteArray bytes;
-    if (!m_companionLines.isEmpty()) {
-        for (int row = 0; row < lbEditPlayList->count(); ++row) {
-            const QVariant track = lbEditPlayList->item(row)->data(trackRole);
-            if (track.isValid())
-                bytes += m_companionLines.at(track.toInt()).toUtf8() + '\n';
-        }
-        return bytes;
-    }
-    // The music folder's name as it is on the drive: the playlists folder's neighbour.
-    RockboxPlaylist::MusicFolders folders;
-    const QString drive = QFileInfo(QFileInfo(PlaylistPath).absolutePath()).absolutePath();
-    const QString music = Drives::musicFolder(drive, nullptr);
-    if (!music.isEmpty())
-        folders.main = QFileInfo(music).fileName();
-    return RockboxPlaylist::encode(lines(), folders);
-}
-
-QStringList TfrmEditPlayList::lines() const
-{
-    QStringList result;
-    for (int i = 0; i < lbEditPlayList->count(); ++i)
-        result.append(lbEditPlayList->item(i)->text());
-    return result;
+    return m_document.lines();
 }
 
 void TfrmEditPlayList::lbEditPlayListMouseDown(const QPoint &point)
 {
-    DragStart = point;
     m_pressed = QPersistentModelIndex(lbEditPlayList->indexAt(point));
 }
 
@@ -302,36 +246,30 @@ int TfrmEditPlayList::draggedRow() const
 
 void TfrmEditPlayList::lbEditPlayListDragDrop(const QPoint &dropPoint)
 {
-    // The pressed item itself, not the one now under DragStart: the list may have scrolled since.
+    // The pressed item itself, not the one now under the press's point: the list may have scrolled since.
     const QListWidgetItem *toItem = lbEditPlayList->itemAt(dropPoint);
     moveTrack(draggedRow(), toItem ? lbEditPlayList->row(toItem) : -1);
 }
 
-bool TfrmEditPlayList::isClosingLine(int row) const
-{
-    const int last = lbEditPlayList->count() - 1;
-    return row == last && row >= headerLines && lbEditPlayList->item(row)->text().isEmpty();
-}
-
 bool TfrmEditPlayList::movesTrack(int from, int to) const
 {
-    return from >= headerLines && to >= headerLines && from != to && !isClosingLine(from) &&
-           !isClosingLine(to);
+    return m_document.check(from, to) == PlaylistDocument::Move::Moves;
 }
 
 void TfrmEditPlayList::moveTrack(int from, int to)
 {
-    if (from < headerLines) {
+    switch (m_document.move(from, to)) {
+    case PlaylistDocument::Move::FromHeader:
         showMessage(tr("You may not move header elements in a playlist."));
         return;
-    }
-    if (to < headerLines) {
+    case PlaylistDocument::Move::ToHeader:
         showMessage(tr("You may not move playlist details to the header area."));
         return;
-    }
-    // The device's layout ends with the empty line, as it starts with the header.
-    if (!movesTrack(from, to))
+    case PlaylistDocument::Move::Nothing:
         return;
+    case PlaylistDocument::Move::Moves:
+        break;
+    }
     QListWidgetItem *item = lbEditPlayList->takeItem(from);
     lbEditPlayList->insertItem(to, item);
     lbEditPlayList->setCurrentItem(item);
@@ -345,17 +283,9 @@ void TfrmEditPlayList::btOKClick()
         reject();
         return;
     }
-    std::vector<PlaylistWriter> files(1, PlaylistWriter(PlaylistPath));
-    for (const QString &line : lines())
-        files.front().WritePlaylistLine(line);
-    if (m_hasCompanion) {
-        files.emplace_back(RockboxPlaylist::companionPath(PlaylistPath));
-        files.back().setBytes(companionBytes());
-    }
-    // Both in one batch, under the player's run lock: a failure leaves both old files.
     QString failed;
     QString error;
-    if (!PlaylistBatch::save(files, &failed, &error)) {
+    if (!m_document.save(&failed, &error)) {
         // The user can try again or cancel.
         showMessage(tr("Error creating playlist file %1: %2").arg(failed, error));
         return;

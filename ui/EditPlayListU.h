@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "PlaylistDocument.h"
+
 #include <QDialog>
 #include <QListWidget>
 #include <QPersistentModelIndex>
@@ -46,15 +48,14 @@ class TfrmEditPlayList : public QDialog
     Q_OBJECT
 
 public:
-    static constexpr int headerLines = 3;
     static constexpr QSize preferredSize{854, 563};
 
     explicit TfrmEditPlayList(QWidget *parent = nullptr);
 
     QString PlaylistPath;
-    QPoint DragStart;
 
-    QStringList lines() const;
+    // The playlist's lines in their order now.
+    const QStringList &lines() const;
 
     // A press in the list: the item under it is the one a drag from here moves, wherever the list
     // scrolls to before the drop.
@@ -79,17 +80,9 @@ protected:
 private:
     void FormActivate();
     void showMessage(const QString &text);
-    bool isClosingLine(int row) const;
-    // The Rockbox playlist beside this one, if any: read on opening, rewritten in the new order on saving.
-    void readCompanion();
-    QByteArray companionBytes() const;
-
-    static constexpr int trackRole = Qt::UserRole; // a track's number in the file as it was read
-
     PlaylistListWidget *lbEditPlayList = nullptr;
     QPushButton *btOK = nullptr;
     QPushButton *btCancel = nullptr;
-    QPersistentModelIndex m_pressed;
-    QStringList m_companionLines; // empty when it is to be written anew
-    bool m_hasCompanion = false;
+    QPersistentModelIndex m_pressed; // the item a drag from the last press moves
+    PlaylistDocument m_document;
 };

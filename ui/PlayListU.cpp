@@ -599,7 +599,8 @@ void TfrmPlayList::btCreatePlayListsClick()
         btCreatePlayLists->setEnabled(false);
         CreatePlayLists1->setEnabled(false);
     }
-    if (m_host->quitRequested())
+    // The run has finished its remaining steps; the window closes (saving the settings) afterwards.
+    if (PlaylistRun::endsApplication(status))
         QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
 }
 

@@ -30,7 +30,6 @@ WindowRunHost::WindowRunHost(QWidget &window, LineListModel &tracks, QListView &
 
 void WindowRunHost::startRun()
 {
-    m_quitRequested = false;
     m_sinceFlush.start();
 }
 
@@ -171,8 +170,4 @@ void WindowRunHost::setBusy(bool busy)
     }
 }
 
-void WindowRunHost::requestQuit()
-{
-    // The run finishes its remaining steps first; the window closes (saving the settings) afterwards.
-    m_quitRequested = true;
-}
+

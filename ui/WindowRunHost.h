@@ -31,7 +31,6 @@ public:
     // Shows what is pending and paints it, taking no user input.
     void flush();
     bool busy() const { return m_busy; }
-    bool quitRequested() const { return m_quitRequested; }
 
     bool confirm(Question kind, const QString &question) override;
     void message(const QString &text) override;
@@ -42,7 +41,6 @@ public:
     void playlistFinished(const QString &path) override;
     void setPlaylists(const QStringList &paths) override;
     void setBusy(bool busy) override;
-    void requestQuit() override;
     void progress(const QString &folder, int done, int count, qint64 tracks) override;
     void summary(const Summary &summary) override;
 
@@ -65,7 +63,6 @@ private:
     QListView &m_trackView;
     QPlainTextEdit &m_playlists;
     bool m_busy = false;
-    bool m_quitRequested = false;
     QStringList m_pendingTracks;
     QStringList m_pendingPlaylists;
     QElapsedTimer m_sinceFlush;

@@ -5,7 +5,7 @@
 #include <QStringList>
 
 // The folders of a player's drive. Folder names are matched ignoring case, as the player's FAT does.
-namespace Drives {
+namespace PlayerFolders {
 
 // The path of the entry of `parent` whose name equals `name` ignoring case; empty when there is none,
 // or with the system's text when `parent` cannot be read.
@@ -20,6 +20,8 @@ QString musicFolder(const QString &driveRoot, QString *errorText);
 
 // The drive's playlists folder, whether or not it exists yet ("playlists" when there is none).
 QString playlistsFolder(const QString &driveRoot);
+// The drive a playlist at `playlistPath` is on: its playlists folder's parent.
+QString playerOfPlaylist(const QString &playlistPath);
 
 // Why playlists may not be written into the drive's playlists folder although it exists: it is a link
 // that leads outside the drive's folder, where writing and deleting playlists would change files that
@@ -33,4 +35,4 @@ QStringList playlistFiles(const QString &driveRoot);
 
 bool isPlaylistName(QStringView fileName);
 
-} // namespace Drives
+} // namespace PlayerFolders

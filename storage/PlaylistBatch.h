@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "PlaylistWriter.h"
+#include "PlayerFile.h"
 
 #include <QHash>
 #include <QString>
@@ -40,7 +40,7 @@ public:
 
     // Writes `files` (a playlist and its companion, all in one folder) as one batch, under the folder's
     // lock; false with the reason and, where it concerns one, the file's path.
-    static bool save(const std::vector<PlaylistWriter> &files, QString *failedPath, QString *errorText);
+    static bool save(const std::vector<PlayerFile> &files, QString *failedPath, QString *errorText);
 
     // A batch that touches nothing: add() and commit() only work out what a real batch would do, and
     // written(), unchanged(), deleted() and created() say it.
@@ -59,13 +59,13 @@ public:
     void keep(const QString &name);
     // No old playlist is deleted by this batch (the run failed).
     void keepAll() { m_marked.clear(); }
-    // A playlist is at the writer's name: one of this batch, or a file there not marked for deletion.
-    // Needs the writer's inspect().
-    bool isPresent(const PlaylistWriter &writer) const;
+    // A playlist is at the file's name: one of this batch, or a file there not marked for deletion.
+    // Needs the file's inspect().
+    bool isPresent(const PlayerFile &file) const;
 
     // Takes a finished playlist, replacing one of the batch with the same name. False with the system's
     // text when its temporary file could not be written; the batch is then as it was.
-    bool add(const PlaylistWriter &writer, QString *errorText);
+    bool add(const PlayerFile &file, QString *errorText);
 
     // False when a step failed, with the file it concerns (the folder, for the last flush) and the
     // system's text; the playlists not yet renamed then keep their old files, and no old playlist is
@@ -102,7 +102,7 @@ private:
         int group = 0;
     };
 
-    bool sameAsFile(const PlaylistWriter &writer) const;
+    bool sameAsFile(const PlayerFile &file) const;
     bool writeTemporary(const QByteArray &bytes, QString *temporary, QString *errorText);
     bool writtenAgain(const Marked &marked) const;
     void discardTemporaries();

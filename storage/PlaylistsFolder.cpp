@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "PlaylistsFolder.h"
 
-#include "Drives.h"
+#include "PlayerFolders.h"
 #include "SafeRead.h"
 #include "SafeWrite.h"
 
@@ -72,8 +72,8 @@ PlaylistsFolder &PlaylistsFolder::operator=(PlaylistsFolder &&other) noexcept
 
 PlaylistsFolder PlaylistsFolder::ofDrive(const QString &driveRoot, QString *errorText)
 {
-    const QString path = Drives::playlistsFolder(driveRoot);
-    const QString problem = Drives::playlistsFolderProblem(driveRoot, path);
+    const QString path = PlayerFolders::playlistsFolder(driveRoot);
+    const QString problem = PlayerFolders::playlistsFolderProblem(driveRoot, path);
     if (!problem.isEmpty()) {
         if (errorText)
             *errorText = problem;

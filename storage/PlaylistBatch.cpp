@@ -46,7 +46,7 @@ PlaylistBatch::~PlaylistBatch()
     discardTemporaries();
 }
 
-bool PlaylistBatch::save(const std::vector<PlaylistWriter> &files, QString *failedPath, QString *errorText)
+bool PlaylistBatch::save(const std::vector<PlayerFile> &files, QString *failedPath, QString *errorText)
 {
     if (files.empty())
         return true;
@@ -74,7 +74,7 @@ bool PlaylistBatch::save(const std::vector<PlaylistWriter> &files, QString *fail
         return failed(folder.filePath(PlaylistsFolder::lockName));
     }
     PlaylistBatch batch(folder);
-    for (PlaylistWriter writer : files) {
+    for (PlayerFile writer : files) {
         writer.inspect(folder);
         if (!writer.checkCreatable(errorText) || !batch.add(writer, errorText))
             return failed(writer.path());
@@ -125,11 +125,11 @@ void PlaylistBatch::keep(const QString &name)
                    m_marked.end());
 }
 
-bool PlaylistBatch::isPresent(const PlaylistWriter &writer) const
+bool PlaylistBatch::isPresent(const PlayerFile &writer) const
 {
     if (m_index.contains(writer.name()))
         return true;
-    const PlaylistWriter::Target &target = writer.target();
+    const PlayerFile::Target &target = writer.target();
     if (!target.isFile)
         return false;
     // On FAT the name may be a marked file's under another case; its identity tells.
@@ -140,9 +140,9 @@ bool PlaylistBatch::isPresent(const PlaylistWriter &writer) const
     return !marked;
 }
 
-bool PlaylistBatch::sameAsFile(const PlaylistWriter &writer) const
+bool PlaylistBatch::sameAsFile(const PlayerFile &writer) const
 {
-    const PlaylistWriter::Target &target = writer.target();
+    const PlayerFile::Target &target = writer.target();
     if (!target.isFile || target.size != writer.bytes().size())
         return false;
     QByteArray bytes;
@@ -164,7 +164,7 @@ bool PlaylistBatch::writeTemporary(const QByteArray &bytes, QString *temporary, 
     }
 }
 
-bool PlaylistBatch::add(const PlaylistWriter &writer, QString *errorText)
+bool PlaylistBatch::add(const PlayerFile &writer, QString *errorText)
 {
     QString temporary;
     if (!sameAsFile(writer)) {

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "Drives.h"
+#include "PlayerFolders.h"
 
 #include "FolderListing.h"
 
@@ -16,7 +16,7 @@
 #include <sys/stat.h>
 #endif
 
-namespace Drives {
+namespace PlayerFolders {
 
 QString findEntry(const QString &parent, const QString &name, bool foldersOnly, QString *errorText)
 {
@@ -67,7 +67,7 @@ QString musicFolder(const QString &driveRoot, QString *errorText)
         // Walking it would read another volume, or the whole computer for a link to /.
         if (errorText)
             *errorText =
-                QCoreApplication::translate("Drives", "The music folder %1 is a link to a folder that "
+                QCoreApplication::translate("PlayerFolders", "The music folder %1 is a link to a folder that "
                                                       "is not on the player")
                     .arg(QDir::toNativeSeparators(folder));
         return {};
@@ -94,11 +94,16 @@ QString playlistsFolder(const QString &driveRoot)
     return root + QStringLiteral("playlists");
 }
 
+QString playerOfPlaylist(const QString &playlistPath)
+{
+    return QFileInfo(QFileInfo(playlistPath).absolutePath()).absolutePath();
+}
+
 QString playlistsFolderProblem(const QString &driveRoot, const QString &folder)
 {
     if (!leadsOutside(driveRoot, folder))
         return {};
-    return QCoreApplication::translate("Drives",
+    return QCoreApplication::translate("PlayerFolders",
                                        "The playlists folder %1 is a link to a folder that is not on "
                                        "the player")
         .arg(QDir::toNativeSeparators(folder));
@@ -127,4 +132,4 @@ QStringList playlistFiles(const QString &driveRoot)
     return paths;
 }
 
-} // namespace Drives
+} // namespace PlayerFolders
