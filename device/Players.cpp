@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QMap>
+#include <QStorageInfo>
 
 #include <algorithm>
 
@@ -52,6 +53,22 @@ const Player *playerAt(const QString &root, const QList<Player> &players)
     const auto found =
         std::find_if(players.begin(), players.end(), [&](const Player &p) { return p.volume.root == root; });
     return found == players.end() ? nullptr : &*found;
+}
+
+QList<Volume> offeredPlayers(const QList<Player> &players, const QString &given)
+{
+    QList<Volume> offered;
+    if (!given.isEmpty() && !playerAt(given, players)) {
+        Volume shown;
+        shown.root = given;
+        shown.label = QFileInfo(given).fileName().isEmpty() ? given : QFileInfo(given).fileName();
+        // The folder the user gave is looked at, whatever disk it is on.
+        shown.bytesFree = QStorageInfo(given).bytesAvailable();
+        offered.append(shown);
+    }
+    for (const Player &player : players)
+        offered.append(player.volume);
+    return offered;
 }
 
 PlayerChoice choosePlayer(const QString &given, const QString &currentDir, const QList<Volume> &volumes,

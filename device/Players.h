@@ -44,5 +44,9 @@ PlayerChoice choosePlayer(const QString &given, const QString &currentDir, const
 // The player whose internal memory is at `root`, or null.
 const Player *playerAt(const QString &root, const QList<Player> &players);
 
+// What the player list offers: a folder given or chosen that is no player's own first, as a volume of
+// its own, then the players found.
+QList<Volume> offeredPlayers(const QList<Player> &players, const QString &given);
+
 // The choices for the SD card: the player's own cards first, then the other candidates by label.
 QList<Volume> sdCards(const QList<Volume> &volumes, const QList<Player> &players, const QString &playerRoot);

@@ -154,6 +154,26 @@ private Q_SLOTS:
         QVERIFY2(unnamed.isEmpty(), qPrintable(unnamed.join(u", "_qs)));
     }
 
+    // Tab goes through the window as it is read: the player row, the commands beside the lists, the
+    // playlists, then the choices.
+    void focusOrder()
+    {
+        TfrmPlayList window(startup());
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        const QStringList expected{u"cbPlayer"_qs, u"btChooseFolder"_qs, u"btCreatePlayLists"_qs, u"Memo1"_qs,
+                                   u"lbDrives"_qs, u"btExit"_qs,         u"btRemovePlayer"_qs,    u"Memo2"_qs,
+                                   u"cbUseSD"_qs,  u"cbRockbox"_qs,      u"StringGrid1"_qs};
+        QStringList order;
+        QWidget *widget = find<QWidget>(window, "cbPlayer");
+        do {
+            if (expected.contains(widget->objectName()))
+                order.append(widget->objectName());
+            widget = widget->nextInFocusChain();
+        } while (order.size() < expected.size() && widget->objectName() != u"cbPlayer"_qs);
+        QCOMPARE(order, expected);
+    }
+
     // Safe removal is offered whenever a player is chosen, for the player's volume and the card in use;
     // while it goes the window stays usable and the command waits, and its outcome shows in the status
     // line.

@@ -17,6 +17,88 @@
     </message>
 </context>
 <context>
+    <name>HelpPanel</name>
+    <message>
+        <source>Help</source>
+        <translation>Hilfe</translation>
+    </message>
+    <message>
+        <source>Trackwright %1
+
+1. Connect your player and start Trackwright (or copy it to the player&apos;s main drive and start it
+   from there). It finds the player by itself: the Player list at the top shows it. With several
+   players connected, choose yours there; Choose Folder... takes any folder that holds MUSIC.
+
+2. A Sansa E200 series player must be set to its mass-storage (MSC) mode so that it shows up as a
+   drive. Other players have not been tried.
+
+3. Copy your tracks into folders inside the MUSIC folder of the main drive and, if you have one,
+   of the SD card, before you make the playlists.
+
+4. One playlist is made for every top-level folder inside MUSIC, and the tracks of its sub-folders
+   are included in order. For example \MUSIC\Top Folder holding \MUSIC\Top Folder\Disk 1 and
+   \MUSIC\Top Folder\Disk 2 gives one playlist, Top Folder.pla. Numbers in names are compared
+   by value, so 9, 10 and 11 come in that order and not as 10, 11, 9.
+
+5. With an SD card, tick Use SD Drive and select its drive in the list. Audio files other than MP3
+   and WMA need their extensions (without the dot) in the Include File Extensions list.
+
+6. Click Create Play Lists. The tracks taken are shown in the list on the left, the playlists
+   created in the list on the right. If you also run Rockbox on the player, tick Also write
+   Rockbox playlists: each playlist then gets a .m3u8 beside it, which Rockbox plays.
+
+7. To change the order of a playlist&apos;s tracks, double-click its name in the right-hand list. An
+   editor opens in which you drag tracks up or down (or move the selected one with Ctrl+Up and
+   Ctrl+Down); OK saves the playlist.
+
+8. When you are done, click Safely Remove Player before you unplug it: everything written is
+   then on the player, which rebuilds its library once unplugged.
+
+9. Trackwright comes without any guarantee; you use it at your own risk.
+
+Click here to close this message.</source>
+        <translation>Trackwright %1
+
+1. Schließen Sie Ihren Player an und starten Sie Trackwright (oder kopieren Sie es auf das Hauptlaufwerk
+   des Players und starten Sie es dort). Es findet den Player selbst: Die Player-Liste oben zeigt ihn.
+   Sind mehrere Player angeschlossen, wählen Sie dort Ihren; „Ordner wählen …“ nimmt jeden Ordner, der
+   MUSIC enthält.
+
+2. Ein Player der Sansa-E200-Serie muss im Massenspeichermodus (MSC) sein, damit er als Laufwerk
+   erscheint. Andere Player wurden nicht ausprobiert.
+
+3. Kopieren Sie Ihre Titel in Ordner innerhalb des MUSIC-Ordners des Hauptlaufwerks und, falls
+   vorhanden, der SD-Karte, bevor Sie die Wiedergabelisten erstellen.
+
+4. Für jeden Ordner der obersten Ebene in MUSIC entsteht eine Wiedergabeliste, und die Titel seiner
+   Unterordner kommen der Reihe nach hinzu. Zum Beispiel ergibt \MUSIC\Top Folder mit
+   \MUSIC\Top Folder\Disk 1 und \MUSIC\Top Folder\Disk 2 eine Wiedergabeliste, Top Folder.pla. Zahlen
+   in Namen werden nach ihrem Wert verglichen, also kommen 9, 10 und 11 in dieser Reihenfolge und nicht
+   als 10, 11, 9.
+
+5. Mit einer SD-Karte setzen Sie das Häkchen bei „SD-Karte verwenden“ und wählen ihr Laufwerk in der
+   Liste. Andere Audiodateien als MP3 und WMA brauchen ihre Endung (ohne Punkt) in der Liste
+   „Einbezogene Dateiendungen“.
+
+6. Klicken Sie auf „Wiedergabelisten erstellen“. Die aufgenommenen Titel stehen in der linken Liste,
+   die erstellten Wiedergabelisten in der rechten. Wenn Sie auf dem Player auch Rockbox verwenden,
+   setzen Sie das Häkchen bei „Auch Rockbox-Wiedergabelisten schreiben“: Jede Wiedergabeliste bekommt
+   dann eine .m3u8 daneben, die Rockbox abspielt.
+
+7. Um die Reihenfolge der Titel einer Wiedergabeliste zu ändern, doppelklicken Sie auf ihren Namen in
+   der rechten Liste. Es öffnet sich ein Editor, in dem Sie Titel nach oben oder unten ziehen (oder
+   den gewählten mit Strg+Pfeil hoch und Strg+Pfeil runter verschieben); OK speichert die
+   Wiedergabeliste.
+
+8. Wenn Sie fertig sind, klicken Sie auf „Player sicher entfernen“, bevor Sie ihn abziehen: Dann ist
+   alles Geschriebene auf dem Player, der seine Bibliothek nach dem Abziehen neu aufbaut.
+
+9. Trackwright wird ohne jede Gewähr geliefert; Sie verwenden es auf eigenes Risiko.
+
+Klicken Sie hier, um diese Meldung zu schließen.</translation>
+    </message>
+</context>
+<context>
     <name>PlayerFolders</name>
     <message>
         <source>The music folder %1 is a link to a folder that is not on the player</source>
@@ -245,10 +327,6 @@
         <translation>Hängt den Player aus, damit alles Geschriebene auf ihm liegt, und schaltet ihn dann aus: Ziehen Sie ihn danach ab.</translation>
     </message>
     <message>
-        <source>Help</source>
-        <translation>Hilfe</translation>
-    </message>
-    <message>
         <source>File Extensions</source>
         <translation>Dateiendungen</translation>
     </message>
@@ -279,81 +357,6 @@
     <message>
         <source>Removing the player…</source>
         <translation>Player wird entfernt …</translation>
-    </message>
-    <message>
-        <source>Trackwright %1
-
-1. Connect your player and start Trackwright (or copy it to the player&apos;s main drive and start it
-   from there). It finds the player by itself: the Player list at the top shows it. With several
-   players connected, choose yours there; Choose Folder... takes any folder that holds MUSIC.
-
-2. A Sansa E200 series player must be set to its mass-storage (MSC) mode so that it shows up as a
-   drive. Other players have not been tried.
-
-3. Copy your tracks into folders inside the MUSIC folder of the main drive and, if you have one,
-   of the SD card, before you make the playlists.
-
-4. One playlist is made for every top-level folder inside MUSIC, and the tracks of its sub-folders
-   are included in order. For example \MUSIC\Top Folder holding \MUSIC\Top Folder\Disk 1 and
-   \MUSIC\Top Folder\Disk 2 gives one playlist, Top Folder.pla. Numbers in names are compared
-   by value, so 9, 10 and 11 come in that order and not as 10, 11, 9.
-
-5. With an SD card, tick Use SD Drive and select its drive in the list. Audio files other than MP3
-   and WMA need their extensions (without the dot) in the Include File Extensions list.
-
-6. Click Create Play Lists. The tracks taken are shown in the list on the left, the playlists
-   created in the list on the right. If you also run Rockbox on the player, tick Also write
-   Rockbox playlists: each playlist then gets a .m3u8 beside it, which Rockbox plays.
-
-7. To change the order of a playlist&apos;s tracks, double-click its name in the right-hand list. An
-   editor opens in which you drag tracks up or down (or move the selected one with Ctrl+Up and
-   Ctrl+Down); OK saves the playlist.
-
-8. When you are done, click Safely Remove Player before you unplug it: everything written is
-   then on the player, which rebuilds its library once unplugged.
-
-9. Trackwright comes without any guarantee; you use it at your own risk.
-
-Click here to close this message.</source>
-        <translation>Trackwright %1
-
-1. Schließen Sie Ihren Player an und starten Sie Trackwright (oder kopieren Sie es auf das Hauptlaufwerk
-   des Players und starten Sie es dort). Es findet den Player selbst: Die Player-Liste oben zeigt ihn.
-   Sind mehrere Player angeschlossen, wählen Sie dort Ihren; „Ordner wählen …“ nimmt jeden Ordner, der
-   MUSIC enthält.
-
-2. Ein Player der Sansa-E200-Serie muss im Massenspeichermodus (MSC) sein, damit er als Laufwerk
-   erscheint. Andere Player wurden nicht ausprobiert.
-
-3. Kopieren Sie Ihre Titel in Ordner innerhalb des MUSIC-Ordners des Hauptlaufwerks und, falls
-   vorhanden, der SD-Karte, bevor Sie die Wiedergabelisten erstellen.
-
-4. Für jeden Ordner der obersten Ebene in MUSIC entsteht eine Wiedergabeliste, und die Titel seiner
-   Unterordner kommen der Reihe nach hinzu. Zum Beispiel ergibt \MUSIC\Top Folder mit
-   \MUSIC\Top Folder\Disk 1 und \MUSIC\Top Folder\Disk 2 eine Wiedergabeliste, Top Folder.pla. Zahlen
-   in Namen werden nach ihrem Wert verglichen, also kommen 9, 10 und 11 in dieser Reihenfolge und nicht
-   als 10, 11, 9.
-
-5. Mit einer SD-Karte setzen Sie das Häkchen bei „SD-Karte verwenden“ und wählen ihr Laufwerk in der
-   Liste. Andere Audiodateien als MP3 und WMA brauchen ihre Endung (ohne Punkt) in der Liste
-   „Einbezogene Dateiendungen“.
-
-6. Klicken Sie auf „Wiedergabelisten erstellen“. Die aufgenommenen Titel stehen in der linken Liste,
-   die erstellten Wiedergabelisten in der rechten. Wenn Sie auf dem Player auch Rockbox verwenden,
-   setzen Sie das Häkchen bei „Auch Rockbox-Wiedergabelisten schreiben“: Jede Wiedergabeliste bekommt
-   dann eine .m3u8 daneben, die Rockbox abspielt.
-
-7. Um die Reihenfolge der Titel einer Wiedergabeliste zu ändern, doppelklicken Sie auf ihren Namen in
-   der rechten Liste. Es öffnet sich ein Editor, in dem Sie Titel nach oben oder unten ziehen (oder
-   den gewählten mit Strg+Pfeil hoch und Strg+Pfeil runter verschieben); OK speichert die
-   Wiedergabeliste.
-
-8. Wenn Sie fertig sind, klicken Sie auf „Player sicher entfernen“, bevor Sie ihn abziehen: Dann ist
-   alles Geschriebene auf dem Player, der seine Bibliothek nach dem Abziehen neu aufbaut.
-
-9. Trackwright wird ohne jede Gewähr geliefert; Sie verwenden es auf eigenes Risiko.
-
-Klicken Sie hier, um diese Meldung zu schließen.</translation>
     </message>
     <message>
         <source>No SD card found</source>

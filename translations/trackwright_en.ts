@@ -17,6 +17,50 @@
     </message>
 </context>
 <context>
+    <name>HelpPanel</name>
+    <message>
+        <source>Help</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Trackwright %1
+
+1. Connect your player and start Trackwright (or copy it to the player&apos;s main drive and start it
+   from there). It finds the player by itself: the Player list at the top shows it. With several
+   players connected, choose yours there; Choose Folder... takes any folder that holds MUSIC.
+
+2. A Sansa E200 series player must be set to its mass-storage (MSC) mode so that it shows up as a
+   drive. Other players have not been tried.
+
+3. Copy your tracks into folders inside the MUSIC folder of the main drive and, if you have one,
+   of the SD card, before you make the playlists.
+
+4. One playlist is made for every top-level folder inside MUSIC, and the tracks of its sub-folders
+   are included in order. For example \MUSIC\Top Folder holding \MUSIC\Top Folder\Disk 1 and
+   \MUSIC\Top Folder\Disk 2 gives one playlist, Top Folder.pla. Numbers in names are compared
+   by value, so 9, 10 and 11 come in that order and not as 10, 11, 9.
+
+5. With an SD card, tick Use SD Drive and select its drive in the list. Audio files other than MP3
+   and WMA need their extensions (without the dot) in the Include File Extensions list.
+
+6. Click Create Play Lists. The tracks taken are shown in the list on the left, the playlists
+   created in the list on the right. If you also run Rockbox on the player, tick Also write
+   Rockbox playlists: each playlist then gets a .m3u8 beside it, which Rockbox plays.
+
+7. To change the order of a playlist&apos;s tracks, double-click its name in the right-hand list. An
+   editor opens in which you drag tracks up or down (or move the selected one with Ctrl+Up and
+   Ctrl+Down); OK saves the playlist.
+
+8. When you are done, click Safely Remove Player before you unplug it: everything written is
+   then on the player, which rebuilds its library once unplugged.
+
+9. Trackwright comes without any guarantee; you use it at your own risk.
+
+Click here to close this message.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>PlayerFolders</name>
     <message>
         <source>The music folder %1 is a link to a folder that is not on the player</source>
@@ -229,10 +273,6 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Help</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>File Extensions</source>
         <translation type="unfinished"></translation>
     </message>
@@ -270,43 +310,6 @@
     </message>
     <message>
         <source>Unmounts the player so that everything written is on it, then powers it off: unplug it then.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Trackwright %1
-
-1. Connect your player and start Trackwright (or copy it to the player&apos;s main drive and start it
-   from there). It finds the player by itself: the Player list at the top shows it. With several
-   players connected, choose yours there; Choose Folder... takes any folder that holds MUSIC.
-
-2. A Sansa E200 series player must be set to its mass-storage (MSC) mode so that it shows up as a
-   drive. Other players have not been tried.
-
-3. Copy your tracks into folders inside the MUSIC folder of the main drive and, if you have one,
-   of the SD card, before you make the playlists.
-
-4. One playlist is made for every top-level folder inside MUSIC, and the tracks of its sub-folders
-   are included in order. For example \MUSIC\Top Folder holding \MUSIC\Top Folder\Disk 1 and
-   \MUSIC\Top Folder\Disk 2 gives one playlist, Top Folder.pla. Numbers in names are compared
-   by value, so 9, 10 and 11 come in that order and not as 10, 11, 9.
-
-5. With an SD card, tick Use SD Drive and select its drive in the list. Audio files other than MP3
-   and WMA need their extensions (without the dot) in the Include File Extensions list.
-
-6. Click Create Play Lists. The tracks taken are shown in the list on the left, the playlists
-   created in the list on the right. If you also run Rockbox on the player, tick Also write
-   Rockbox playlists: each playlist then gets a .m3u8 beside it, which Rockbox plays.
-
-7. To change the order of a playlist&apos;s tracks, double-click its name in the right-hand list. An
-   editor opens in which you drag tracks up or down (or move the selected one with Ctrl+Up and
-   Ctrl+Down); OK saves the playlist.
-
-8. When you are done, click Safely Remove Player before you unplug it: everything written is
-   then on the player, which rebuilds its library once unplugged.
-
-9. Trackwright comes without any guarantee; you use it at your own risk.
-
-Click here to close this message.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>

@@ -2,6 +2,7 @@
 #include "PlayListU.h"
 
 #include "EditPlayListU.h"
+#include "HelpPanel.h"
 #include "LineListModel.h"
 #include "PlaylistRun.h"
 #include "Settings.h"
@@ -132,7 +133,7 @@ void TfrmPlayList::buildControls()
     buildPlayerRow(central);
     buildChoices(central);
     buildLists(central);
-    buildHelp(central);
+    Memo3 = new HelpPanel(central);
     layOutControls(central);
     connectControls();
     resize(870, 494);
@@ -263,21 +264,6 @@ void TfrmPlayList::buildLists(QWidget *parent)
     btExit->setObjectName(QStringLiteral("btExit"));
 }
 
-void TfrmPlayList::buildHelp(QWidget *parent)
-{
-    // The help panel lies over everything else while it is shown, so it is outside the layout.
-    Memo3 = new QPlainTextEdit(parent);
-    Memo3->setObjectName(QStringLiteral("Memo3"));
-    Memo3->setAccessibleName(tr("Help"));
-    Memo3->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
-    Memo3->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    Memo3->setPlainText(builtInHelp());
-    Memo3->hide();
-    Memo3->installEventFilter(this);
-    Memo3->viewport()->installEventFilter(this);
-    parent->installEventFilter(this);
-}
-
 void TfrmPlayList::layOutControls(QWidget *central)
 {
     const int line = fontMetrics().height();
@@ -317,16 +303,12 @@ void TfrmPlayList::layOutControls(QWidget *central)
     layout->setColumnStretch(2, 3);
     layout->setRowStretch(3, 1);
 
-    setTabOrder(cbPlayer, m_chooseFolder);
-    setTabOrder(m_chooseFolder, btCreatePlayLists);
-    setTabOrder(btCreatePlayLists, Memo1);
-    setTabOrder(Memo1, lbDrives);
-    setTabOrder(lbDrives, btExit);
-    setTabOrder(btExit, btRemovePlayer);
-    setTabOrder(btExit, Memo2);
-    setTabOrder(Memo2, cbUseSD);
-    setTabOrder(cbUseSD, cbRockbox);
-    setTabOrder(cbRockbox, StringGrid1);
+    // The focus goes through the window as it is read: the player, the commands and lists, the choices.
+    const QList<QWidget *> focusOrder{cbPlayer, m_chooseFolder, btCreatePlayLists, Memo1,  lbDrives,
+                                      btExit,   btRemovePlayer, Memo2,             cbUseSD, cbRockbox,
+                                      StringGrid1};
+    for (qsizetype i = 1; i < focusOrder.size(); ++i)
+        setTabOrder(focusOrder[i - 1], focusOrder[i]);
 }
 
 void TfrmPlayList::connectControls()
@@ -351,11 +333,7 @@ void TfrmPlayList::FormCreate()
     if (choice.kind == PlayerChoice::Kind::Given)
         m_givenPlayer = choice.root;
     fillPlayers();
-    if (!choice.root.isEmpty()) {
-        cbPlayer->setCurrentIndex(cbPlayer->findData(choice.root, rootRole));
-        m_run->setMainDrive(choice.root);
-    }
-    fillDrives(QString());
+    usePlayer(choice.root);
 
     const Settings settings = Settings::load(m_startup.settingsPath);
     selectSavedDrive(settings.sdDriveName, settings.sdDrive);
@@ -374,13 +352,11 @@ void TfrmPlayList::FormCreate()
     StringGrid1->setHorizontalHeaderLabels({tr("File Extensions")});
     Loading = false;
 
-    usePlayer(mainDrive());
+    updateCommands();
     connect(m_watcher, &PlayerWatcher::changed, this, &TfrmPlayList::volumesChanged);
     m_started = true;
 
-    QFile help(QDir(m_startup.currentDir).filePath(QStringLiteral("Trackwright.txt")));
-    if (QFileInfo(help.fileName()).isFile() && help.open(QIODevice::ReadOnly | QIODevice::Text))
-        Memo3->setPlainText(QString::fromUtf8(help.readAll()));
+    Memo3->loadFile(QDir(m_startup.currentDir).filePath(QStringLiteral("Trackwright.txt")));
 }
 
 void TfrmPlayList::FormClose()
@@ -405,6 +381,12 @@ int TfrmPlayList::selectedDrive() const
 {
     const QList<QListWidgetItem *> selected = lbDrives->selectedItems();
     return selected.isEmpty() ? -1 : lbDrives->row(selected.first());
+}
+
+QString TfrmPlayList::selectedCardRoot() const
+{
+    const int row = selectedDrive();
+    return row < 0 ? QString() : lbDrives->item(row)->data(rootRole).toString();
 }
 
 QStringList TfrmPlayList::extensionCells() const
@@ -472,7 +454,7 @@ void TfrmPlayList::volumesChanged()
     if (m_host->busy())
         return;
     fillPlayers();
-    fillDrives(selectedDrive() >= 0 ? lbDrives->item(selectedDrive())->data(rootRole).toString() : QString());
+    fillDrives(selectedCardRoot());
     updateCommands();
 }
 
@@ -480,18 +462,8 @@ void TfrmPlayList::fillPlayers()
 {
     const QString current = mainDrive();
     cbPlayer->clear();
-    const QList<Player> &players = m_watcher->players();
-    if (!m_givenPlayer.isEmpty() && !playerAt(m_givenPlayer, players)) {
-        Volume shown;
-        shown.root = m_givenPlayer;
-        shown.label = QFileInfo(m_givenPlayer).fileName().isEmpty() ? m_givenPlayer
-                                                                    : QFileInfo(m_givenPlayer).fileName();
-        // The folder the user gave is looked at, whatever disk it is on.
-        shown.bytesFree = QStorageInfo(m_givenPlayer).bytesAvailable();
-        cbPlayer->addItem(Volumes::describe(shown), m_givenPlayer);
-    }
-    for (const Player &player : players)
-        cbPlayer->addItem(Volumes::describe(player.volume), player.volume.root);
+    for (const Volume &player : offeredPlayers(m_watcher->players(), m_givenPlayer))
+        cbPlayer->addItem(Volumes::describe(player), player.root);
 
     int index = current.isEmpty() ? -1 : cbPlayer->findData(current, rootRole);
     // A player plugged in while none is chosen is taken when it is the only one.
@@ -531,11 +503,13 @@ void TfrmPlayList::fillDrives(const QString &keepRoot)
 
 void TfrmPlayList::usePlayer(const QString &root)
 {
+    // The run holds the player in use; the list shows it.
     m_run->setMainDrive(root);
+    cbPlayer->setCurrentIndex(root.isEmpty() ? -1 : cbPlayer->findData(root, rootRole));
     m_mainDriveLabel->setText(root.isEmpty() ? QString()
                                              : tr("Player: %1").arg(QDir::toNativeSeparators(root)));
     m_run->ListPlaylists(root);
-    fillDrives(selectedDrive() >= 0 ? lbDrives->item(selectedDrive())->data(rootRole).toString() : QString());
+    fillDrives(selectedCardRoot());
     updateCommands();
 }
 
@@ -572,7 +546,6 @@ void TfrmPlayList::btChooseFolderClick()
     if (folder.isEmpty())
         return;
     m_givenPlayer = QDir::cleanPath(folder);
-    m_run->setMainDrive(m_givenPlayer);
     fillPlayers();
     usePlayer(m_givenPlayer);
 }
@@ -581,8 +554,7 @@ void TfrmPlayList::btCreatePlayListsClick()
 {
     if (!btCreatePlayLists->isEnabled() || mainDrive().isEmpty())
         return;
-    const int drive = selectedDrive();
-    const QString sdDrive = drive >= 0 ? lbDrives->item(drive)->data(rootRole).toString() : QString();
+    const QString sdDrive = selectedCardRoot();
 
     m_host->startRun();
     // Nothing else is offered while the run writes; the commands come back as the end of the run allows.
@@ -610,10 +582,8 @@ void TfrmPlayList::btRemovePlayerClick()
     if (m_host->busy() || m_removing || mainDrive().isEmpty() || !m_startup.removeVolumes)
         return;
     QStringList roots{Volumes::volumeRoot(mainDrive(), m_watcher->volumes())};
-    const int drive = selectedDrive();
-    if (drive >= 0)
-        roots.append(
-            Volumes::volumeRoot(lbDrives->item(drive)->data(rootRole).toString(), m_watcher->volumes()));
+    if (!selectedCardRoot().isEmpty())
+        roots.append(Volumes::volumeRoot(selectedCardRoot(), m_watcher->volumes()));
     // The unmount waits for the device's cache, and the system may ask for a password: the window stays
     // usable meanwhile.
     m_removing = true;
@@ -643,15 +613,7 @@ void TfrmPlayList::cbUseSDClick()
 
 void TfrmPlayList::Help1Click()
 {
-    Memo3->setGeometry(centralWidget()->rect());
-    Memo3->show();
-    Memo3->raise();
-    Memo3->setFocus();
-}
-
-void TfrmPlayList::Memo3Click()
-{
-    Memo3->hide();
+    Memo3->showOver();
 }
 
 void TfrmPlayList::placeOnScreen(QWidget &dialog) const
@@ -688,15 +650,7 @@ void TfrmPlayList::Memo2DblClick()
 
 bool TfrmPlayList::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == Memo3 || watched == Memo3->viewport()) {
-        const bool click = event->type() == QEvent::MouseButtonPress;
-        const bool typed =
-            event->type() == QEvent::KeyPress && !static_cast<QKeyEvent *>(event)->text().isEmpty();
-        if (click || typed) {
-            Memo3Click();
-            return true;
-        }
-    } else if (watched == Memo2->viewport() && event->type() == QEvent::MouseButtonDblClick) {
+    if (watched == Memo2->viewport() && event->type() == QEvent::MouseButtonDblClick) {
         // Below the last line there is no playlist: the caret would go to the last one and open it.
         QTextCursor last(Memo2->document()->lastBlock());
         last.movePosition(QTextCursor::EndOfBlock);
@@ -708,8 +662,6 @@ bool TfrmPlayList::eventFilter(QObject *watched, QEvent *event)
         Memo2->viewport()->installEventFilter(this);
         Memo2DblClick();
         return true;
-    } else if (watched == centralWidget() && event->type() == QEvent::Resize && Memo3->isVisible()) {
-        Memo3->setGeometry(centralWidget()->rect());
     }
     return QMainWindow::eventFilter(watched, event);
 }
@@ -731,55 +683,4 @@ void TfrmPlayList::copyTracks()
     for (const QModelIndex &row : rows)
         selected.append(row.data().toString());
     QGuiApplication::clipboard()->setText(selected.join(u'\n'));
-}
-
-QString TfrmPlayList::builtInHelp()
-{
-    return tr("Trackwright %1\n"
-              "\n"
-              "1. Connect your player and start Trackwright (or copy it to the player's main drive and start "
-              "it\n"
-              "   from there). It finds the player by itself: the Player list at the top shows it. With "
-              "several\n"
-              "   players connected, choose yours there; Choose Folder... takes any folder that holds "
-              "MUSIC.\n"
-              "\n"
-              "2. A Sansa E200 series player must be set to its mass-storage (MSC) mode so that it shows up "
-              "as a\n"
-              "   drive. Other players have not been tried.\n"
-              "\n"
-              "3. Copy your tracks into folders inside the MUSIC folder of the main drive and, if you have "
-              "one,\n"
-              "   of the SD card, before you make the playlists.\n"
-              "\n"
-              "4. One playlist is made for every top-level folder inside MUSIC, and the tracks of its "
-              "sub-folders\n"
-              "   are included in order. For example \\MUSIC\\Top Folder holding \\MUSIC\\Top Folder\\Disk 1 "
-              "and\n"
-              "   \\MUSIC\\Top Folder\\Disk 2 gives one playlist, Top Folder.pla. Numbers in names are "
-              "compared\n"
-              "   by value, so 9, 10 and 11 come in that order and not as 10, 11, 9.\n"
-              "\n"
-              "5. With an SD card, tick Use SD Drive and select its drive in the list. Audio files other "
-              "than MP3\n"
-              "   and WMA need their extensions (without the dot) in the Include File Extensions list.\n"
-              "\n"
-              "6. Click Create Play Lists. The tracks taken are shown in the list on the left, the "
-              "playlists\n"
-              "   created in the list on the right. If you also run Rockbox on the player, tick Also write\n"
-              "   Rockbox playlists: each playlist then gets a .m3u8 beside it, which Rockbox plays.\n"
-              "\n"
-              "7. To change the order of a playlist's tracks, double-click its name in the right-hand list. "
-              "An\n"
-              "   editor opens in which you drag tracks up or down (or move the selected one with Ctrl+Up "
-              "and\n"
-              "   Ctrl+Down); OK saves the playlist.\n"
-              "\n"
-              "8. When you are done, click Safely Remove Player before you unplug it: everything written is\n"
-              "   then on the player, which rebuilds its library once unplugged.\n"
-              "\n"
-              "9. Trackwright comes without any guarantee; you use it at your own risk.\n"
-              "\n"
-              "Click here to close this message.")
-        .arg(QStringLiteral(TRACKWRIGHT_VERSION));
 }

@@ -23,6 +23,7 @@ class QProgressBar;
 class QPushButton;
 class QTableWidget;
 class TfrmEditPlayList;
+class HelpPanel;
 class PlaylistRun;
 class WindowRunHost;
 
@@ -82,12 +83,10 @@ private:
     void buildPlayerRow(QWidget *parent);
     void buildChoices(QWidget *parent);
     void buildLists(QWidget *parent);
-    void buildHelp(QWidget *parent);
     void layOutControls(QWidget *central);
     void connectControls();
     void FormCreate();
     void FormClose();
-    void Memo3Click();
     // Sizes and places a dialog about to open over this window so that it lies whole on its screen.
     void placeOnScreen(QWidget &dialog) const;
     void usePlayer(const QString &root);
@@ -101,8 +100,9 @@ private:
     QString selectedDriveName() const;
     void copyTracks();
     int selectedDrive() const;
+    // The folder of the SD card chosen for the run; empty for none.
+    QString selectedCardRoot() const;
     QStringList extensionCells() const;
-    static QString builtInHelp();
 
     Startup m_startup;
     TfrmEditPlayList *m_editDialog = nullptr;
@@ -130,7 +130,7 @@ private:
     QCheckBox *cbUseSD = nullptr;
     QCheckBox *cbRockbox = nullptr;
     QTableWidget *StringGrid1 = nullptr;
-    QPlainTextEdit *Memo3 = nullptr;
+    HelpPanel *Memo3 = nullptr;
     QLabel *lblInstructions = nullptr;
     QLabel *Label1 = nullptr;
     QLabel *Label2 = nullptr;

@@ -1,0 +1,106 @@
+// SPDX-License-Identifier: MIT
+#include "HelpPanel.h"
+
+#include "Version.h"
+
+#include <QEvent>
+#include <QFile>
+#include <QFileInfo>
+#include <QFontDatabase>
+#include <QKeyEvent>
+
+HelpPanel::HelpPanel(QWidget *area) : QPlainTextEdit(area)
+{
+    // It lies over everything else while it is shown, so it is outside the layout.
+    setObjectName(QStringLiteral("Memo3"));
+    setAccessibleName(tr("Help"));
+    setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    setPlainText(builtInHelp());
+    hide();
+    installEventFilter(this);
+    viewport()->installEventFilter(this);
+    area->installEventFilter(this);
+}
+
+void HelpPanel::loadFile(const QString &path)
+{
+    QFile help(path);
+    if (QFileInfo(path).isFile() && help.open(QIODevice::ReadOnly | QIODevice::Text))
+        setPlainText(QString::fromUtf8(help.readAll()));
+}
+
+void HelpPanel::showOver()
+{
+    setGeometry(parentWidget()->rect());
+    show();
+    raise();
+    setFocus();
+}
+
+bool HelpPanel::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == parentWidget()) {
+        if (event->type() == QEvent::Resize && isVisible())
+            setGeometry(parentWidget()->rect());
+        return false;
+    }
+    const bool click = event->type() == QEvent::MouseButtonPress;
+    const bool typed = event->type() == QEvent::KeyPress && !static_cast<QKeyEvent *>(event)->text().isEmpty();
+    if (click || typed) {
+        hide();
+        return true;
+    }
+    return QPlainTextEdit::eventFilter(watched, event);
+}
+
+QString HelpPanel::builtInHelp()
+{
+    return tr("Trackwright %1\n"
+              "\n"
+              "1. Connect your player and start Trackwright (or copy it to the player's main drive and start "
+              "it\n"
+              "   from there). It finds the player by itself: the Player list at the top shows it. With "
+              "several\n"
+              "   players connected, choose yours there; Choose Folder... takes any folder that holds "
+              "MUSIC.\n"
+              "\n"
+              "2. A Sansa E200 series player must be set to its mass-storage (MSC) mode so that it shows up "
+              "as a\n"
+              "   drive. Other players have not been tried.\n"
+              "\n"
+              "3. Copy your tracks into folders inside the MUSIC folder of the main drive and, if you have "
+              "one,\n"
+              "   of the SD card, before you make the playlists.\n"
+              "\n"
+              "4. One playlist is made for every top-level folder inside MUSIC, and the tracks of its "
+              "sub-folders\n"
+              "   are included in order. For example \\MUSIC\\Top Folder holding \\MUSIC\\Top Folder\\Disk 1 "
+              "and\n"
+              "   \\MUSIC\\Top Folder\\Disk 2 gives one playlist, Top Folder.pla. Numbers in names are "
+              "compared\n"
+              "   by value, so 9, 10 and 11 come in that order and not as 10, 11, 9.\n"
+              "\n"
+              "5. With an SD card, tick Use SD Drive and select its drive in the list. Audio files other "
+              "than MP3\n"
+              "   and WMA need their extensions (without the dot) in the Include File Extensions list.\n"
+              "\n"
+              "6. Click Create Play Lists. The tracks taken are shown in the list on the left, the "
+              "playlists\n"
+              "   created in the list on the right. If you also run Rockbox on the player, tick Also write\n"
+              "   Rockbox playlists: each playlist then gets a .m3u8 beside it, which Rockbox plays.\n"
+              "\n"
+              "7. To change the order of a playlist's tracks, double-click its name in the right-hand list. "
+              "An\n"
+              "   editor opens in which you drag tracks up or down (or move the selected one with Ctrl+Up "
+              "and\n"
+              "   Ctrl+Down); OK saves the playlist.\n"
+              "\n"
+              "8. When you are done, click Safely Remove Player before you unplug it: everything written is\n"
+              "   then on the player, which rebuilds its library once unplugged.\n"
+              "\n"
+              "9. Trackwright comes without any guarantee; you use it at your own risk.\n"
+              "\n"
+              "Click here to close this message.")
+        .arg(QStringLiteral(TRACKWRIGHT_VERSION));
+}

@@ -1,0 +1,24 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include <QPlainTextEdit>
+
+// The help text, laid over the whole of the window's central area while it is shown; a click or a
+// typed key closes it.
+class HelpPanel : public QPlainTextEdit
+{
+    Q_OBJECT
+
+public:
+    // Lies over `area`, following its size.
+    explicit HelpPanel(QWidget *area);
+
+    // The text of the file `path` instead of the built-in one, when there is such a file.
+    void loadFile(const QString &path);
+    void showOver();
+
+    static QString builtInHelp();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+};
