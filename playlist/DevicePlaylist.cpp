@@ -74,7 +74,6 @@ const QStringList &header()
     return lines;
 }
 
-
 void appendLine(QByteArray &out, QStringView text)
 {
     const qsizetype start = out.size();

@@ -16,7 +16,6 @@ inline const QString headerLine2 = QStringLiteral("VERSION 1.20");
 constexpr int headerLineCount = 3;
 const QStringList &header();
 
-
 // Appends the bytes of one line: CR and LF removed from the text, the first "\.\" reduced to "\".
 void appendLine(QByteArray &out, QStringView text);
 void appendLines(QByteArray &out, const QStringList &lines);

@@ -51,7 +51,8 @@ PlaylistDocument::Move PlaylistDocument::check(int from, int to) const
         return Move::FromHeader;
     if (to < DevicePlaylist::headerLineCount)
         return Move::ToHeader;
-    if (from >= m_lines.size() || to >= m_lines.size() || from == to || isClosingLine(from) || isClosingLine(to))
+    if (from >= m_lines.size() || to >= m_lines.size() || from == to || isClosingLine(from) ||
+        isClosingLine(to))
         return Move::Nothing;
     return Move::Moves;
 }

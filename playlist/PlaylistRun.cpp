@@ -9,9 +9,9 @@
 #include "VectorState.h"
 
 #include <QDir>
-#include <QScopeGuard>
 #include <QFile>
 #include <QFileInfo>
+#include <QScopeGuard>
 
 #include <algorithm>
 #include <cstring>
@@ -116,8 +116,9 @@ PlaylistRun::Status PlaylistRun::cardPass(const QString &sdDrive)
     if (!commitPlaylists())
         ListPlaylists(MainDir);
     // The system's text alone would not say which folder it is about.
-    m_host.showError(tr("Cannot open the SD card's music folder %1: %2")
-                         .arg(QDir::toNativeSeparators(QDir(sdDrive).filePath(QStringLiteral("MUSIC"))), error));
+    m_host.showError(
+        tr("Cannot open the SD card's music folder %1: %2")
+            .arg(QDir::toNativeSeparators(QDir(sdDrive).filePath(QStringLiteral("MUSIC"))), error));
     m_host.setBusy(false);
     return m_playlistFailed ? Status::PlaylistFailed : Status::SdFolderFailed;
 }

@@ -153,10 +153,10 @@ private:
     bool m_playlistFailed = false;
     QList<UnreadFolder> m_unread;
     qint64 m_tracksTaken = 0;
-    QString m_entryStart;     // prefix + scan path + "\\" of the folder whose tracks are being taken
-    QString m_entryStartPath; // that scan path
+    QString m_entryStart;         // prefix + scan path + "\\" of the folder whose tracks are being taken
+    QString m_entryStartPath;     // that scan path
     qsizetype m_displayStart = 0; // where the display line starts in those entries
-    int m_topDone = 0;        // top-level folders begun in this pass
-    int m_topCount = 0;       // and how many there are
+    int m_topDone = 0;            // top-level folders begun in this pass
+    int m_topCount = 0;           // and how many there are
     std::vector<PlaylistBatch::Undeleted> m_undeleted;
 };

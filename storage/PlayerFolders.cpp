@@ -68,7 +68,7 @@ QString musicFolder(const QString &driveRoot, QString *errorText)
         if (errorText)
             *errorText =
                 QCoreApplication::translate("PlayerFolders", "The music folder %1 is a link to a folder that "
-                                                      "is not on the player")
+                                                             "is not on the player")
                     .arg(QDir::toNativeSeparators(folder));
         return {};
     }

@@ -26,10 +26,9 @@ class TestCli : public QObject
 {
     Q_OBJECT
 
-    QTemporaryDir m_dir;
+    CaseFolders m_cases;
     QString m_drive;
     QString m_config;
-    int m_case = 0;
 
     QString m_volumes; // the mounted volumes the program sees
 
@@ -45,9 +44,9 @@ class TestCli : public QObject
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(u"XDG_CONFIG_HOME"_qs, m_config);
         environment.insert(u"TRACKWRIGHT_TEST_VOLUMES"_qs, m_volumes);
-        environment.insert(u"HOME"_qs, m_dir.filePath(u"home"_qs + QString::number(m_case)));
+        environment.insert(u"HOME"_qs, m_cases.path(u"home"_qs));
         process.setProcessEnvironment(environment);
-        process.setWorkingDirectory(workingDir.isEmpty() ? m_dir.path() : workingDir);
+        process.setWorkingDirectory(workingDir.isEmpty() ? m_cases.root() : workingDir);
         process.start(QStringLiteral(TRACKWRIGHT_CLI), arguments);
         process.closeWriteChannel();
         if (!process.waitForFinished(60000))
@@ -60,11 +59,11 @@ class TestCli : public QObject
 private Q_SLOTS:
     void init()
     {
-        ++m_case;
-        m_drive = m_dir.filePath(u"player"_qs + QString::number(m_case));
-        m_config = m_dir.filePath(u"config"_qs + QString::number(m_case));
+        m_cases.next();
+        m_drive = m_cases.path(u"player"_qs);
+        m_config = m_cases.path(u"config"_qs);
         TestTree::make(m_drive, {u"MUSIC/Album/Disk 10/a.mp3"_qs, u"MUSIC/Album/Disk 9/b.mp3"_qs});
-        m_volumes = m_dir.filePath(u"volumes"_qs + QString::number(m_case));
+        m_volumes = m_cases.path(u"volumes"_qs);
         // The system's root file system, and the player as the desktop mounts it.
         setVolumes({u"/\troot\text4"_qs, m_drive + u"\tSANSA\tvfat\tremovable"_qs});
     }
@@ -85,7 +84,7 @@ private Q_SLOTS:
     {
         QFETCH(QStringList, volumes);
         QFETCH(QString, startIn);
-        const QString home = m_dir.filePath(u"home"_qs + QString::number(m_case));
+        const QString home = m_cases.path(u"home"_qs);
         TestTree::make(home, {u"Music/Album/a.mp3"_qs});
         setVolumes(volumes.replaceInStrings(u"HOME"_qs, home));
         const Result result = cli({}, home + startIn);
@@ -104,11 +103,11 @@ private Q_SLOTS:
     // Several players need a choice; one is taken from anywhere; the current folder's player wins.
     void choosingAmongPlayers()
     {
-        const QString other = m_dir.filePath(u"other"_qs + QString::number(m_case));
+        const QString other = m_cases.path(u"other"_qs);
         TestTree::make(other, {u"Music/Elsewhere/x.mp3"_qs});
         setVolumes({u"/\troot\text4"_qs, m_drive + u"\tSANSA\tvfat"_qs, other + u"\tCARD\texfat"_qs});
 
-        Result result = cli({u"-q"_qs}, m_dir.path());
+        Result result = cli({u"-q"_qs}, m_cases.root());
         QCOMPARE(result.exitCode, 2);
         QVERIFY2(result.err.contains(m_drive) && result.err.contains(other), qPrintable(result.err));
         QVERIFY(result.err.contains(u"--main"_qs));
@@ -130,7 +129,7 @@ private Q_SLOTS:
 
         // Only one player left connected: taken from anywhere.
         setVolumes({u"/\troot\text4"_qs, m_drive + u"\tSANSA\tvfat"_qs});
-        result = cli({u"-q"_qs}, m_dir.path());
+        result = cli({u"-q"_qs}, m_cases.root());
         QCOMPARE(result.exitCode, 0);
         QVERIFY(QFileInfo(pla(u"Album"_qs)).isFile());
 
@@ -369,8 +368,8 @@ private Q_SLOTS:
         QVERIFY2(help.startsWith(start), qPrintable(help));
         QCOMPARE(help.contains(u"Wiedergabeliste"_qs), german);
         // A failure in the user's language too.
-        process.start(program,
-                      {u"--main"_qs, m_dir.filePath(u"nowhere"_qs), u"--list-players"_qs, u"extra"_qs});
+        process.start(program, {u"--main"_qs, QDir(m_cases.root()).filePath(u"nowhere"_qs),
+                                u"--list-players"_qs, u"extra"_qs});
         QVERIFY(process.waitForFinished(30000));
         const QString err = QString::fromUtf8(process.readAllStandardError());
         if (program == QStringLiteral(TRACKWRIGHT_CLI))

@@ -19,11 +19,6 @@ const QStringList tracks{u"HARP, MUSIC\\A\\1.mp3"_qs, u"HARP, MUSIC\\A\\2.mp3"_q
                          u"HARP, MUSIC\\A\\3 caf\u00e9.mp3"_qs,
                          u"HARP, MUSIC\\A\\4 \u6771\u4eac \U0001F600.mp3"_qs};
 
-QStringList playlist(const QStringList &entries)
-{
-    return QStringList{u"PLP PLAYLIST"_qs, u"VERSION 1.20"_qs, QString()} + entries + QStringList{QString()};
-}
-
 QByteArray encoded(const QStringList &lines)
 {
     QByteArray bytes;
@@ -38,9 +33,8 @@ class TestEditDialog : public QObject
 {
     Q_OBJECT
 
-    QTemporaryDir m_dir;
+    CaseFolders m_cases;
     QString m_path;
-    int m_case = 0;
 
     static QListWidget *list(TfrmEditPlayList &dialog)
     {
@@ -69,8 +63,9 @@ class TestEditDialog : public QObject
 private Q_SLOTS:
     void init()
     {
-        m_path = m_dir.filePath(u"playlists"_qs + QString::number(++m_case) + u"/A.pla"_qs);
-        TestTree::write(m_path, encoded(playlist(tracks)));
+        m_cases.next();
+        m_path = m_cases.path(u"playlists"_qs) + u"/A.pla"_qs;
+        TestTree::write(m_path, encoded(TestTree::playlistFor(tracks)));
     }
 
     void opensWithTheFileLines()
@@ -78,7 +73,7 @@ private Q_SLOTS:
         TfrmEditPlayList dialog;
         open(dialog, m_path);
         QCOMPARE(dialog.PlaylistPath, m_path);
-        QCOMPARE(dialog.lines(), playlist(tracks));
+        QCOMPARE(dialog.lines(), TestTree::playlistFor(tracks));
         QCOMPARE(list(dialog)->count(), int(tracks.size()) + 4);
         QVERIFY(button(dialog, "btOK")->isDefault());
         QVERIFY(button(dialog, "btOK")->font().bold());
@@ -122,7 +117,7 @@ private Q_SLOTS:
         QStringList expected;
         for (int i : order)
             expected.append(tracks[i]);
-        QCOMPARE(dialog.lines(), playlist(expected));
+        QCOMPARE(dialog.lines(), TestTree::playlistFor(expected));
     }
 
     // The line shown during a drag lies between the two tracks that are the dropped track's neighbours
@@ -191,7 +186,7 @@ private Q_SLOTS:
         QStringList many;
         for (int i = 1; i <= 60; ++i)
             many.append(u"HARP, MUSIC\\Long\\Track "_qs + QString::number(i) + u".mp3"_qs);
-        TestTree::write(m_path, encoded(playlist(many)));
+        TestTree::write(m_path, encoded(TestTree::playlistFor(many)));
         TfrmEditPlayList dialog;
         dialog.resize(500, 300);
         open(dialog, m_path);
@@ -211,7 +206,7 @@ private Q_SLOTS:
         QStringList expected = many;
         expected.move(pressed - 3, dropOn - 3);
         QCOMPARE(boxes.texts(), QStringList());
-        QCOMPARE(dialog.lines(), playlist(expected));
+        QCOMPARE(dialog.lines(), TestTree::playlistFor(expected));
     }
 
     // Neither a drag nor a key takes a track past the closing empty line, and saving after such tries
@@ -246,7 +241,7 @@ private Q_SLOTS:
             dialog.lbEditPlayListMouseDown(pointOf(items, from));
             dialog.lbEditPlayListDragDrop(pointOf(items, to));
         }
-        QCOMPARE(dialog.lines(), playlist(tracks));
+        QCOMPARE(dialog.lines(), TestTree::playlistFor(tracks));
         QCOMPARE(boxes.texts(), QStringList());
         QTest::mouseClick(button(dialog, "btOK"), Qt::LeftButton);
         QCOMPARE(boxes.texts().size(), 1);
@@ -273,12 +268,12 @@ private Q_SLOTS:
         items->setFocus();
         items->setCurrentRow(4);
         QTest::keyClick(items, Qt::Key_Up, Qt::ControlModifier);
-        QCOMPARE(dialog.lines(), playlist({tracks[1], tracks[0], tracks[2], tracks[3]}));
+        QCOMPARE(dialog.lines(), TestTree::playlistFor({tracks[1], tracks[0], tracks[2], tracks[3]}));
         QCOMPARE(items->currentRow(), 3);
         QTest::keyClick(items, Qt::Key_Up, Qt::ControlModifier);
         QCOMPARE(boxes.texts(), QStringList{u"You may not move playlist details to the header area."_qs});
         QTest::keyClick(items, Qt::Key_Down, Qt::ControlModifier);
-        QCOMPARE(dialog.lines(), playlist(tracks));
+        QCOMPARE(dialog.lines(), TestTree::playlistFor(tracks));
         items->setCurrentRow(1);
         QTest::keyClick(items, Qt::Key_Down, Qt::ControlModifier);
         QCOMPARE(boxes.texts().last(), u"You may not move header elements in a playlist."_qs);
@@ -309,7 +304,8 @@ private Q_SLOTS:
         QVERIFY(!dialog.isVisible());
         const bool saved = answer == u"&Yes";
         QCOMPARE(TestTree::read(m_path),
-                 move && saved ? encoded(playlist({tracks[3], tracks[0], tracks[1], tracks[2]})) : before);
+                 move && saved ? encoded(TestTree::playlistFor({tracks[3], tracks[0], tracks[1], tracks[2]}))
+                               : before);
     }
 
     void failedSaveKeepsTheOldFileAndTheDialog()
@@ -329,14 +325,14 @@ private Q_SLOTS:
         QVERIFY(boxes.texts()[1].size() > (u"Error creating playlist file "_qs + m_path + u": "_qs).size());
         QVERIFY(dialog.isVisible());
         QCOMPARE(dialog.lines()[3], tracks[3]);
-        QCOMPARE(TestTree::read(folder + u"-moved/A.pla"_qs), encoded(playlist(tracks)));
+        QCOMPARE(TestTree::read(folder + u"-moved/A.pla"_qs), encoded(TestTree::playlistFor(tracks)));
         QTest::mouseClick(button(dialog, "btCancel"), Qt::LeftButton);
         QVERIFY(!dialog.isVisible());
     }
 
     void fullDiskKeepsTheOldFile()
     {
-        const QString folder = m_dir.filePath(u"full"_qs + QString::number(m_case));
+        const QString folder = m_cases.path(u"full"_qs);
         SmallDisk disk(folder, u"64k"_qs);
         if (!disk.mounted())
             QSKIP("this machine refuses to mount a small file system");
@@ -345,7 +341,7 @@ private Q_SLOTS:
         for (int i = 0; i < 200; ++i)
             many.append(tracks[i % tracks.size()]);
         // Moved, the lines differ from the file's: an unchanged playlist would need no writing at all.
-        const QByteArray old = encoded(playlist(many));
+        const QByteArray old = encoded(TestTree::playlistFor(many));
         TestTree::write(path, old);
         QCOMPARE(TestTree::read(path), old);
         disk.fill(1024);
@@ -378,19 +374,16 @@ private Q_SLOTS:
     void unreadableFileCannotBeReplaced()
     {
         QFETCH(QString, kind);
-        const QString path = m_dir.filePath(kind + QString::number(m_case) + u".pla"_qs);
+        const QString path = m_cases.path(kind) + u".pla"_qs;
         const QByteArray native = QFile::encodeName(path);
-        if (kind == u"fifo")
-            QVERIFY(::mkfifo(native.constData(), 0644) == 0);
-        else if (kind == u"zero")
-            QVERIFY(QFile::link(u"/dev/zero"_qs, path));
-        else if (kind == u"folder")
-            QVERIFY(QDir().mkpath(path));
-        else if (kind == u"huge") {
+        if (kind == u"huge") {
             TestTree::write(path, "P");
             QVERIFY(::truncate(native.constData(), DevicePlaylist::maxFileBytes + 1) == 0);
-        } else if (kind == u"lines")
+        } else if (kind == u"lines") {
             TestTree::write(path, QByteArray(10 * 1000 * 1000, '\n'));
+        } else {
+            QVERIFY(TestTree::makeStrange(path, kind));
+        }
         const QFileInfo before(path);
         TfrmEditPlayList dialog;
         BoxAnswerer boxes;
@@ -434,7 +427,8 @@ private Q_SLOTS:
         QTest::mouseClick(button(dialog, "btOK"), Qt::LeftButton);
         QVERIFY(!dialog.isVisible());
         QCOMPARE(TestTree::read(m3u8), saved);
-        QCOMPARE(TestTree::read(m_path), encoded(playlist({tracks[3], tracks[0], tracks[1], tracks[2]})));
+        QCOMPARE(TestTree::read(m_path),
+                 encoded(TestTree::playlistFor({tracks[3], tracks[0], tracks[1], tracks[2]})));
     }
 
     // A playlist that is a link is replaced itself on saving; the file it points to stays as it was.
@@ -473,20 +467,21 @@ private Q_SLOTS:
 
     void saveReplacesALinkNotItsTarget()
     {
-        const QString target = m_dir.filePath(u"target"_qs + QString::number(m_case) + u".pla"_qs);
-        TestTree::write(target, encoded(playlist(tracks)));
+        const QString target = m_cases.path(u"target"_qs) + u".pla"_qs;
+        TestTree::write(target, encoded(TestTree::playlistFor(tracks)));
         QVERIFY(QFile::remove(m_path));
         QVERIFY(QFile::link(target, m_path));
         TfrmEditPlayList dialog;
         open(dialog, m_path);
-        QCOMPARE(dialog.lines(), playlist(tracks));
+        QCOMPARE(dialog.lines(), TestTree::playlistFor(tracks));
         dialog.moveTrack(6, 3);
         BoxAnswerer boxes({u"&Yes"_qs});
         QTest::mouseClick(button(dialog, "btOK"), Qt::LeftButton);
         QVERIFY(!dialog.isVisible());
         QVERIFY(!QFileInfo(m_path).isSymLink());
-        QCOMPARE(TestTree::read(m_path), encoded(playlist({tracks[3], tracks[0], tracks[1], tracks[2]})));
-        QCOMPARE(TestTree::read(target), encoded(playlist(tracks)));
+        QCOMPARE(TestTree::read(m_path),
+                 encoded(TestTree::playlistFor({tracks[3], tracks[0], tracks[1], tracks[2]})));
+        QCOMPARE(TestTree::read(target), encoded(TestTree::playlistFor(tracks)));
         QCOMPARE(QDir(QFileInfo(m_path).absolutePath()).entryList(QDir::Files | QDir::Hidden | QDir::System),
                  QStringList{u"A.pla"_qs});
     }
@@ -499,7 +494,7 @@ private Q_SLOTS:
         QTest::keyClick(&dialog, Qt::Key_Escape);
         QVERIFY(!dialog.isVisible());
         open(dialog, m_path);
-        QCOMPARE(dialog.lines(), playlist(tracks));
+        QCOMPARE(dialog.lines(), TestTree::playlistFor(tracks));
     }
 };
 

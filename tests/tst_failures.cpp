@@ -232,20 +232,15 @@ private Q_SLOTS:
         const QString drive = newDrive();
         TestTree::make(drive, {u"MUSIC/A/a.mp3"_qs, u"playlists/"_qs});
         const QByteArray lock = QFile::encodeName(playlists() + u"/.trackwright.lock"_qs);
-        if (kind == u"fifo")
-            QCOMPARE(::mkfifo(lock.constData(), 0644), 0);
-        else if (kind == u"folder")
-            QVERIFY(QDir().mkdir(QFile::decodeName(lock)));
-        else if (kind == u"full folder")
+        if (kind == u"full folder")
             TestTree::make(QFile::decodeName(lock), {u"something"_qs});
         else if (kind == u"read-only") {
             TestTree::write(QFile::decodeName(lock), "123\n");
             QCOMPARE(::chmod(lock.constData(), 0), 0);
-        } else
-            QVERIFY(QFile::link(kind == u"zero"          ? u"/dev/zero"_qs
-                                : kind == u"folder link" ? m_elsewhere.path()
-                                                         : drive + u"/nowhere"_qs,
-                                QFile::decodeName(lock)));
+        } else {
+            QVERIFY(TestTree::makeStrange(QFile::decodeName(lock),
+                                          kind == u"folder link" ? m_elsewhere.path() : kind));
+        }
         QString errors;
         QCOMPARE(execute({QStringLiteral(TRACKWRIGHT_CLI), u"--main"_qs, drive, u"-q"_qs}, &errors, 10000),
                  runs ? 0 : 1);

@@ -20,7 +20,6 @@
 #include <fcntl.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
-#include <sys/un.h>
 #include <unistd.h>
 
 namespace {
@@ -58,35 +57,14 @@ QMap<QByteArray, QByteArray> snapshot(const QByteArray &root)
     return state;
 }
 
-// A FIFO, a socket or a device node at `path`, as other programs leave them.
-bool makeSpecial(const QByteArray &path, const QByteArray &kind)
-{
-    if (kind == "fifo")
-        return ::mkfifo(path.constData(), 0644) == 0;
-    if (kind == "socket") {
-        sockaddr_un address{};
-        address.sun_family = AF_UNIX;
-        if (size_t(path.size()) >= sizeof(address.sun_path))
-            return false;
-        std::memcpy(address.sun_path, path.constData(), size_t(path.size()));
-        const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
-        const bool bound = fd >= 0 && ::bind(fd, reinterpret_cast<sockaddr *>(&address), sizeof(address)) == 0;
-        if (fd >= 0)
-            ::close(fd);
-        return bound;
-    }
-    return QFile::link(QFile::decodeName(kind), QFile::decodeName(path));
-}
-
 } // namespace
 
 class TestHostile : public QObject
 {
     Q_OBJECT
 
-    QTemporaryDir m_dir;
+    CaseFolders m_cases;
     QString m_drive;
-    int m_case = 0;
 
     // Runs over the drive and checks what every hostile tree must keep.
     void runAndCheck(ScriptedHost &host)
@@ -97,7 +75,7 @@ class TestHostile : public QObject
         run.run(m_drive, QString(), cells);
         QCOMPARE(snapshot(root), before);
         for (const QString &listed : std::as_const(host.playlists)) {
-            const QStringList lines = DevicePlaylist::decode(TestTree::read(listed));
+            const QStringList lines = TestTree::playlistLines(listed);
             QVERIFY2(lines.size() >= 4, qPrintable(listed));
             QCOMPARE(lines.mid(0, 3), (QStringList{u"PLP PLAYLIST"_qs, u"VERSION 1.20"_qs, QString()}));
             QCOMPARE(lines.last(), QString());
@@ -105,16 +83,20 @@ class TestHostile : public QObject
     }
     QStringList playlist(const QString &name) const
     {
-        return DevicePlaylist::decode(TestTree::read(m_drive + u"/playlists/"_qs + name + u".pla"_qs));
+        return TestTree::playlistLines(m_drive + u"/playlists/"_qs + name + u".pla"_qs);
     }
 
 private Q_SLOTS:
     // Qt's own removal cannot see names that are not UTF-8.
-    void cleanupTestCase() { std::filesystem::remove_all(std::filesystem::path(m_dir.path().toStdString())); }
+    void cleanupTestCase()
+    {
+        std::filesystem::remove_all(std::filesystem::path(m_cases.root().toStdString()));
+    }
 
     void init()
     {
-        m_drive = m_dir.filePath(u"player"_qs + QString::number(++m_case));
+        m_cases.next();
+        m_drive = m_cases.path(u"player"_qs);
         TestTree::make(m_drive, {u"MUSIC/"_qs});
     }
 
@@ -213,15 +195,16 @@ private Q_SLOTS:
         const QByteArray album = QFile::encodeName(m_drive + u"/MUSIC/Album"_qs);
         QVERIFY(QDir().mkpath(QFile::decodeName(album)));
         QVERIFY(makeFileRaw(album + "/real.mp3"));
-        QVERIFY(makeSpecial(album + "/fifo.mp3", "fifo"));
-        QVERIFY(makeSpecial(album + "/socket.mp3", "socket"));
-        QVERIFY(makeSpecial(album + "/device.mp3", "/dev/zero"));
-        QVERIFY(makeSpecial(album + "/dangling.mp3", album + "/nowhere"));
-        QVERIFY(makeSpecial(album + "/linked.mp3", album + "/real.mp3"));
+        const QString folder = QFile::decodeName(album);
+        QVERIFY(TestTree::makeStrange(folder + u"/fifo.mp3"_qs, u"fifo"_qs));
+        QVERIFY(TestTree::makeStrange(folder + u"/socket.mp3"_qs, u"socket"_qs));
+        QVERIFY(TestTree::makeStrange(folder + u"/device.mp3"_qs, u"zero"_qs));
+        QVERIFY(TestTree::makeStrange(folder + u"/dangling.mp3"_qs, u"dangling"_qs));
+        QVERIFY(TestTree::makeStrange(folder + u"/linked.mp3"_qs, folder + u"/real.mp3"_qs));
         ScriptedHost host;
         runAndCheck(host);
         QCOMPARE(playlist(u"Album"_qs).mid(3), (QStringList{u"HARP, MUSIC\\Album\\linked.mp3"_qs,
-                                                             u"HARP, MUSIC\\Album\\real.mp3"_qs, QString()}));
+                                                            u"HARP, MUSIC\\Album\\real.mp3"_qs, QString()}));
     }
 
     // Folder links are followed on the player's volume only, and no folder is entered twice: a link to
@@ -232,7 +215,7 @@ private Q_SLOTS:
         QTemporaryDir player(u"/dev/shm/tst_hostile-XXXXXX"_qs);
         QVERIFY(player.isValid());
         m_drive = player.path();
-        const QString otherVolume = m_dir.filePath(u"other"_qs);
+        const QString otherVolume = QDir(m_cases.root()).filePath(u"other"_qs);
         TestTree::make(otherVolume, {u"elsewhere.mp3"_qs});
         TestTree::make(m_drive, {u"MUSIC/Album/a.mp3"_qs, u"MUSIC/Shared/s.mp3"_qs});
         QVERIFY(QFile::link(u"/"_qs, m_drive + u"/MUSIC/Album/root"_qs));
@@ -294,9 +277,9 @@ private Q_SLOTS:
     // (none is made where there was none), and the run goes on with everything else.
     void unreadableFolderIsReported()
     {
-        TestTree::make(m_drive, {u"MUSIC/Album/a.mp3"_qs, u"MUSIC/Album/Locked/b.mp3"_qs,
-                                 u"MUSIC/Secret/c.mp3"_qs, u"MUSIC/Zebra/z.mp3"_qs,
-                                 u"playlists/Secret.pla"_qs});
+        TestTree::make(m_drive,
+                       {u"MUSIC/Album/a.mp3"_qs, u"MUSIC/Album/Locked/b.mp3"_qs, u"MUSIC/Secret/c.mp3"_qs,
+                        u"MUSIC/Zebra/z.mp3"_qs, u"playlists/Secret.pla"_qs});
         for (const char *folder : {"/MUSIC/Album/Locked", "/MUSIC/Secret"})
             QVERIFY(::chmod(QFile::encodeName(m_drive + QLatin1String(folder)).constData(), 0) == 0);
         ScriptedHost host;
@@ -311,8 +294,9 @@ private Q_SLOTS:
         }
         for (const char *folder : {"/MUSIC/Album/Locked", "/MUSIC/Secret"})
             ::chmod(QFile::encodeName(m_drive + QLatin1String(folder)).constData(), 0755);
-        QVERIFY2(host.log.contains(u"unreadable: "_qs + m_drive + u"/MUSIC/Album/Locked: Permission denied"_qs),
-                 qPrintable(host.log.join(u'\n')));
+        QVERIFY2(
+            host.log.contains(u"unreadable: "_qs + m_drive + u"/MUSIC/Album/Locked: Permission denied"_qs),
+            qPrintable(host.log.join(u'\n')));
         QVERIFY(host.log.contains(u"unreadable: "_qs + m_drive + u"/MUSIC/Secret: Permission denied"_qs));
         // Told once more at the end, together.
         const QStringList notRead = host.log.filter(u"not read: "_qs);
@@ -342,10 +326,11 @@ private Q_SLOTS:
         const QString outside = m_drive + u"-outside"_qs;
         TestTree::write(outside, "not a playlist");
         const QByteArray pla = QFile::encodeName(m_drive + u"/playlists/Album.pla"_qs);
-        const QByteArray target = kind == "outside" ? QFile::encodeName(outside)
+        const QByteArray target = kind == "outside"    ? QFile::encodeName(outside)
                                   : kind == "dangling" ? QFile::encodeName(m_drive + u"/nowhere"_qs)
                                                        : kind;
-        QVERIFY(makeSpecial(pla, kind == "fifo" ? kind : target));
+        QVERIFY(
+            TestTree::makeStrange(QFile::decodeName(pla), QFile::decodeName(kind == "fifo" ? kind : target)));
         ScriptedHost host;
         host.answers = {u"no"_qs, u"yes"_qs}; // old ones kept, Album.pla over-written
         PlaylistRun run(host);

@@ -29,10 +29,9 @@ class TestMainWindow : public QObject
 {
     Q_OBJECT
 
-    QTemporaryDir m_dir;
+    CaseFolders m_cases;
     QString m_drive;
     QString m_settings;
-    int m_case = 0;
     std::shared_ptr<QStringList> m_removed = std::make_shared<QStringList>(); // roots asked to be removed
     // The end of the removal under way, as the disk service would answer it; called by the test.
     using Done = std::function<void(const SafeRemoval::Result &)>;
@@ -90,10 +89,10 @@ private Q_SLOTS:
     void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
     void init()
     {
-        ++m_case;
+        m_cases.next();
         m_removed->clear();
-        m_drive = m_dir.filePath(u"player"_qs + QString::number(m_case));
-        m_settings = m_dir.filePath(u"config"_qs + QString::number(m_case) + u"/Trackwright.ini"_qs);
+        m_drive = m_cases.path(u"player"_qs);
+        m_settings = m_cases.path(u"config"_qs) + u"/Trackwright.ini"_qs;
         TestTree::make(m_drive, {u"MUSIC/"_qs});
     }
 
@@ -180,7 +179,7 @@ private Q_SLOTS:
     void removingThePlayer()
     {
         TestTree::make(m_drive, {u"MUSIC/Album/a.mp3"_qs});
-        const QString card = m_dir.filePath(u"card"_qs + QString::number(m_case));
+        const QString card = m_cases.path(u"card"_qs);
         TestTree::make(card, {u"MUSIC/"_qs});
         TestTree::write(m_settings, "[Global]\nSDDrive=0\nUseSDDrive=1\n");
         TfrmPlayList window(startup({card}));
@@ -208,7 +207,7 @@ private Q_SLOTS:
     // taken, Create says why; a player plugged in later is found and taken.
     void noPlayerThenOnePluggedIn()
     {
-        const QString home = m_dir.filePath(u"home"_qs + QString::number(m_case));
+        const QString home = m_cases.path(u"home"_qs);
         TestTree::make(home, {u"Music/Album/a.mp3"_qs});
         auto mounted = std::make_shared<QList<Volume>>();
         mounted->append(volume(u"/"_qs, u"root"_qs, u"ext4"_qs, false));
@@ -258,12 +257,13 @@ private Q_SLOTS:
     // Two players: both offered, none taken until the user picks one; the other is then a card.
     void twoPlayersNeedAChoice()
     {
-        const QString other = m_dir.filePath(u"other"_qs + QString::number(m_case));
+        const QString other = m_cases.path(u"other"_qs);
         TestTree::make(other, {u"music/"_qs});
         const QList<Volume> mounted{volume(u"/"_qs, u"root"_qs, u"ext4"_qs, false),
                                     volume(m_drive, u"SANSA"_qs, u"vfat"_qs, true),
                                     volume(other, u"CLIP"_qs, u"exfat"_qs, false)};
-        TfrmPlayList window({m_dir.path(), m_settings, QString(), [mounted] { return mounted; }, removal()});
+        TfrmPlayList window(
+            {m_cases.root(), m_settings, QString(), [mounted] { return mounted; }, removal()});
         auto *players = find<QComboBox>(window, "cbPlayer");
         QCOMPARE(players->count(), 2);
         QCOMPARE(players->currentIndex(), -1);

@@ -21,16 +21,6 @@ const QStringList defaultCells = [] {
     return cells;
 }();
 
-QStringList playlistLines(const QStringList &entries)
-{
-    return QStringList{u"PLP PLAYLIST"_qs, u"VERSION 1.20"_qs, QString()} + entries + QStringList{QString()};
-}
-
-QStringList readLines(const QString &path)
-{
-    return DevicePlaylist::decode(TestTree::read(path));
-}
-
 // The commit's device steps, recorded; one of them can be made to fail.
 class RecordingSteps : public PlaylistBatch::Steps
 {
@@ -95,9 +85,8 @@ class TestPlaylistRun : public QObject
 {
     Q_OBJECT
 
-    QTemporaryDir m_dir;
+    CaseFolders m_cases;
     QString m_drive;
-    int m_case = 0;
 
     PlaylistRun::Status runOn(ScriptedHost &host, const QString &sdDrive = QString(),
                               const QStringList &cells = defaultCells)
@@ -110,8 +99,9 @@ class TestPlaylistRun : public QObject
 private Q_SLOTS:
     void init()
     {
-        QVERIFY(m_dir.isValid());
-        m_drive = m_dir.path() + u"/drive"_qs + QString::number(++m_case);
+        QVERIFY(m_cases.isValid());
+        m_cases.next();
+        m_drive = m_cases.path(u"drive"_qs);
         QDir().mkpath(m_drive);
     }
 
@@ -128,12 +118,12 @@ private Q_SLOTS:
         const QString playlist = pla(u"Top Folder"_qs);
         QCOMPARE(host.log, (QStringList{u"busy on"_qs, u"playlists: "_qs, u"finished: "_qs + playlist,
                                         u"playlists: "_qs + playlist, u"busy off"_qs}));
-        QCOMPARE(readLines(playlist), playlistLines({
-                                          u"HARP, MUSIC\\Top Folder\\Disk 2\\9 a.MP3"_qs,
-                                          u"HARP, MUSIC\\Top Folder\\Disk 2\\10 b.mp3"_qs,
-                                          u"HARP, MUSIC\\Top Folder\\Disk 2\\Deep\\x.wma"_qs,
-                                          u"HARP, MUSIC\\Top Folder\\Disk 10\\01 Ten.mp3"_qs,
-                                      }));
+        QCOMPARE(TestTree::playlistLines(playlist), TestTree::playlistFor({
+                                                        u"HARP, MUSIC\\Top Folder\\Disk 2\\9 a.MP3"_qs,
+                                                        u"HARP, MUSIC\\Top Folder\\Disk 2\\10 b.mp3"_qs,
+                                                        u"HARP, MUSIC\\Top Folder\\Disk 2\\Deep\\x.wma"_qs,
+                                                        u"HARP, MUSIC\\Top Folder\\Disk 10\\01 Ten.mp3"_qs,
+                                                    }));
         const QByteArray bytes = TestTree::read(playlist);
         QVERIFY(bytes.startsWith(QByteArray("P\0L\0P\0 \0", 8)));
         QVERIFY(bytes.endsWith(QByteArray("3\0\r\0\n\0\r\0\n\0", 10)));
@@ -147,8 +137,9 @@ private Q_SLOTS:
         ScriptedHost host;
         QCOMPARE(runOn(host), PlaylistRun::Status::Completed);
         QVERIFY(host.tracks.contains(u".\\root.mp3"_qs));
-        QCOMPARE(readLines(pla(u"Empty"_qs)), playlistLines({}));
-        QCOMPARE(readLines(pla(u"Full"_qs)), playlistLines({u"HARP, MUSIC\\Full\\a.mp3"_qs}));
+        QCOMPARE(TestTree::playlistLines(pla(u"Empty"_qs)), TestTree::playlistFor({}));
+        QCOMPARE(TestTree::playlistLines(pla(u"Full"_qs)),
+                 TestTree::playlistFor({u"HARP, MUSIC\\Full\\a.mp3"_qs}));
         QCOMPARE(host.playlists.size(), 2);
     }
 
@@ -203,12 +194,12 @@ private Q_SLOTS:
         QCOMPARE(QFileInfo::exists(m_drive + u"/Playlists/Old.PLA"_qs), oldKept);
         QVERIFY(QFileInfo::exists(m_drive + u"/Playlists/notes.txt"_qs));
         if (topReplaced)
-            QCOMPARE(readLines(top), playlistLines({u"HARP, MUSIC\\Top\\a.mp3"_qs}));
+            QCOMPARE(TestTree::playlistLines(top), TestTree::playlistFor({u"HARP, MUSIC\\Top\\a.mp3"_qs}));
         else
             QCOMPARE(TestTree::read(top), oldTop);
         // A folder without a playlist gets one whatever was answered for the others.
-        QCOMPARE(readLines(m_drive + u"/Playlists/Zed.pla"_qs),
-                 playlistLines({u"HARP, MUSIC\\Zed\\z.mp3"_qs}));
+        QCOMPARE(TestTree::playlistLines(m_drive + u"/Playlists/Zed.pla"_qs),
+                 TestTree::playlistFor({u"HARP, MUSIC\\Zed\\z.mp3"_qs}));
         QCOMPARE(host.playlists.size(), oldKept ? 3 : 2);
         QVERIFY(host.tracks.contains(u"Top\\a.mp3"_qs));
     }
@@ -233,11 +224,12 @@ private Q_SLOTS:
 
         QVERIFY(host.log.contains(u"confirm: Playlist "_qs + pla(u"Same"_qs) +
                                   u" is present. Do you want to over-write it?"_qs));
-        QCOMPARE(readLines(pla(u"Same"_qs)),
-                 playlistLines({answer == u"yes" ? u"SDMMC, MUSIC\\Same\\card.mp3"_qs
-                                                 : u"HARP, MUSIC\\Same\\main.mp3"_qs}));
-        QCOMPARE(readLines(pla(u"Card Only"_qs)), playlistLines({u"SDMMC, MUSIC\\Card Only\\c 9.mp3"_qs,
-                                                                 u"SDMMC, MUSIC\\Card Only\\c 10.mp3"_qs}));
+        QCOMPARE(TestTree::playlistLines(pla(u"Same"_qs)),
+                 TestTree::playlistFor({answer == u"yes" ? u"SDMMC, MUSIC\\Same\\card.mp3"_qs
+                                                         : u"HARP, MUSIC\\Same\\main.mp3"_qs}));
+        QCOMPARE(TestTree::playlistLines(pla(u"Card Only"_qs)),
+                 TestTree::playlistFor(
+                     {u"SDMMC, MUSIC\\Card Only\\c 9.mp3"_qs, u"SDMMC, MUSIC\\Card Only\\c 10.mp3"_qs}));
         QCOMPARE(host.tracks.first(), u"Same\\main.mp3"_qs);
         QCOMPARE(host.tracks.size(), 4);
         QVERIFY(!QFileInfo::exists(sd + u"/playlists"_qs));
@@ -286,7 +278,7 @@ private Q_SLOTS:
         ScriptedHost host;
         QCOMPARE(runOn(host, QString(), cells), PlaylistRun::Status::Completed);
         QCOMPARE(host.tracks, taken ? QStringList{u"Top\\"_qs + file} : QStringList());
-        QCOMPARE(readLines(pla(u"Top"_qs)).size(), taken ? 5 : 4);
+        QCOMPARE(TestTree::playlistLines(pla(u"Top"_qs)).size(), taken ? 5 : 4);
     }
 
     // A list in which no cell can match would replace every playlist by an empty one: the run is refused
@@ -339,7 +331,7 @@ private Q_SLOTS:
         QVERIFY(QFile::link(m_drive + u"/gone"_qs, m_drive + u"/music/Top/dangling.mp3"_qs));
         ScriptedHost host;
         QCOMPARE(runOn(host), PlaylistRun::Status::Completed);
-        const QStringList lines = readLines(pla(u"Top"_qs));
+        const QStringList lines = TestTree::playlistLines(pla(u"Top"_qs));
         QVERIFY(lines.contains(u"HARP, MUSIC\\Top\\a.mp3"_qs));
         QVERIFY(lines.contains(u"HARP, MUSIC\\Top\\linked\\b.mp3"_qs));
         QVERIFY(!lines.join(u'\n').contains(u"again"_qs));
@@ -423,7 +415,8 @@ private Q_SLOTS:
         QCOMPARE(steps.log.last(), u"flush 2: "_qs + RecordingSteps::filesIn(m_drive + u"/playlists"_qs));
         QVERIFY(!steps.log.last().contains(u".tw"_qs));
         QCOMPARE(host.playlists.size(), 40);
-        QCOMPARE(readLines(pla(u"Album 3"_qs)), playlistLines({u"HARP, MUSIC\\Album 3\\track.mp3"_qs}));
+        QCOMPARE(TestTree::playlistLines(pla(u"Album 3"_qs)),
+                 TestTree::playlistFor({u"HARP, MUSIC\\Album 3\\track.mp3"_qs}));
     }
 
     // A playlist whose bytes would not change is not written again: same inode, same time, no flush.
@@ -472,8 +465,8 @@ private Q_SLOTS:
         QCOMPARE(oneChanged.flushes, 2);
         QVERIFY(stampOf(pla(u"A"_qs)) == before.value(u"A"_qs));
         QVERIFY(stampOf(pla(u"C"_qs)) == before.value(u"C"_qs));
-        QCOMPARE(readLines(pla(u"B"_qs)),
-                 playlistLines({u"HARP, MUSIC\\B\\b.mp3"_qs, u"HARP, MUSIC\\B\\b2.mp3"_qs}));
+        QCOMPARE(TestTree::playlistLines(pla(u"B"_qs)),
+                 TestTree::playlistFor({u"HARP, MUSIC\\B\\b.mp3"_qs, u"HARP, MUSIC\\B\\b2.mp3"_qs}));
         QCOMPARE(QDir(m_drive + u"/playlists"_qs).entryList(QDir::Files | QDir::Hidden),
                  (QStringList{u"A.pla"_qs, u"B.pla"_qs, u"C.pla"_qs}));
     }
@@ -503,7 +496,8 @@ private Q_SLOTS:
         QCOMPARE(host.log.count(), 6);
         QCOMPARE(steps.log.mid(1, 2), (QStringList{u"gone is there"_qs, u"rename 1"_qs}));
         QVERIFY(!QFileInfo::exists(pla(u"Gone"_qs)));
-        QCOMPARE(readLines(pla(u"Kept"_qs)), playlistLines({u"HARP, MUSIC\\Kept\\k.mp3"_qs}));
+        QCOMPARE(TestTree::playlistLines(pla(u"Kept"_qs)),
+                 TestTree::playlistFor({u"HARP, MUSIC\\Kept\\k.mp3"_qs}));
         QCOMPARE(host.playlists, QStringList{pla(u"Kept"_qs)});
     }
 
@@ -554,8 +548,8 @@ private Q_SLOTS:
         for (int i = 0; i < 4; ++i) {
             const QByteArray bytes = TestTree::read(pla(order[i]));
             if (i < renamed)
-                QCOMPARE(readLines(pla(order[i])),
-                         playlistLines({u"HARP, MUSIC\\"_qs + order[i] + u"\\new.mp3"_qs}));
+                QCOMPARE(TestTree::playlistLines(pla(order[i])),
+                         TestTree::playlistFor({u"HARP, MUSIC\\"_qs + order[i] + u"\\new.mp3"_qs}));
             else
                 QCOMPARE(bytes, (u"playlists/"_qs + order[i] + u".pla"_qs).toUtf8());
         }
@@ -630,7 +624,7 @@ private Q_SLOTS:
             QSKIP("this machine refuses to mount a small file system");
         QByteArray old;
         for (const QString &line :
-             playlistLines(QStringList(300, u"HARP, MUSIC\\Big\\an older track.mp3"_qs)))
+             TestTree::playlistFor(QStringList(300, u"HARP, MUSIC\\Big\\an older track.mp3"_qs)))
             DevicePlaylist::appendLine(old, line);
         TestTree::write(playlists + u"/Big.pla"_qs, old);
 
@@ -646,7 +640,7 @@ private Q_SLOTS:
         QVERIFY2(found->endsWith(u"No space left on device"_qs), qPrintable(*found));
         QVERIFY(!host.log.contains(u"finished: "_qs + playlists + u"/Big.pla"_qs));
         for (const QString &listed : host.playlists) {
-            const QStringList lines = readLines(listed);
+            const QStringList lines = TestTree::playlistLines(listed);
             QVERIFY(lines.size() >= 4);
             QCOMPARE(lines.last(), QString());
         }

@@ -2,6 +2,7 @@
 #include "ProfileFile.h"
 #include "Settings.h"
 #include "SmallDisk.h"
+#include "TestTree.h"
 
 #include <QFile>
 #include <QStandardPaths>
@@ -253,14 +254,10 @@ private Q_SLOTS:
         QFETCH(QString, kind);
         const QString other = m_path + u".other"_qs;
         writeAll(other, "[Global]\nSDDrive=4\n");
-        if (kind == u"fifo")
-            QVERIFY(::mkfifo(QFile::encodeName(m_path).constData(), 0644) == 0);
-        else if (kind == u"zero")
-            QVERIFY(QFile::link(u"/dev/zero"_qs, m_path));
-        else if (kind == u"lines")
+        if (kind == u"lines")
             writeAll(m_path, QByteArray(20 * 1000 * 1000, '\n'));
         else
-            QVERIFY(QFile::link(other, m_path));
+            QVERIFY(TestTree::makeStrange(m_path, kind == u"link" ? other : kind));
         Settings settings = Settings::load(m_path);
         // Through a link to a plain file, the file is read as usual.
         QCOMPARE(settings.sdDrive, kind == u"link" ? 4 : -1);

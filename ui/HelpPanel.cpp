@@ -46,7 +46,8 @@ bool HelpPanel::eventFilter(QObject *watched, QEvent *event)
         return false;
     }
     const bool click = event->type() == QEvent::MouseButtonPress;
-    const bool typed = event->type() == QEvent::KeyPress && !static_cast<QKeyEvent *>(event)->text().isEmpty();
+    const bool typed =
+        event->type() == QEvent::KeyPress && !static_cast<QKeyEvent *>(event)->text().isEmpty();
     if (click || typed) {
         hide();
         return true;

@@ -304,9 +304,9 @@ void TfrmPlayList::layOutControls(QWidget *central)
     layout->setRowStretch(3, 1);
 
     // The focus goes through the window as it is read: the player, the commands and lists, the choices.
-    const QList<QWidget *> focusOrder{cbPlayer, m_chooseFolder, btCreatePlayLists, Memo1,  lbDrives,
-                                      btExit,   btRemovePlayer, Memo2,             cbUseSD, cbRockbox,
-                                      StringGrid1};
+    const QList<QWidget *> focusOrder{cbPlayer, m_chooseFolder, btCreatePlayLists, Memo1,
+                                      lbDrives, btExit,         btRemovePlayer,    Memo2,
+                                      cbUseSD,  cbRockbox,      StringGrid1};
     for (qsizetype i = 1; i < focusOrder.size(); ++i)
         setTabOrder(focusOrder[i - 1], focusOrder[i]);
 }
@@ -558,7 +558,8 @@ void TfrmPlayList::btCreatePlayListsClick()
 
     m_host->startRun();
     // Nothing else is offered while the run writes; the commands come back as the end of the run allows.
-    for (QWidget *control : {static_cast<QWidget *>(btCreatePlayLists), static_cast<QWidget *>(btRemovePlayer)})
+    for (QWidget *control :
+         {static_cast<QWidget *>(btCreatePlayLists), static_cast<QWidget *>(btRemovePlayer)})
         control->setEnabled(false);
     CreatePlayLists1->setEnabled(false);
     RemovePlayer1->setEnabled(false);

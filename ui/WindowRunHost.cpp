@@ -169,5 +169,3 @@ void WindowRunHost::setBusy(bool busy)
         m_progressBar->setVisible(busy);
     }
 }
-
-

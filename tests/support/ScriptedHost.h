@@ -2,10 +2,8 @@
 #pragma once
 
 #include "RunHost.h"
+#include "TestTree.h"
 
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
 #include <QStringList>
 
 // Answers the run's questions from a script and records everything it is told, one line per event.
@@ -55,38 +53,3 @@ public:
     void summary(const Summary &summary) override { summarised = summary; }
     void setBusy(bool busy) override { log.append(busy ? u"busy on"_qs : u"busy off"_qs); }
 };
-
-namespace TestTree {
-
-// Makes files and folders below `root`: a path ending in "/" is a folder, anything else a file
-// holding its own name.
-inline void make(const QString &root, const QStringList &paths)
-{
-    for (const QString &path : paths) {
-        const QString full = root + u'/' + path;
-        if (path.endsWith(u'/')) {
-            QDir().mkpath(full);
-            continue;
-        }
-        QDir().mkpath(QFileInfo(full).absolutePath());
-        QFile file(full);
-        if (file.open(QIODevice::WriteOnly))
-            file.write(path.toUtf8());
-    }
-}
-
-inline QByteArray read(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-inline void write(const QString &path, const QByteArray &bytes)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile file(path);
-    if (file.open(QIODevice::WriteOnly))
-        file.write(bytes);
-}
-
-} // namespace TestTree
