@@ -174,19 +174,23 @@ private Q_SLOTS:
             QVERIFY(!track.contains(u'\n'));
     }
 
+    // Links are followed, but none that leads back up (to the folder itself or to the music folder), and
+    // loops of links and dangling links cost nothing; a folder on the player outside MUSIC is taken.
     void linksAndMisplacedFiles()
     {
-        TestTree::make(m_drive, {u"MUSIC/Album/a.mp3"_qs, u"MUSIC/Album/Disk 1"_qs});
+        TestTree::make(m_drive, {u"MUSIC/Album/a.mp3"_qs, u"MUSIC/Album/Disk 1"_qs, u"elsewhere/b.mp3"_qs});
         QVERIFY(QFile::link(m_drive + u"/MUSIC"_qs, m_drive + u"/MUSIC/Album/loop"_qs));
+        QVERIFY(QFile::link(m_drive + u"/MUSIC/Album"_qs, m_drive + u"/MUSIC/Album/loop again"_qs));
         QVERIFY(QFile::link(u"loop2"_qs, m_drive + u"/MUSIC/Album/loop1"_qs));
         QVERIFY(QFile::link(u"loop1"_qs, m_drive + u"/MUSIC/Album/loop2"_qs));
+        QVERIFY(QFile::link(m_drive + u"/elsewhere"_qs, m_drive + u"/MUSIC/Album/linked"_qs));
         QVERIFY(QFile::link(m_drive + u"/nowhere"_qs, m_drive + u"/MUSIC/Album/gone.mp3"_qs));
         QVERIFY(QFile::link(m_drive + u"/nowhere"_qs, m_drive + u"/MUSIC/Gone Folder"_qs));
         ScriptedHost host;
         runAndCheck(host);
-        const QStringList lines = playlist(u"Album"_qs);
-        QVERIFY(lines.contains(u"HARP, MUSIC\\Album\\a.mp3"_qs));
-        QVERIFY(!lines.join(u'|').contains(u"loop"_qs));
+        QCOMPARE(playlist(u"Album"_qs).mid(3), (QStringList{u"HARP, MUSIC\\Album\\a.mp3"_qs,
+                                                            u"HARP, MUSIC\\Album\\linked\\b.mp3"_qs, QString()}));
+        QCOMPARE(host.playlists.size(), 1);
     }
 
     // Only regular files, or links to them, are tracks, whatever their names.
@@ -361,24 +365,6 @@ private Q_SLOTS:
         QVERIFY(host.log.filter(u"confirm"_qs).isEmpty());
         QCOMPARE(QDir(otherVolume.path()).entryList(QDir::Files | QDir::Hidden), QStringList{u"Mine.pla"_qs});
         QCOMPARE(TestTree::read(otherVolume.filePath(u"Mine.pla"_qs)), QByteArray("Mine.pla"));
-    }
-
-    void musicFolderIsAFile()
-    {
-        QDir(m_drive + u"/MUSIC"_qs).removeRecursively();
-        TestTree::make(m_drive, {u"MUSIC"_qs});
-        ScriptedHost host;
-        PlaylistRun run(host);
-        QCOMPARE(run.run(m_drive, QString(), cells), PlaylistRun::Status::NoMusicFolder);
-        QCOMPARE(host.log.first(), u"message: Error changing to \\music folder: Not a directory"_qs);
-    }
-
-    void emptyMusicFolder()
-    {
-        ScriptedHost host;
-        runAndCheck(host);
-        QVERIFY(host.playlists.isEmpty());
-        QVERIFY(host.tracks.isEmpty());
     }
 
     // The playlist cannot replace the old one at the end (a folder took its place meanwhile): the

@@ -150,16 +150,27 @@ private Q_SLOTS:
         QCOMPARE(runOn(host), PlaylistRun::Status::Completed);
         QCOMPARE(host.log,
                  (QStringList{u"busy on"_qs, u"playlists: "_qs, u"playlists: "_qs, u"busy off"_qs}));
+        QVERIFY(host.tracks.isEmpty());
         QVERIFY(QFileInfo(m_drive + u"/playlists"_qs).isDir());
     }
 
-    void missingMusicFolderEndsTheRun()
+    // Without a music folder to enter the run ends at once, saying why, and makes nothing.
+    void musicFolderCannotBeEntered_data()
     {
-        TestTree::make(m_drive, {u"musik/a.mp3"_qs});
+        QTest::addColumn<QString>("made");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("missing") << u"musik/a.mp3"_qs << u"No such file or directory"_qs;
+        QTest::newRow("a file") << u"MUSIC"_qs << u"Not a directory"_qs;
+    }
+
+    void musicFolderCannotBeEntered()
+    {
+        QFETCH(QString, made);
+        QFETCH(QString, reason);
+        TestTree::make(m_drive, {made});
         ScriptedHost host;
         QCOMPARE(runOn(host), PlaylistRun::Status::NoMusicFolder);
-        QCOMPARE(host.log,
-                 QStringList{u"message: Error changing to \\music folder: No such file or directory"_qs});
+        QCOMPARE(host.log, QStringList{u"message: Error changing to \\music folder: "_qs + reason});
         QVERIFY(!QFileInfo::exists(m_drive + u"/playlists"_qs));
     }
 
@@ -320,22 +331,6 @@ private Q_SLOTS:
         QCOMPARE(host.log[3], u"playlists: "_qs);
         QCOMPARE(host.log[4], u"busy off"_qs);
         QCOMPARE(TestTree::read(m_drive + u"/playlists"_qs), QByteArray("playlists"));
-    }
-
-    void linksAreFollowedButNotLooped()
-    {
-        TestTree::make(m_drive, {u"music/Top/a.mp3"_qs, u"elsewhere/b.mp3"_qs});
-        QVERIFY(QFile::link(m_drive + u"/music/Top"_qs, m_drive + u"/music/Top/again"_qs));
-        QVERIFY(QFile::link(m_drive + u"/music"_qs, m_drive + u"/music/Top/root"_qs));
-        QVERIFY(QFile::link(m_drive + u"/elsewhere"_qs, m_drive + u"/music/Top/linked"_qs));
-        QVERIFY(QFile::link(m_drive + u"/gone"_qs, m_drive + u"/music/Top/dangling.mp3"_qs));
-        ScriptedHost host;
-        QCOMPARE(runOn(host), PlaylistRun::Status::Completed);
-        const QStringList lines = TestTree::playlistLines(pla(u"Top"_qs));
-        QVERIFY(lines.contains(u"HARP, MUSIC\\Top\\a.mp3"_qs));
-        QVERIFY(lines.contains(u"HARP, MUSIC\\Top\\linked\\b.mp3"_qs));
-        QVERIFY(!lines.join(u'\n').contains(u"again"_qs));
-        QVERIFY(!lines.join(u'\n').contains(u"root"_qs));
     }
 
     // Rockbox companions are written with their playlists, in the same batch, and follow them: deleted
