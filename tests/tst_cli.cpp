@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "DevicePlaylist.h"
 #include "ScriptedHost.h"
+#include "Version.h"
 
 #include <QLockFile>
 #include <QProcess>
@@ -322,7 +323,7 @@ private Q_SLOTS:
         const Result version = run({u"--version"_qs});
         QCOMPARE(version.exitCode, 0);
         const QStringList lines = version.out.split(u'\n');
-        QCOMPARE(lines.value(0), name + u" 1.5w"_qs);
+        QCOMPARE(lines.value(0), name + u' ' + QStringLiteral(TRACKWRIGHT_VERSION));
         QVERIFY(lines.value(1).startsWith(u"Copyright (C) 2026 The Trackwright developers"_qs));
         QVERIFY(lines.value(2).startsWith(u"License MIT"_qs));
         const Result help = run({u"--help"_qs});

@@ -4,6 +4,7 @@
 #include "PlayListU.h"
 #include "ScriptedHost.h"
 #include "Settings.h"
+#include "Version.h"
 #include "WithoutRootReading.h"
 
 #include <QAccessible>
@@ -100,7 +101,7 @@ private Q_SLOTS:
     {
         TestTree::make(m_drive, {u"playlists/Old.pla"_qs});
         TfrmPlayList window(startup());
-        QCOMPARE(window.windowTitle(), u"Trackwright 1.5w"_qs);
+        QCOMPARE(window.windowTitle(), u"Trackwright "_qs + QStringLiteral(TRACKWRIGHT_VERSION));
         QCOMPARE(window.size(), QSize(870, 494));
         auto *grid = find<QTableWidget>(window, "StringGrid1");
         QCOMPARE(grid->rowCount(), 19);
@@ -325,7 +326,7 @@ private Q_SLOTS:
         BoxAnswerer boxes;
         window.btCreatePlayListsClick();
         QCOMPARE(boxes.seen.size(), 1);
-        QCOMPARE(boxes.seen[0].title, u"Trackwright 1.5w"_qs);
+        QCOMPARE(boxes.seen[0].title, u"Trackwright "_qs + QStringLiteral(TRACKWRIGHT_VERSION));
         QCOMPARE(boxes.seen[0].text, u"Error changing to \\music folder: No such file or directory"_qs);
         QCOMPARE(boxes.seen[0].buttons, QStringList{u"OK"_qs});
         QTRY_VERIFY(!window.isVisible());
