@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "CliHost.h"
-#include "PlayerFolders.h"
 #include "ExtensionFilter.h"
+#include "PlayerFolders.h"
 #include "Players.h"
 #include "PlaylistRun.h"
 #include "SafeRemoval.h"
@@ -92,13 +92,35 @@ int usageError(const QString &text)
     return 2;
 }
 
-} // namespace
-
-int main(int argc, char *argv[])
+// The options; the usage text above describes them.
+struct CommandLine
 {
-    QCoreApplication application(argc, argv);
-    application.setApplicationName(QStringLiteral("trackwright-cli"));
-    // Qt's own texts and ours in the user's language, where there is a translation.
+    QCommandLineParser parser;
+    const QCommandLineOption main{QStringLiteral("main"), QString(), QStringLiteral("DIR")};
+    const QCommandLineOption sd{QStringLiteral("sd"), QString(), QStringLiteral("DIR")};
+    const QCommandLineOption card{QStringLiteral("card")};
+    const QCommandLineOption ext{QStringLiteral("ext"), QString(), QStringLiteral("LIST")};
+    const QCommandLineOption deleteOld{QStringLiteral("delete-old")};
+    const QCommandLineOption overwrite{QStringLiteral("overwrite")};
+    const QCommandLineOption quiet{QStringList{QStringLiteral("q"), QStringLiteral("quiet")}};
+    const QCommandLineOption list{QStringLiteral("list-players")};
+    const QCommandLineOption m3u8{QStringLiteral("m3u8")};
+    const QCommandLineOption eject{QStringLiteral("eject")};
+    const QCommandLineOption dryRun{QStringLiteral("dry-run")};
+    const QCommandLineOption help{QStringList{QStringLiteral("h"), QStringLiteral("help")}};
+    const QCommandLineOption version{QStringList{QStringLiteral("V"), QStringLiteral("version")}};
+
+    CommandLine()
+    {
+        parser.addOptions(
+            {main, sd, card, ext, deleteOld, overwrite, quiet, list, m3u8, eject, dryRun, help, version});
+    }
+    bool isSet(const QCommandLineOption &option) const { return parser.isSet(option); }
+};
+
+// Qt's own texts and ours in the user's language, where there is a translation.
+void installTranslations(QCoreApplication &application)
+{
     for (const auto &[name, folder] :
          {std::pair{QStringLiteral("qtbase"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)},
           std::pair{QStringLiteral("trackwright"), QStringLiteral(":/i18n")}}) {
@@ -106,83 +128,53 @@ int main(int argc, char *argv[])
         if (translator->load(QLocale(), name, QStringLiteral("_"), folder))
             QCoreApplication::installTranslator(translator);
     }
-#ifdef SIGPIPE
-    // A reader that goes away (`| head`, quitting a pager) must not end the run half-way: output then
-    // fails with EPIPE, and the run goes on without it.
-    std::signal(SIGPIPE, SIG_IGN);
-#endif
+}
 
-    QCommandLineParser parser;
-    const QCommandLineOption mainOption(QStringLiteral("main"), QString(), QStringLiteral("DIR"));
-    const QCommandLineOption sdOption(QStringLiteral("sd"), QString(), QStringLiteral("DIR"));
-    const QCommandLineOption cardOption(QStringLiteral("card"));
-    const QCommandLineOption extOption(QStringLiteral("ext"), QString(), QStringLiteral("LIST"));
-    const QCommandLineOption deleteOption(QStringLiteral("delete-old"));
-    const QCommandLineOption overwriteOption(QStringLiteral("overwrite"));
-    const QCommandLineOption quietOption(QStringList{QStringLiteral("q"), QStringLiteral("quiet")});
-    const QCommandLineOption listOption(QStringLiteral("list-players"));
-    const QCommandLineOption m3u8Option(QStringLiteral("m3u8"));
-    const QCommandLineOption ejectOption(QStringLiteral("eject"));
-    const QCommandLineOption dryRunOption(QStringLiteral("dry-run"));
-    const QCommandLineOption helpOption(QStringList{QStringLiteral("h"), QStringLiteral("help")});
-    const QCommandLineOption versionOption(QStringList{QStringLiteral("V"), QStringLiteral("version")});
-    parser.addOptions({mainOption, sdOption, cardOption, extOption, deleteOption, overwriteOption,
-                       quietOption, listOption, m3u8Option, ejectOption, dryRunOption, helpOption,
-                       versionOption});
-    if (!parser.parse(application.arguments()))
-        return usageError(parser.errorText());
-    if (parser.isSet(helpOption)) {
-        std::fputs(translated(usage).toLocal8Bit().constData(), stdout);
-        return 0;
-    }
-    if (parser.isSet(versionOption)) {
-        std::fputs("trackwright-cli " TRACKWRIGHT_VERSION "\n", stdout);
-        std::fputs(trackwrightCopyright, stdout);
-        return 0;
-    }
-    if (!parser.positionalArguments().isEmpty())
-        return usageError(QCoreApplication::translate("trackwright-cli", "unexpected argument '%1'")
-                              .arg(parser.positionalArguments().first()));
+QString noPlayerText(bool mtpPlayer)
+{
+    return mtpPlayer
+               ? QCoreApplication::translate(
+                     "trackwright-cli",
+                     "no player found. A SanDisk player is connected in its MTP mode, which shows no drive: "
+                     "switch "
+                     "its USB mode to MSC (Settings, USB Mode on the player) and plug it in again.")
+               : QCoreApplication::translate(
+                     "trackwright-cli",
+                     "no player found. Connect the player in its MSC (USB drive) mode and wait until it is "
+                     "mounted, "
+                     "or name its folder with --main DIR.");
+}
 
-    // A player given by its folder needs no look at the system's volumes (nor a connection to the disk
-    // service) unless its card or its removal is asked for.
-    const bool given = parser.isSet(mainOption) && !parser.isSet(cardOption) && !parser.isSet(ejectOption) &&
-                       !parser.isSet(listOption);
-    const QList<Volume> volumes = given ? QList<Volume>() : SystemVolumes::current();
-    const QString noPlayer =
-        !given && SystemVolumes::mtpPlayerConnected()
-            ? QCoreApplication::translate(
-                  "trackwright-cli",
-                  "no player found. A SanDisk player is connected in its MTP mode, which shows no drive: "
-                  "switch "
-                  "its USB mode to MSC (Settings, USB Mode on the player) and plug it in again.")
-            : QCoreApplication::translate(
-                  "trackwright-cli",
-                  "no player found. Connect the player in its MSC (USB drive) mode and wait until it is "
-                  "mounted, "
-                  "or name its folder with --main DIR.");
-    if (parser.isSet(listOption)) {
-        // One line a player: its folder, its name, its free space, then its own cards.
-        const QList<Player> players = findPlayers(volumes);
-        for (const Player &player : players) {
-            QByteArray line =
-                printable(QDir::toNativeSeparators(player.volume.root)) + '\t' +
-                printable(player.volume.model.isEmpty() ? player.volume.label : player.volume.model) + '\t' +
-                printable(QCoreApplication::translate("trackwright-cli", "%1 free")
-                              .arg(QLocale().formattedDataSize(player.volume.bytesFree, 1,
-                                                               QLocale::DataSizeSIFormat)));
-            for (const Volume &card : player.cards)
-                line += '\t' + printable(QCoreApplication::translate("trackwright-cli", "card %1 (%2)")
-                                             .arg(QDir::toNativeSeparators(card.root), card.label));
-            std::printf("%s\n", line.constData());
-        }
-        if (players.isEmpty())
-            printError(noPlayer);
-        return players.isEmpty() ? 1 : 0;
+// One line a player: its folder, its name, its free space, then its own cards.
+int listPlayers(const QList<Volume> &volumes, const QString &noPlayer)
+{
+    const QList<Player> players = findPlayers(volumes);
+    for (const Player &player : players) {
+        QByteArray line =
+            printable(QDir::toNativeSeparators(player.volume.root)) + '\t' +
+            printable(player.volume.model.isEmpty() ? player.volume.label : player.volume.model) + '\t' +
+            printable(
+                QCoreApplication::translate("trackwright-cli", "%1 free")
+                    .arg(QLocale().formattedDataSize(player.volume.bytesFree, 1, QLocale::DataSizeSIFormat)));
+        for (const Volume &card : player.cards)
+            line += '\t' + printable(QCoreApplication::translate("trackwright-cli", "card %1 (%2)")
+                                         .arg(QDir::toNativeSeparators(card.root), card.label));
+        std::printf("%s\n", line.constData());
     }
-    if (parser.isSet(mainOption) && parser.value(mainOption).isEmpty())
+    if (players.isEmpty())
+        printError(noPlayer);
+    return players.isEmpty() ? 1 : 0;
+}
+
+// The drives of the run: the player's, and the SD card's (empty for none). An exit status when there is
+// no run to make, else -1.
+int chooseDrives(const CommandLine &options, const QList<Volume> &volumes, const QString &noPlayer,
+                 QString *mainDrive, QString *sdDrive)
+{
+    if (options.isSet(options.main) && options.parser.value(options.main).isEmpty())
         return usageError(QCoreApplication::translate("trackwright-cli", "--main needs a folder"));
-    const PlayerChoice choice = choosePlayer(parser.value(mainOption), QDir::currentPath(), volumes);
+    const PlayerChoice choice =
+        choosePlayer(options.parser.value(options.main), QDir::currentPath(), volumes);
     if (choice.kind == PlayerChoice::Kind::Several) {
         QStringList names;
         for (const Player &player : choice.players)
@@ -196,24 +188,148 @@ int main(int argc, char *argv[])
         printError(noPlayer);
         return 1;
     }
-    const QString mainDrive = choice.root;
-    if (parser.isSet(dryRunOption) && parser.isSet(ejectOption))
+    *mainDrive = choice.root;
+    if (options.isSet(options.dryRun) && options.isSet(options.eject))
         return usageError(QCoreApplication::translate(
             "trackwright-cli", "--dry-run changes nothing: it cannot remove the player"));
-    if (parser.isSet(cardOption) && parser.isSet(sdOption))
+    if (options.isSet(options.card) && options.isSet(options.sd))
         return usageError(QCoreApplication::translate(
             "trackwright-cli", "--card and --sd both name the SD card: give one of them"));
-    if (parser.isSet(cardOption) && choice.cards.isEmpty()) {
+    if (options.isSet(options.card) && choice.cards.isEmpty()) {
         printError(QCoreApplication::translate("trackwright-cli", "the player %1 has no SD card")
-                       .arg(QDir::toNativeSeparators(mainDrive)));
+                       .arg(QDir::toNativeSeparators(*mainDrive)));
         return 1;
     }
-    const QString sdDrive = parser.isSet(cardOption) ? choice.cards.first().root
-                            : parser.isSet(sdOption) ? QDir(parser.value(sdOption)).absolutePath()
-                                                     : QString();
+    *sdDrive = options.isSet(options.card) ? choice.cards.first().root
+               : options.isSet(options.sd) ? QDir(options.parser.value(options.sd)).absolutePath()
+                                           : QString();
+    return -1;
+}
+
+// What a run would leave in the playlists folder, file by file.
+void printDryRun(const PlaylistRun &run)
+{
+    std::printf("%s\n",
+                QCoreApplication::translate("trackwright-cli", "Dry run: nothing was written. A run would:")
+                    .toLocal8Bit()
+                    .constData());
+    for (const PlaylistRun::Change &change : run.changes()) {
+        const char *what[] = {
+            QT_TRANSLATE_NOOP("trackwright-cli", "create"), QT_TRANSLATE_NOOP("trackwright-cli", "replace"),
+            QT_TRANSLATE_NOOP("trackwright-cli", "leave unchanged"),
+            QT_TRANSLATE_NOOP("trackwright-cli", "keep"), QT_TRANSLATE_NOOP("trackwright-cli", "delete")};
+        std::printf("%s %s\n", translated(what[int(change.kind)]).toLocal8Bit().constData(),
+                    printable(change.path).constData());
+    }
+}
+
+// Playlists written empty are what the extensions asked for, but seldom what was meant.
+void warnIfNothingMatched(const CliHost &host, const QStringList &extensions)
+{
+    if (host.playlistsFinished() == 0 || host.tracksTaken() > 0)
+        return;
+    QStringList given;
+    for (const QString &cell : extensions) {
+        if (!cell.isEmpty())
+            given.append(cell);
+    }
+    printError(QCoreApplication::translate(
+                   "trackwright-cli",
+                   "warning: no file matched the extensions %1, so every playlist was written empty. Give "
+                   "extensions without dots or spaces, for example --ext mp3,wma.")
+                   .arg(given.join(u',')));
+}
+
+// Unmounts the volumes the drives are on, whatever folder on them was given, and powers the player off.
+bool removePlayer(const QString &mainDrive, const QString &sdDrive, const QList<Volume> &volumes)
+{
+    QStringList roots{Volumes::volumeRoot(mainDrive, volumes)};
+    if (!sdDrive.isEmpty())
+        roots.append(Volumes::volumeRoot(sdDrive, volumes));
+    // Without a terminal nobody can answer a password prompt.
+    const SafeRemoval::Result result = SafeRemoval().remove(roots, isatty(0));
+    const bool removed = result.outcome == SafeRemoval::Outcome::Removed;
+    if (removed)
+        std::printf("%s\n", result.text.toLocal8Bit().constData());
+    else
+        printError(result.text);
+    return removed;
+}
+
+// The run itself, with its output; the exit status.
+int makePlaylists(const CommandLine &options, const QString &mainDrive, const QString &sdDrive,
+                  const QStringList &extensions, const QList<Volume> &volumes)
+{
+    CliHost host;
+    host.deleteOld = options.isSet(options.deleteOld);
+    host.overwrite = options.isSet(options.overwrite);
+    host.quiet = options.isSet(options.quiet);
+    // A dry run asks nothing: it says which questions a run would ask, answered by the flags.
+    host.interactive = isatty(0) && !options.isSet(options.dryRun);
+    host.showProgress = !host.quiet && isatty(2);
+
+    PlaylistRun run(host);
+    run.setRockboxPlaylists(options.isSet(options.m3u8));
+    run.setDryRun(options.isSet(options.dryRun));
+    const PlaylistRun::Status status = run.run(mainDrive, sdDrive, extensions);
+    if (options.isSet(options.dryRun))
+        printDryRun(run);
+    else
+        host.printPlaylists();
+    warnIfNothingMatched(host, extensions);
+    const bool removed = !options.isSet(options.eject) || removePlayer(mainDrive, sdDrive, volumes);
+    // The window lists what is there after a run; here a deletion that did not happen is said.
+    for (const PlaylistBatch::Undeleted &file : run.undeleted())
+        printError(QCoreApplication::translate("trackwright-cli", "could not delete old playlist %1: %2")
+                       .arg(file.path, file.reason));
+    const bool allRead = run.unreadFolders().isEmpty() && run.undeleted().empty();
+    return status == PlaylistRun::Status::Completed && allRead && removed ? 0 : 1;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication application(argc, argv);
+    application.setApplicationName(QStringLiteral("trackwright-cli"));
+    installTranslations(application);
+#ifdef SIGPIPE
+    // A reader that goes away (`| head`, quitting a pager) must not end the run half-way: output then
+    // fails with EPIPE, and the run goes on without it.
+    std::signal(SIGPIPE, SIG_IGN);
+#endif
+
+    CommandLine options;
+    if (!options.parser.parse(application.arguments()))
+        return usageError(options.parser.errorText());
+    if (options.isSet(options.help)) {
+        std::fputs(translated(usage).toLocal8Bit().constData(), stdout);
+        return 0;
+    }
+    if (options.isSet(options.version)) {
+        std::fputs("trackwright-cli " TRACKWRIGHT_VERSION "\n", stdout);
+        std::fputs(trackwrightCopyright, stdout);
+        return 0;
+    }
+    if (!options.parser.positionalArguments().isEmpty())
+        return usageError(QCoreApplication::translate("trackwright-cli", "unexpected argument '%1'")
+                              .arg(options.parser.positionalArguments().first()));
+
+    // A player given by its folder needs no look at the system's volumes (nor a connection to the disk
+    // service) unless its card or its removal is asked for.
+    const bool given = options.isSet(options.main) && !options.isSet(options.card) &&
+                       !options.isSet(options.eject) && !options.isSet(options.list);
+    const QList<Volume> volumes = given ? QList<Volume>() : SystemVolumes::current();
+    const QString noPlayer = noPlayerText(!given && SystemVolumes::mtpPlayerConnected());
+    if (options.isSet(options.list))
+        return listPlayers(volumes, noPlayer);
+    QString mainDrive;
+    QString sdDrive;
+    if (const int status = chooseDrives(options, volumes, noPlayer, &mainDrive, &sdDrive); status >= 0)
+        return status;
     // The command line reads the settings but never writes them.
-    const QStringList extensions = parser.isSet(extOption)
-                                       ? parser.value(extOption).split(u',')
+    const QStringList extensions = options.isSet(options.ext)
+                                       ? options.parser.value(options.ext).split(u',')
                                        : Settings::load(Settings::defaultPath()).extensions;
     if (!ExtensionFilter(extensions).canMatchAnything())
         return usageError(QCoreApplication::translate(
@@ -221,69 +337,5 @@ int main(int argc, char *argv[])
                               "no extension in '%1' can match a file. Give them without dots or blanks, for "
                               "example --ext mp3,wma.")
                               .arg(extensions.join(u',')));
-
-    CliHost host;
-    host.deleteOld = parser.isSet(deleteOption);
-    host.overwrite = parser.isSet(overwriteOption);
-    host.quiet = parser.isSet(quietOption);
-    // A dry run asks nothing: it says which questions a run would ask, answered by the flags.
-    host.interactive = isatty(0) && !parser.isSet(dryRunOption);
-    host.showProgress = !host.quiet && isatty(2);
-
-    PlaylistRun run(host);
-    run.setRockboxPlaylists(parser.isSet(m3u8Option));
-    run.setDryRun(parser.isSet(dryRunOption));
-    const PlaylistRun::Status status = run.run(mainDrive, sdDrive, extensions);
-    if (parser.isSet(dryRunOption)) {
-        // What a run would leave in the playlists folder, file by file.
-        std::printf("%s\n", QCoreApplication::translate("trackwright-cli",
-                                                        "Dry run: nothing was written. A run would:")
-                                .toLocal8Bit()
-                                .constData());
-        for (const PlaylistRun::Change &change : run.changes()) {
-            const char *what[] = {QT_TRANSLATE_NOOP("trackwright-cli", "create"),
-                                  QT_TRANSLATE_NOOP("trackwright-cli", "replace"),
-                                  QT_TRANSLATE_NOOP("trackwright-cli", "leave unchanged"),
-                                  QT_TRANSLATE_NOOP("trackwright-cli", "keep"),
-                                  QT_TRANSLATE_NOOP("trackwright-cli", "delete")};
-            std::printf("%s %s\n", translated(what[int(change.kind)]).toLocal8Bit().constData(),
-                        printable(change.path).constData());
-        }
-    } else {
-        host.printPlaylists();
-    }
-    // Playlists written empty are what the extensions asked for, but seldom what was meant.
-    if (host.playlistsFinished() > 0 && host.tracksTaken() == 0) {
-        QStringList given;
-        for (const QString &cell : extensions) {
-            if (!cell.isEmpty())
-                given.append(cell);
-        }
-        printError(
-            QCoreApplication::translate(
-                "trackwright-cli",
-                "warning: no file matched the extensions %1, so every playlist was written empty. Give "
-                "extensions without dots or spaces, for example --ext mp3,wma.")
-                .arg(given.join(u',')));
-    }
-    bool removed = true;
-    if (parser.isSet(ejectOption)) {
-        // The volumes themselves, whatever folder on them was given.
-        QStringList roots{Volumes::volumeRoot(mainDrive, volumes)};
-        if (!sdDrive.isEmpty())
-            roots.append(Volumes::volumeRoot(sdDrive, volumes));
-        // Without a terminal nobody can answer a password prompt.
-        const SafeRemoval::Result result = SafeRemoval().remove(roots, isatty(0));
-        removed = result.outcome == SafeRemoval::Outcome::Removed;
-        if (removed)
-            std::printf("%s\n", result.text.toLocal8Bit().constData());
-        else
-            printError(result.text);
-    }
-    // The window lists what is there after a run; here a deletion that did not happen is said.
-    for (const PlaylistBatch::Undeleted &file : run.undeleted())
-        printError(QCoreApplication::translate("trackwright-cli", "could not delete old playlist %1: %2")
-                       .arg(file.path, file.reason));
-    const bool allRead = run.unreadFolders().isEmpty() && run.undeleted().empty();
-    return status == PlaylistRun::Status::Completed && allRead && removed ? 0 : 1;
+    return makePlaylists(options, mainDrive, sdDrive, extensions, volumes);
 }

@@ -57,24 +57,15 @@ inline bool replaceLink(const QString &path, const QByteArray &bytes, QString *e
 }
 #endif
 
-// What becomes of a link in the place of the file being replaced.
-enum class LinkPolicy {
-    ReplaceLink,      // the link itself is replaced; what it points to is left alone
-    FollowToFileOnly, // the file it points to is replaced when that is a regular file (a settings file
-                      // kept elsewhere); a link to anything else is replaced itself
-};
-
 // Replaces the file at `path` by `bytes` only once all of them are written and flushed; on any failure
-// the old file stays as it was and `errorText` holds the system's reason.
-inline bool replaceFile(const QString &path, const QByteArray &bytes, QString *errorText,
-                        LinkPolicy links = LinkPolicy::ReplaceLink)
+// the old file stays as it was and `errorText` holds the system's reason. A link to a regular file (a
+// settings file kept elsewhere) has that file replaced; a link to anything else is replaced itself.
+inline bool replaceFile(const QString &path, const QByteArray &bytes, QString *errorText)
 {
 #ifndef Q_OS_WIN
     const QFileInfo info(path);
-    if (info.isSymLink() && (links == LinkPolicy::ReplaceLink || !QFileInfo(info.canonicalFilePath()).isFile()))
+    if (info.isSymLink() && !QFileInfo(info.canonicalFilePath()).isFile())
         return replaceLink(path, bytes, errorText);
-#else
-    Q_UNUSED(links);
 #endif
     QSaveFile file(path);
     // Unbuffered, so that a full disk shows in write() with its reason instead of in commit() without one.

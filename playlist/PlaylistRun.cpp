@@ -3,13 +3,10 @@
 
 #include "DevicePlaylist.h"
 #include "PlayerFolders.h"
-#include "RunHost.h"
-#include "SafeWrite.h"
 #include "TrackOrder.h"
 #include "VectorState.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QScopeGuard>
 

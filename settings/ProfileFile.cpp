@@ -190,5 +190,5 @@ bool ProfileFile::save(QString *errorText) const
     if (m_byteOrderMark)
         bytes.prepend("\xEF\xBB\xBF");
 
-    return replaceFile(m_path, bytes, errorText, LinkPolicy::FollowToFileOnly);
+    return replaceFile(m_path, bytes, errorText);
 }

@@ -16,10 +16,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDir>
-#include <QFile>
 #include <QFileDialog>
-#include <QFileInfo>
-#include <QFontDatabase>
 #include <QGridLayout>
 #include <QHeaderView>
 #include <QIcon>
@@ -35,7 +32,6 @@
 #include <QScreen>
 #include <QShortcut>
 #include <QStatusBar>
-#include <QStorageInfo>
 #include <QTableWidget>
 #include <QTextBlock>
 #include <QTextCursor>
