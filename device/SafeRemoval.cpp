@@ -25,6 +25,17 @@ bool within(const QString &path, const QString &root)
 
 } // namespace
 
+namespace {
+
+// The drive object's properties; none when the service has no such drive.
+QVariantMap driveProperties(const UDisks::Objects &objects, const QString &path)
+{
+    const auto found = objects.constFind(QDBusObjectPath(path));
+    return found == objects.cend() ? QVariantMap() : found->value(UDisks::driveInterface);
+}
+
+} // namespace
+
 SafeRemoval::SafeRemoval(const QDBusConnection &bus, QObject *parent) : QObject(parent), m_bus(bus) {}
 
 SafeRemoval::Result SafeRemoval::remove(const QStringList &roots, bool interactive)
@@ -70,14 +81,20 @@ void SafeRemoval::plan(const QStringList &roots)
         finish(Outcome::Failed, tr("The disk service could not list the disks: %1").arg(reason));
         return;
     }
-    const auto drive = [&](const QString &path) -> QVariantMap {
-        const auto found = objects.constFind(QDBusObjectPath(path));
-        return found == objects.cend() ? QVariantMap() : found->value(UDisks::driveInterface);
-    };
-
     // The drives to power off, each with the drives of its device, and loop devices to delete.
     QStringList drives;
     QStringList loops;
+    if (!collect(roots, objects, &drives, &loops))
+        return;
+    const QStringList mountPoints = planUnmounts(objects, drives, loops);
+    planRemoval(objects, drives, loops);
+    leave(mountPoints);
+    next();
+}
+
+bool SafeRemoval::collect(const QStringList &roots, const UDisks::Objects &objects, QStringList *drives,
+                          QStringList *loops)
+{
     for (const QString &asked : roots) {
         const QString root = QDir::cleanPath(asked);
         auto block = objects.cend();
@@ -94,41 +111,46 @@ void SafeRemoval::plan(const QStringList &roots)
                    tr("%1 is not a volume of the disk service (a folder, not a mounted drive); "
                       "nothing was unmounted.")
                        .arg(QDir::toNativeSeparators(root)));
-            return;
+            return false;
         }
         const QVariantMap properties = block->value(UDisks::blockInterface);
         const QString drivePath = properties.value(u"Drive"_qs).value<QDBusObjectPath>().path();
-        const QVariantMap driveProperties = drive(drivePath);
+        const QVariantMap drive = driveProperties(objects, drivePath);
         const bool isLoop = block->contains(UDisks::loopInterface);
-        const bool removable = driveProperties.value(u"Removable"_qs).toBool() ||
-                               driveProperties.value(u"MediaRemovable"_qs).toBool() ||
-                               driveProperties.value(u"Ejectable"_qs).toBool() ||
-                               driveProperties.value(u"CanPowerOff"_qs).toBool() ||
-                               driveProperties.value(u"ConnectionBus"_qs).toString() == u"usb";
+        const bool removable =
+            drive.value(u"Removable"_qs).toBool() || drive.value(u"MediaRemovable"_qs).toBool() ||
+            drive.value(u"Ejectable"_qs).toBool() || drive.value(u"CanPowerOff"_qs).toBool() ||
+            drive.value(u"ConnectionBus"_qs).toString() == u"usb";
         if ((properties.value(u"HintSystem"_qs).toBool() && !isLoop) || (!removable && !isLoop)) {
             finish(Outcome::Failed,
                    tr("%1 is on a system disk, not a removable player; nothing was unmounted.")
                        .arg(QDir::toNativeSeparators(root)));
-            return;
+            return false;
         }
         if (isLoop) {
-            loops.append(block.key().path());
+            loops->append(block.key().path());
             continue;
         }
         // A drive that is part of the same device (the card behind the player's slot) must be unmounted
         // too: the service refuses to power off while one is mounted.
-        const QString sibling = driveProperties.value(u"SiblingId"_qs).toString();
+        const QString sibling = drive.value(u"SiblingId"_qs).toString();
         for (auto object = objects.cbegin(); object != objects.cend(); ++object) {
             const QString path = object.key().path();
             const bool same =
                 path == drivePath ||
                 (!sibling.isEmpty() &&
                  object->value(UDisks::driveInterface).value(u"SiblingId"_qs).toString() == sibling);
-            if (same && object->contains(UDisks::driveInterface) && !drives.contains(path))
-                drives.append(path);
+            if (same && object->contains(UDisks::driveInterface) && !drives->contains(path))
+                drives->append(path);
         }
     }
 
+    return true;
+}
+
+QStringList SafeRemoval::planUnmounts(const UDisks::Objects &objects, const QStringList &drives,
+                                      const QStringList &loops)
+{
     QStringList mountPoints;
     for (auto object = objects.cbegin(); object != objects.cend(); ++object) {
         if (!object->contains(UDisks::filesystemInterface))
@@ -145,10 +167,16 @@ void SafeRemoval::plan(const QStringList &roots)
             {object.key().path(), UDisks::filesystemInterface, QStringLiteral("Unmount"), points.first()});
         mountPoints += points;
     }
+    return mountPoints;
+}
+
+void SafeRemoval::planRemoval(const UDisks::Objects &objects, const QStringList &drives,
+                              const QStringList &loops)
+{
     // Powering one drive off powers off its whole device.
     QSet<QString> devices;
     for (const QString &path : std::as_const(drives)) {
-        const QVariantMap properties = drive(path);
+        const QVariantMap properties = driveProperties(objects, path);
         const QString sibling = properties.value(u"SiblingId"_qs).toString();
         if (!sibling.isEmpty() && devices.contains(sibling))
             continue;
@@ -162,7 +190,10 @@ void SafeRemoval::plan(const QStringList &roots)
     }
     for (const QString &loop : std::as_const(loops))
         m_steps.push_back({loop, UDisks::loopInterface, QStringLiteral("Delete"), {}});
+}
 
+void SafeRemoval::leave(const QStringList &mountPoints)
+{
     // This program must not keep the player busy itself: its working folder moves off it.
     const QString current = QDir::currentPath();
     for (const QString &point : std::as_const(mountPoints)) {
@@ -174,7 +205,6 @@ void SafeRemoval::plan(const QStringList &roots)
             break;
         }
     }
-    next();
 }
 
 void SafeRemoval::next()

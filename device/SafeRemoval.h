@@ -55,6 +55,17 @@ private:
     };
 
     void plan(const QStringList &roots);
+    // The drives of the volumes at `roots`, with the other drives of their devices, and the loop devices
+    // among them; false, with the removal finished, when one of them is not to be removed.
+    bool collect(const QStringList &roots, const UDisks::Objects &objects, QStringList *drives,
+                 QStringList *loops);
+    // Plans unmounting every mounted file system of those; their mount points.
+    QStringList planUnmounts(const UDisks::Objects &objects, const QStringList &drives,
+                             const QStringList &loops);
+    // Plans powering off (else ejecting) each device once, and deleting the loop devices.
+    void planRemoval(const UDisks::Objects &objects, const QStringList &drives, const QStringList &loops);
+    // Moves this program's working folder off the mount points.
+    static void leave(const QStringList &mountPoints);
     void next();
     void finish(Outcome outcome, const QString &text);
 
