@@ -152,6 +152,25 @@ void PlaylistRun::pass(const QString &musicFolder)
 
 PlaylistRun::Status PlaylistRun::PreparePlaylistFolder()
 {
+    openPlaylistsFolder();
+    // A dry run asks what a run would ask, and touches nothing.
+    if (!m_dryRun) {
+        // Nothing is written or deleted there; the first playlist reports why.
+        if (!m_playlists.isOpen())
+            return Status::Completed;
+        const Status locked = lockPlaylistsFolder();
+        if (locked != Status::Completed)
+            return locked;
+        m_batch->removeLeftovers();
+    }
+    if (!m_oldPlaylists.isEmpty() &&
+        m_host.confirm(RunHost::Question::DeleteOldPlaylists, tr("Old Playlists are present.  Delete them?")))
+        markOldPlaylists();
+    return Status::Completed;
+}
+
+void PlaylistRun::openPlaylistsFolder()
+{
     m_playlistsFolder = PlayerFolders::playlistsFolder(MainDir);
     m_playlistsProblem.clear();
     m_oldPlaylists.clear();
@@ -166,6 +185,8 @@ PlaylistRun::Status PlaylistRun::PreparePlaylistFolder()
     } else {
         m_playlists = PlaylistsFolder::ofDrive(MainDir, &m_playlistsProblem);
     }
+    if (m_playlists.isOpen())
+        m_playlistsFolder = m_playlists.path();
     m_playlists.setLockSeam(m_lockSeam);
     m_batch = std::make_unique<PlaylistBatch>(m_playlists, m_commitSteps);
     m_batch->setDryRun(m_dryRun);
@@ -177,18 +198,10 @@ PlaylistRun::Status PlaylistRun::PreparePlaylistFolder()
                 m_oldPlaylists.append(entry.name.toString());
         }
     }
-    if (m_dryRun) {
-        if (m_oldPlaylists.isEmpty())
-            return Status::Completed;
-        if (m_host.confirm(RunHost::Question::DeleteOldPlaylists,
-                           tr("Old Playlists are present.  Delete them?")))
-            markOldPlaylists();
-        return Status::Completed;
-    }
-    // Nothing is written or deleted there; the first playlist reports why.
-    if (!m_playlists.isOpen())
-        return Status::Completed;
-    m_playlistsFolder = m_playlists.path();
+}
+
+PlaylistRun::Status PlaylistRun::lockPlaylistsFolder()
+{
     // Two runs at once would mix their files and remove each other's temporary ones.
     QString reason;
     switch (m_playlists.lock(&reason)) {
@@ -207,13 +220,6 @@ PlaylistRun::Status PlaylistRun::PreparePlaylistFolder()
     // A read-only player says so at the first playlist.
     if (!m_playlists.isWritable(&reason))
         m_playlistsProblem = reason;
-    m_batch->removeLeftovers();
-    if (m_oldPlaylists.isEmpty())
-        return Status::Completed;
-    if (!m_host.confirm(RunHost::Question::DeleteOldPlaylists,
-                        tr("Old Playlists are present.  Delete them?")))
-        return Status::Completed;
-    markOldPlaylists();
     return Status::Completed;
 }
 

@@ -98,6 +98,10 @@ private:
     // Opens and locks the playlists folder, and offers to delete old playlists. Completed, or why the
     // run is not to go on.
     Status PreparePlaylistFolder();
+    // Opens the playlists folder (in a dry run, only where it is) and lists its old playlists.
+    void openPlaylistsFolder();
+    // Takes the run lock: Completed, or why the run is not to go on.
+    Status lockPlaylistsFolder();
     void pass(const QString &musicFolder);
     // The music root's entries: each folder there is a top-level folder with a playlist of its own.
     // False when the pass is to end (a playlist could not be created or written).
