@@ -206,25 +206,44 @@ bool PlaylistBatch::writtenAgain(const Marked &marked) const
 bool PlaylistBatch::commit(QString *failedPath, QString *errorText)
 {
     if (m_dryRun) {
-        for (Entry &entry : m_entries) {
-            (entry.temporary.isEmpty() ? m_unchanged : m_written).append(entry.name);
-            if (!entry.temporary.isEmpty() && !entry.existed)
-                m_created.append(entry.name);
-            entry.temporary.clear();
-        }
-        for (const Marked &marked : m_marked) {
-            if (!writtenAgain(marked))
-                m_deleted.append(marked.name);
-        }
-        m_marked.clear();
+        commitDry();
         return true;
     }
+    bool changed = false;
+    if (!renameIntoPlace(&changed, failedPath, errorText))
+        return false;
+    // Only now that the new playlists are in place, so that a run cut short never leaves one missing.
+    if (deleteMarked())
+        changed = true;
+    if (changed && !m_steps->flush(m_folder, {}, errorText)) {
+        *failedPath = QDir::toNativeSeparators(m_folder.path());
+        return false;
+    }
+    return true;
+}
+
+void PlaylistBatch::commitDry()
+{
+    for (Entry &entry : m_entries) {
+        (entry.temporary.isEmpty() ? m_unchanged : m_written).append(entry.name);
+        if (!entry.temporary.isEmpty() && !entry.existed)
+            m_created.append(entry.name);
+        entry.temporary.clear();
+    }
+    for (const Marked &marked : m_marked) {
+        if (!writtenAgain(marked))
+            m_deleted.append(marked.name);
+    }
+    m_marked.clear();
+}
+
+bool PlaylistBatch::renameIntoPlace(bool *changed, QString *failedPath, QString *errorText)
+{
     QStringList temporaries;
     for (const Entry &entry : m_entries) {
         if (!entry.temporary.isEmpty())
             temporaries.append(entry.temporary);
     }
-
     if (!temporaries.isEmpty() && !m_steps->flush(m_folder, temporaries, errorText)) {
         const auto first = std::find_if(m_entries.begin(), m_entries.end(),
                                         [](const Entry &entry) { return !entry.temporary.isEmpty(); });
@@ -232,8 +251,6 @@ bool PlaylistBatch::commit(QString *failedPath, QString *errorText)
         discardTemporaries();
         return false;
     }
-
-    bool changed = false;
     for (Entry &entry : m_entries) {
         if (entry.temporary.isEmpty()) {
             m_unchanged.append(entry.name);
@@ -243,7 +260,7 @@ bool PlaylistBatch::commit(QString *failedPath, QString *errorText)
             *failedPath = entry.path;
             discardTemporaries();
             // What was renamed is made durable all the same.
-            if (changed)
+            if (*changed)
                 m_steps->flush(m_folder, {}, nullptr);
             return false;
         }
@@ -251,10 +268,14 @@ bool PlaylistBatch::commit(QString *failedPath, QString *errorText)
         m_written.append(entry.name);
         if (!entry.existed)
             m_created.append(entry.name);
-        changed = true;
+        *changed = true;
     }
+    return true;
+}
 
-    // Only now that the new playlists are in place, so that a run cut short never leaves one missing.
+bool PlaylistBatch::deleteMarked()
+{
+    bool deleted = false;
     int failedGroup = 0;
     for (const Marked &marked : m_marked) {
         if (marked.group == failedGroup || writtenAgain(marked))
@@ -262,19 +283,14 @@ bool PlaylistBatch::commit(QString *failedPath, QString *errorText)
         QString reason;
         if (m_folder.remove(marked.name, &reason)) {
             m_deleted.append(marked.name);
-            changed = true;
+            deleted = true;
         } else {
             failedGroup = marked.group;
             m_undeleted.push_back({m_folder.filePath(marked.name), reason});
         }
     }
     m_marked.clear();
-
-    if (changed && !m_steps->flush(m_folder, {}, errorText)) {
-        *failedPath = QDir::toNativeSeparators(m_folder.path());
-        return false;
-    }
-    return true;
+    return deleted;
 }
 
 void PlaylistBatch::discardTemporaries()

@@ -106,6 +106,12 @@ private:
     bool writeTemporary(const QByteArray &bytes, QString *temporary, QString *errorText);
     bool writtenAgain(const Marked &marked) const;
     void discardTemporaries();
+    // What commit() would do, worked out without touching a file.
+    void commitDry();
+    // Flushes the temporary files, then renames each over its playlist; `changed` once one is renamed.
+    bool renameIntoPlace(bool *changed, QString *failedPath, QString *errorText);
+    // Deletes the old files marked for deletion that were not written again; whether any was deleted.
+    bool deleteMarked();
 
     PlaylistsFolder &m_folder;
     Steps m_defaultSteps;
