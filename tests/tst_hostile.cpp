@@ -188,8 +188,9 @@ private Q_SLOTS:
         QVERIFY(QFile::link(m_drive + u"/nowhere"_qs, m_drive + u"/MUSIC/Gone Folder"_qs));
         ScriptedHost host;
         runAndCheck(host);
-        QCOMPARE(playlist(u"Album"_qs).mid(3), (QStringList{u"HARP, MUSIC\\Album\\a.mp3"_qs,
-                                                            u"HARP, MUSIC\\Album\\linked\\b.mp3"_qs, QString()}));
+        QCOMPARE(playlist(u"Album"_qs).mid(3),
+                 (QStringList{u"HARP, MUSIC\\Album\\a.mp3"_qs, u"HARP, MUSIC\\Album\\linked\\b.mp3"_qs,
+                              QString()}));
         QCOMPARE(host.playlists.size(), 1);
     }
 
@@ -365,34 +366,6 @@ private Q_SLOTS:
         QVERIFY(host.log.filter(u"confirm"_qs).isEmpty());
         QCOMPARE(QDir(otherVolume.path()).entryList(QDir::Files | QDir::Hidden), QStringList{u"Mine.pla"_qs});
         QCOMPARE(TestTree::read(otherVolume.filePath(u"Mine.pla"_qs)), QByteArray("Mine.pla"));
-    }
-
-    // The playlist cannot replace the old one at the end (a folder took its place meanwhile): the
-    // failure is shown with the system's text, the list after the run holds nothing unwritten, and no
-    // temporary file is left.
-    void commitFails()
-    {
-        TestTree::make(m_drive, {u"MUSIC/Album/a.mp3"_qs, u"playlists/"_qs});
-        class Host : public ScriptedHost
-        {
-        public:
-            QString blocker;
-            void trackTaken(QStringView line) override
-            {
-                ScriptedHost::trackTaken(line);
-                TestTree::make(blocker, {u"inside"_qs});
-            }
-        } host;
-        host.blocker = m_drive + u"/playlists/Album.pla"_qs;
-        PlaylistRun run(host);
-        QCOMPARE(run.run(m_drive, QString(), cells), PlaylistRun::Status::PlaylistFailed);
-        const QString failure = u"message: Error writing playlist file "_qs + host.blocker + u": "_qs;
-        const auto found = std::find_if(host.log.begin(), host.log.end(),
-                                        [&](const QString &line) { return line.startsWith(failure); });
-        QVERIFY2(found != host.log.end(), qPrintable(host.log.join(u'\n')));
-        QVERIFY(found->size() > failure.size());
-        QVERIFY(!host.playlists.contains(host.blocker));
-        QCOMPARE(QDir(m_drive + u"/playlists"_qs).entryList(QDir::Files | QDir::Hidden), QStringList());
     }
 };
 

@@ -496,8 +496,9 @@ private Q_SLOTS:
         QCOMPARE(host.playlists, QStringList{pla(u"Kept"_qs)});
     }
 
-    // A step of the commit fails: the message names the playlist, every playlist not yet renamed keeps
-    // its old bytes, nothing is deleted, no temporary file stays, and the application is to end.
+    // A step of the commit fails: the message names the playlist and gives the system's reason, every
+    // playlist not yet renamed keeps its old bytes, nothing is deleted, no temporary file stays, the list
+    // holds only what is there, and the application is to end.
     void commitStepFails_data()
     {
         QTest::addColumn<QString>("failAt");
@@ -508,6 +509,8 @@ private Q_SLOTS:
         QTest::newRow("third rename") << u"rename 3"_qs << 2 << u"C"_qs;
         // The renames are done by then: the folder is what could not be made durable.
         QTest::newRow("last flush") << u"flush 2"_qs << 4 << u"the folder"_qs;
+        // For real: while the run walks, a folder takes the first playlist's place.
+        QTest::newRow("a folder in the first one's place") << QString() << 0 << u"A"_qs;
     }
 
     void commitStepFails()
@@ -515,6 +518,24 @@ private Q_SLOTS:
         QFETCH(QString, failAt);
         QFETCH(int, renamed);
         QFETCH(QString, named);
+        // The first track taken is of the first playlist: its place is taken then.
+        class Host : public ScriptedHost
+        {
+        public:
+            QString folder; // the playlists folder
+            bool block = false;
+            void trackTaken(QStringView line) override
+            {
+                if (block && tracks.isEmpty()) {
+                    const QString blocker = folder + u'/' + line.toString().section(u'\\', 0, 0) + u".pla"_qs;
+                    QFile::remove(blocker);
+                    TestTree::make(blocker, {u"inside"_qs});
+                }
+                ScriptedHost::trackTaken(line);
+            }
+        } host;
+        host.folder = m_drive + u"/playlists"_qs;
+        host.block = failAt.isEmpty();
         const QStringList names{u"A"_qs, u"B"_qs, u"C"_qs, u"D"_qs};
         for (const QString &name : names)
             TestTree::make(m_drive,
@@ -523,7 +544,6 @@ private Q_SLOTS:
 
         RecordingSteps steps;
         steps.failAt = failAt;
-        ScriptedHost host;
         host.answers = {u"yes"_qs};
         PlaylistRun run(host);
         run.setCommitSteps(&steps);
@@ -537,12 +557,14 @@ private Q_SLOTS:
         QCOMPARE(order.size(), 4);
         const QString failed =
             named == u"the folder" ? m_drive + u"/playlists"_qs : pla(named == u"C" ? order[2] : order[0]);
-        const QString message =
-            u"message: Error writing playlist file "_qs + failed + u": Input/output error"_qs;
+        const QString message = u"message: Error writing playlist file "_qs + failed + u": "_qs +
+                                (failAt.isEmpty() ? qt_error_string(EISDIR) : u"Input/output error"_qs);
         QVERIFY2(host.log.contains(message), qPrintable(host.log.join(u'\n')));
         for (int i = 0; i < 4; ++i) {
             const QByteArray bytes = TestTree::read(pla(order[i]));
-            if (i < renamed)
+            if (host.block && i == 0)
+                QVERIFY(QFileInfo(pla(order[i])).isDir());
+            else if (i < renamed)
                 QCOMPARE(TestTree::playlistLines(pla(order[i])),
                          TestTree::playlistFor({u"HARP, MUSIC\\"_qs + order[i] + u"\\new.mp3"_qs}));
             else
