@@ -169,7 +169,7 @@ int listPlayers(const QList<Volume> &volumes, const QString &noPlayer)
 // The drives of the run: the player's, and the SD card's (empty for none). An exit status when there is
 // no run to make, else -1.
 int chooseDrives(const CommandLine &options, const QList<Volume> &volumes, const QString &noPlayer,
-                 QString *mainDrive, QString *sdDrive)
+                 QString *player, QString *sdDrive)
 {
     if (options.isSet(options.main) && options.parser.value(options.main).isEmpty())
         return usageError(QCoreApplication::translate("trackwright-cli", "--main needs a folder"));
@@ -188,7 +188,7 @@ int chooseDrives(const CommandLine &options, const QList<Volume> &volumes, const
         printError(noPlayer);
         return 1;
     }
-    *mainDrive = choice.root;
+    *player = choice.root;
     if (options.isSet(options.dryRun) && options.isSet(options.eject))
         return usageError(QCoreApplication::translate(
             "trackwright-cli", "--dry-run changes nothing: it cannot remove the player"));
@@ -197,7 +197,7 @@ int chooseDrives(const CommandLine &options, const QList<Volume> &volumes, const
             "trackwright-cli", "--card and --sd both name the SD card: give one of them"));
     if (options.isSet(options.card) && choice.cards.isEmpty()) {
         printError(QCoreApplication::translate("trackwright-cli", "the player %1 has no SD card")
-                       .arg(QDir::toNativeSeparators(*mainDrive)));
+                       .arg(QDir::toNativeSeparators(*player)));
         return 1;
     }
     *sdDrive = options.isSet(options.card) ? choice.cards.first().root
@@ -241,9 +241,9 @@ void warnIfNothingMatched(const CliHost &host, const QStringList &extensions)
 }
 
 // Unmounts the volumes the drives are on, whatever folder on them was given, and powers the player off.
-bool removePlayer(const QString &mainDrive, const QString &sdDrive, const QList<Volume> &volumes)
+bool removePlayer(const QString &player, const QString &sdDrive, const QList<Volume> &volumes)
 {
-    QStringList roots{Volumes::volumeRoot(mainDrive, volumes)};
+    QStringList roots{Volumes::volumeRoot(player, volumes)};
     if (!sdDrive.isEmpty())
         roots.append(Volumes::volumeRoot(sdDrive, volumes));
     // Without a terminal nobody can answer a password prompt.
@@ -257,7 +257,7 @@ bool removePlayer(const QString &mainDrive, const QString &sdDrive, const QList<
 }
 
 // The run itself, with its output; the exit status.
-int makePlaylists(const CommandLine &options, const QString &mainDrive, const QString &sdDrive,
+int makePlaylists(const CommandLine &options, const QString &player, const QString &sdDrive,
                   const QStringList &extensions, const QList<Volume> &volumes)
 {
     CliHost host;
@@ -271,13 +271,13 @@ int makePlaylists(const CommandLine &options, const QString &mainDrive, const QS
     PlaylistRun run(host);
     run.setRockboxPlaylists(options.isSet(options.m3u8));
     run.setDryRun(options.isSet(options.dryRun));
-    const PlaylistRun::Status status = run.run(mainDrive, sdDrive, extensions);
+    const PlaylistRun::Status status = run.run(player, sdDrive, extensions);
     if (options.isSet(options.dryRun))
         printDryRun(run);
     else
         host.printPlaylists();
     warnIfNothingMatched(host, extensions);
-    const bool removed = !options.isSet(options.eject) || removePlayer(mainDrive, sdDrive, volumes);
+    const bool removed = !options.isSet(options.eject) || removePlayer(player, sdDrive, volumes);
     // The window lists what is there after a run; here a deletion that did not happen is said.
     for (const PlaylistBatch::Undeleted &file : run.undeleted())
         printError(QCoreApplication::translate("trackwright-cli", "could not delete old playlist %1: %2")
@@ -323,9 +323,9 @@ int main(int argc, char *argv[])
     const QString noPlayer = noPlayerText(!given && SystemVolumes::mtpPlayerConnected());
     if (options.isSet(options.list))
         return listPlayers(volumes, noPlayer);
-    QString mainDrive;
+    QString player;
     QString sdDrive;
-    if (const int status = chooseDrives(options, volumes, noPlayer, &mainDrive, &sdDrive); status >= 0)
+    if (const int status = chooseDrives(options, volumes, noPlayer, &player, &sdDrive); status >= 0)
         return status;
     // The command line reads the settings but never writes them.
     const QStringList extensions = options.isSet(options.ext)
@@ -337,5 +337,5 @@ int main(int argc, char *argv[])
                               "no extension in '%1' can match a file. Give them without dots or blanks, for "
                               "example --ext mp3,wma.")
                               .arg(extensions.join(u',')));
-    return makePlaylists(options, mainDrive, sdDrive, extensions, volumes);
+    return makePlaylists(options, player, sdDrive, extensions, volumes);
 }

@@ -5,7 +5,7 @@
 
 #include <functional>
 
-// A player as the user sees it: its internal memory (the main drive) and the cards in its slot. In
+// A player as the user sees it: its internal memory and the cards in its slot. In
 // its USB drive mode a Sansa shows both as drives of one USB device.
 struct Player
 {
@@ -19,7 +19,7 @@ struct Player
 QList<Player> findPlayers(const QList<Volume> &volumes,
                           const std::function<bool(const QString &)> &holdsMusic = Volumes::holdsMusic);
 
-// Which folder is the player's main drive, and how it was found.
+// Which folder is the player, and how it was found.
 struct PlayerChoice
 {
     enum class Kind {
@@ -30,12 +30,12 @@ struct PlayerChoice
         None,          // no player
     };
     Kind kind = Kind::None;
-    QString root;          // the main drive, for Given, CurrentVolume and OnlyPlayer
+    QString root;          // the player's folder, for Given, CurrentVolume and OnlyPlayer
     QList<Volume> cards;   // the chosen player's own cards
     QList<Player> players; // the players found among the mounted volumes
 };
 
-// The main drive: `given` when not empty (any folder), else the player the current folder is on (a
+// The player: `given` when not empty (any folder), else the player the current folder is on (a
 // candidate volume, or the card of a player), else the only player. A plain folder that is not a
 // volume root, or a volume that is no candidate, is never taken on its own.
 PlayerChoice choosePlayer(const QString &given, const QString &currentDir, const QList<Volume> &volumes,

@@ -33,10 +33,10 @@ PlaylistRun::PlaylistRun(RunHost &host) : m_host(host) {}
 
 PlaylistRun::~PlaylistRun() = default;
 
-PlaylistRun::Status PlaylistRun::run(const QString &mainDrive, const QString &sdDrive,
+PlaylistRun::Status PlaylistRun::run(const QString &player, const QString &sdDrive,
                                      const QStringList &extensions)
 {
-    MainDir = mainDrive;
+    MainDir = player;
     return run(sdDrive, extensions);
 }
 

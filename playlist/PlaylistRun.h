@@ -17,8 +17,8 @@
 #include <functional>
 #include <memory>
 
-// One create-playlists run: walks the music folder of the main drive (and of an SD drive), writes one
-// playlist per top-level folder into the main drive's playlists folder, and reports through a RunHost.
+// One create-playlists run: walks the music folder of the player (and of an SD card), writes one
+// playlist per top-level folder into the player's playlists folder, and reports through a RunHost.
 // The run's playlists are committed together once both passes are done.
 class PlaylistRun
 {
@@ -28,7 +28,7 @@ public:
     enum class Status {
         Completed,      // every step done; the command is used up
         PlaylistFailed, // a playlist could not be created or written; the application is to end
-        NoMusicFolder,  // the main drive has no music folder; the application is to end
+        NoMusicFolder,  // the player has no music folder; the application is to end
         SdFolderFailed, // the SD card's music folder could not be entered; the command stays usable
         PlayerBusy,     // another run is writing playlists on the player; nothing was done
         LockFailed,     // the player's run lock could not be taken; nothing was done
@@ -43,17 +43,17 @@ public:
     explicit PlaylistRun(RunHost &host);
     ~PlaylistRun();
 
-    // The player's main drive (a folder); empty when there is none.
-    const QString &mainDrive() const { return MainDir; }
-    void setMainDrive(const QString &root) { MainDir = root; }
+    // The player: the folder of its own memory; empty when there is none.
+    const QString &player() const { return MainDir; }
+    void setPlayer(const QString &root) { MainDir = root; }
 
     // `sdDrive` is a drive root (a folder); empty means no SD pass. `extensions` are the cells of the
     // extension list, taken as they stand.
     Status run(const QString &sdDrive, const QStringList &extensions);
-    // The same on `mainDrive`, which becomes the main drive.
-    Status run(const QString &mainDrive, const QString &sdDrive, const QStringList &extensions);
+    // The same on `player`, which becomes the player.
+    Status run(const QString &player, const QString &sdDrive, const QStringList &extensions);
 
-    // Reports the ".pla" files of the playlists folder of `dir` (a main drive; empty: none) as the
+    // Reports the ".pla" files of the playlists folder of `dir` (a player; empty: none) as the
     // playlist list.
     void ListPlaylists(const QString &dir);
 
@@ -90,7 +90,7 @@ public:
 private:
     // Finds the music folder and checks the extensions: Completed, or why there is no run.
     Status prepare(const QStringList &extensions, QString *music);
-    // The SD card's pass: SdFolderFailed, with the main drive's playlists committed, when its music
+    // The SD card's pass: SdFolderFailed, with the player's playlists committed, when its music
     // folder cannot be entered.
     Status cardPass(const QString &sdDrive);
     // Commits the playlists and reports the run's end, unless the card's pass failed.

@@ -12,7 +12,7 @@ namespace RockboxPlaylist {
 
 struct MusicFolders
 {
-    QString main = QStringLiteral("MUSIC"); // the music folder's name on the main drive, as found
+    QString main = QStringLiteral("MUSIC"); // the music folder's name on the player, as found
     QString sd = QStringLiteral("MUSIC");   // and on the SD card
 };
 

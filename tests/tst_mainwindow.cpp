@@ -117,7 +117,7 @@ private Q_SLOTS:
         QVERIFY(!find<QCheckBox>(window, "cbUseSD")->isChecked());
         QCOMPARE(find<QLabel>(window, "lblInstructions")->text(), QString());
         QCOMPARE(memoLines(window, "Memo2"), QStringList{m_drive + u"/playlists/Old.pla"_qs});
-        QVERIFY(find<QLabel>(window, "mainDriveLabel")->text().contains(m_drive));
+        QVERIFY(find<QLabel>(window, "statusLabel")->text().contains(m_drive));
         QVERIFY(!find<QPlainTextEdit>(window, "Memo3")->isVisible());
         for (const char *name : {"Label1", "Label2", "Label3"})
             QVERIFY(find<QLabel>(window, name));
@@ -190,7 +190,7 @@ private Q_SLOTS:
         QVERIFY(remove->isEnabled() && item->isEnabled());
         QTest::mouseClick(remove, Qt::LeftButton);
         QCOMPARE(*m_removed, (QStringList{m_drive, card}));
-        QCOMPARE(find<QLabel>(window, "mainDriveLabel")->text(), u"Removing the player\u2026"_qs);
+        QCOMPARE(find<QLabel>(window, "statusLabel")->text(), u"Removing the player\u2026"_qs);
         QVERIFY(!remove->isEnabled() && !item->isEnabled());
         QCOMPARE(QGuiApplication::overrideCursor(), nullptr);
         window.btRemovePlayerClick();
@@ -198,7 +198,7 @@ private Q_SLOTS:
         const QString busy =
             u"A program still uses "_qs + m_drive + u": a terminal or file manager open in it?"_qs;
         (*m_removalDone)({SafeRemoval::Outcome::Failed, busy});
-        QCOMPARE(find<QLabel>(window, "mainDriveLabel")->text(), busy);
+        QCOMPARE(find<QLabel>(window, "statusLabel")->text(), busy);
         QVERIFY(remove->isEnabled());
         QVERIFY(!QFileInfo::exists(m_drive + u"/playlists/Album.pla"_qs));
         QVERIFY(window.isVisible());
@@ -218,7 +218,7 @@ private Q_SLOTS:
         auto *players = find<QComboBox>(window, "cbPlayer");
         auto *create = find<QPushButton>(window, "btCreatePlayLists");
         QCOMPARE(players->count(), 0);
-        QCOMPARE(window.mainDrive(), QString());
+        QCOMPARE(window.player(), QString());
         QVERIFY(!create->isEnabled());
         QVERIFY(!find<QAction>(window, "CreatePlayLists1")->isEnabled());
         QVERIFY(find<QLabel>(window, "playerHint")->text().startsWith(u"No player found."_qs));
@@ -238,19 +238,19 @@ private Q_SLOTS:
         QCOMPARE(players->count(), 1);
         QCOMPARE(players->currentIndex(), 0);
         QCOMPARE(players->currentText(), u"SANSA E250 \u2014 "_qs + m_drive + u" \u2014 1.2 GB free"_qs);
-        QCOMPARE(window.mainDrive(), m_drive);
+        QCOMPARE(window.player(), m_drive);
         QVERIFY(create->isEnabled());
         QCOMPARE(find<QLabel>(window, "playerHint")->text(), QString());
         QApplication::processEvents();
         QCOMPARE(create->pos(), createPlace);
         QCOMPARE(find<QLabel>(window, "playerHint")->height(), hintHeight);
-        QVERIFY(find<QLabel>(window, "mainDriveLabel")->text().contains(m_drive));
+        QVERIFY(find<QLabel>(window, "statusLabel")->text().contains(m_drive));
         QCOMPARE(memoLines(window, "Memo2"), QStringList{m_drive + u"/playlists/Old.pla"_qs});
 
         // Unplugged again.
         mounted->removeLast();
         window.refreshVolumes();
-        QCOMPARE(window.mainDrive(), QString());
+        QCOMPARE(window.player(), QString());
         QVERIFY(!create->isEnabled());
         QCOMPARE(memoLines(window, "Memo2"), QStringList());
     }
@@ -273,7 +273,7 @@ private Q_SLOTS:
 
         players->setCurrentIndex(1);
         Q_EMIT players->activated(1);
-        QCOMPARE(window.mainDrive(), other);
+        QCOMPARE(window.player(), other);
         QVERIFY(find<QPushButton>(window, "btCreatePlayLists")->isEnabled());
         auto *drives = find<QListWidget>(window, "lbDrives");
         QCOMPARE(drives->count(), 1);

@@ -114,7 +114,7 @@ TfrmPlayList::TfrmPlayList(Startup startup, QWidget *parent)
     setWindowIcon(QIcon(QStringLiteral(":/icons/trackwright.svg")));
     buildControls();
     m_host = std::make_unique<WindowRunHost>(*this, *m_tracks, *Memo1, *Memo2);
-    m_host->setStatus(m_progress, m_mainDriveLabel);
+    m_host->setStatus(m_progress, m_statusLabel);
     m_run = std::make_unique<PlaylistRun>(*m_host);
     FormCreate();
 }
@@ -148,9 +148,9 @@ void TfrmPlayList::buildMenu()
     Exit1 = MainMenu1->addAction(tr("E&xit"));
     Exit1->setObjectName(QStringLiteral("Exit1"));
 
-    m_mainDriveLabel = new QLabel(this);
-    m_mainDriveLabel->setObjectName(QStringLiteral("mainDriveLabel"));
-    statusBar()->addWidget(m_mainDriveLabel, 1);
+    m_statusLabel = new QLabel(this);
+    m_statusLabel->setObjectName(QStringLiteral("statusLabel"));
+    statusBar()->addWidget(m_statusLabel, 1);
     m_progress = new QProgressBar(this);
     m_progress->setObjectName(QStringLiteral("runProgress"));
     m_progress->setMaximumWidth(200);
@@ -434,8 +434,8 @@ void TfrmPlayList::selectSavedDrive(const QString &name, int position)
         return;
     }
     // No saved choice applies: the player's own card, which the list shows first.
-    const Player *player = playerAt(mainDrive(), m_watcher->players());
-    if (player && !player->cards.isEmpty() && lbDrives->count() > 0)
+    const Player *chosen = playerAt(player(), m_watcher->players());
+    if (chosen && !chosen->cards.isEmpty() && lbDrives->count() > 0)
         lbDrives->setCurrentRow(0);
 }
 
@@ -456,7 +456,7 @@ void TfrmPlayList::volumesChanged()
 
 void TfrmPlayList::fillPlayers()
 {
-    const QString current = mainDrive();
+    const QString current = player();
     cbPlayer->clear();
     for (const Volume &player : offeredPlayers(m_watcher->players(), m_givenPlayer))
         cbPlayer->addItem(Volumes::describe(player), player.root);
@@ -473,7 +473,7 @@ void TfrmPlayList::fillPlayers()
 
 void TfrmPlayList::fillDrives(const QString &keepRoot)
 {
-    const QList<Volume> cards = sdCards(m_watcher->volumes(), m_watcher->players(), mainDrive());
+    const QList<Volume> cards = sdCards(m_watcher->volumes(), m_watcher->players(), player());
     QStringList wanted;
     for (const Volume &card : cards)
         wanted.append(Volumes::describeShort(card));
@@ -500,10 +500,9 @@ void TfrmPlayList::fillDrives(const QString &keepRoot)
 void TfrmPlayList::usePlayer(const QString &root)
 {
     // The run holds the player in use; the list shows it.
-    m_run->setMainDrive(root);
+    m_run->setPlayer(root);
     cbPlayer->setCurrentIndex(root.isEmpty() ? -1 : cbPlayer->findData(root, rootRole));
-    m_mainDriveLabel->setText(root.isEmpty() ? QString()
-                                             : tr("Player: %1").arg(QDir::toNativeSeparators(root)));
+    m_statusLabel->setText(root.isEmpty() ? QString() : tr("Player: %1").arg(QDir::toNativeSeparators(root)));
     m_run->ListPlaylists(root);
     fillDrives(selectedCardRoot());
     updateCommands();
@@ -512,7 +511,7 @@ void TfrmPlayList::usePlayer(const QString &root)
 void TfrmPlayList::updateCommands()
 {
     QString reason;
-    if (mainDrive().isEmpty())
+    if (player().isEmpty())
         reason =
             m_watcher->players().size() > 1
                 ? tr("Several players are connected: choose yours in the Player list above.")
@@ -527,17 +526,16 @@ void TfrmPlayList::updateCommands()
     btCreatePlayLists->setEnabled(enabled);
     CreatePlayLists1->setEnabled(enabled);
     btCreatePlayLists->setToolTip(reason);
-    const bool removable =
-        !m_host->busy() && !m_removing && !mainDrive().isEmpty() && m_startup.removeVolumes;
+    const bool removable = !m_host->busy() && !m_removing && !player().isEmpty() && m_startup.removeVolumes;
     btRemovePlayer->setEnabled(removable);
     RemovePlayer1->setEnabled(removable);
     if (!reason.isEmpty())
-        m_mainDriveLabel->setText(tr("No player in use"));
+        m_statusLabel->setText(tr("No player in use"));
 }
 
 void TfrmPlayList::btChooseFolderClick()
 {
-    const QString start = mainDrive().isEmpty() ? QStringLiteral("/media") : mainDrive();
+    const QString start = player().isEmpty() ? QStringLiteral("/media") : player();
     const QString folder = QFileDialog::getExistingDirectory(this, tr("Choose the Player's Folder"), start);
     if (folder.isEmpty())
         return;
@@ -548,7 +546,7 @@ void TfrmPlayList::btChooseFolderClick()
 
 void TfrmPlayList::btCreatePlayListsClick()
 {
-    if (!btCreatePlayLists->isEnabled() || mainDrive().isEmpty())
+    if (!btCreatePlayLists->isEnabled() || player().isEmpty())
         return;
     const QString sdDrive = selectedCardRoot();
 
@@ -576,20 +574,20 @@ void TfrmPlayList::btCreatePlayListsClick()
 void TfrmPlayList::btRemovePlayerClick()
 {
     // Never while a run writes, nor twice at once.
-    if (m_host->busy() || m_removing || mainDrive().isEmpty() || !m_startup.removeVolumes)
+    if (m_host->busy() || m_removing || player().isEmpty() || !m_startup.removeVolumes)
         return;
-    QStringList roots{Volumes::volumeRoot(mainDrive(), m_watcher->volumes())};
+    QStringList roots{Volumes::volumeRoot(player(), m_watcher->volumes())};
     if (!selectedCardRoot().isEmpty())
         roots.append(Volumes::volumeRoot(selectedCardRoot(), m_watcher->volumes()));
     // The unmount waits for the device's cache, and the system may ask for a password: the window stays
     // usable meanwhile.
     m_removing = true;
     updateCommands();
-    m_mainDriveLabel->setText(tr("Removing the player\u2026"));
+    m_statusLabel->setText(tr("Removing the player\u2026"));
     m_startup.removeVolumes(roots, [this](const SafeRemoval::Result &result) {
         m_removing = false;
         updateCommands();
-        m_mainDriveLabel->setText(result.text);
+        m_statusLabel->setText(result.text);
     });
 }
 
@@ -663,9 +661,9 @@ bool TfrmPlayList::eventFilter(QObject *watched, QEvent *event)
     return QMainWindow::eventFilter(watched, event);
 }
 
-QString TfrmPlayList::mainDrive() const
+QString TfrmPlayList::player() const
 {
-    return m_run->mainDrive();
+    return m_run->player();
 }
 
 QStringList TfrmPlayList::trackLines() const

@@ -43,7 +43,10 @@ struct Startup
     static Startup fromSystem(const QString &player);
 };
 
-// The main window: the drive and extension choices, the create-playlists command, what it did, and help.
+// The main window. It builds the form; follows the players and cards as the system reports them and
+// lets the user choose one (or any folder); loads and saves the settings; starts a run, shows what it
+// reports (tracks, playlists, progress, summary) and ends the program where the run says so; opens the
+// edit dialog on a playlist; removes the player safely; and shows the help panel.
 class TfrmPlayList : public QMainWindow
 {
     Q_OBJECT
@@ -57,7 +60,7 @@ public:
 
     void setEditDialog(TfrmEditPlayList *dialog) { m_editDialog = dialog; }
     // The player in use; empty when there is none yet.
-    QString mainDrive() const;
+    QString player() const;
     // The lines of the track list, as shown.
     QStringList trackLines() const;
 
@@ -107,7 +110,7 @@ private:
     Startup m_startup;
     TfrmEditPlayList *m_editDialog = nullptr;
     std::unique_ptr<WindowRunHost> m_host;
-    std::unique_ptr<PlaylistRun> m_run; // holds the main drive in use between runs too
+    std::unique_ptr<PlaylistRun> m_run; // holds the player in use between runs too
     bool Loading = false;
     bool m_runCompleted = false;
     bool m_removing = false; // a safe removal is under way
@@ -135,7 +138,7 @@ private:
     QLabel *Label1 = nullptr;
     QLabel *Label2 = nullptr;
     QLabel *Label3 = nullptr;
-    QLabel *m_mainDriveLabel = nullptr;
+    QLabel *m_statusLabel = nullptr;
     QProgressBar *m_progress = nullptr;
     QLabel *m_playerLabel = nullptr;
     QComboBox *cbPlayer = nullptr;
