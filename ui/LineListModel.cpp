@@ -3,17 +3,37 @@
 
 QVariant LineListModel::data(const QModelIndex &index, int role) const
 {
-    if (!index.isValid() || index.row() >= m_lines.size() ||
-        (role != Qt::DisplayRole && role != Qt::ToolTipRole))
+    if (!index.isValid() || index.row() >= m_shown || (role != Qt::DisplayRole && role != Qt::ToolTipRole))
         return {};
-    return m_lines.at(index.row());
+    return line(index.row());
 }
 
-void LineListModel::appendLines(const QStringList &lines)
+void LineListModel::add(QStringView line)
 {
-    if (lines.isEmpty())
+    m_text.append(line);
+    m_starts.push_back(m_text.size());
+}
+
+void LineListModel::publish()
+{
+    if (!hasUnpublished())
         return;
-    beginInsertRows({}, int(m_lines.size()), int(m_lines.size() + lines.size() - 1));
-    m_lines += lines;
+    beginInsertRows({}, m_shown, int(lineCount() - 1));
+    m_shown = int(lineCount());
     endInsertRows();
+}
+
+QStringList LineListModel::lines() const
+{
+    QStringList result;
+    result.reserve(m_shown);
+    for (qsizetype row = 0; row < m_shown; ++row)
+        result.append(line(row));
+    return result;
+}
+
+QString LineListModel::line(qsizetype row) const
+{
+    const size_t at = size_t(row);
+    return m_text.mid(m_starts[at], m_starts[at + 1] - m_starts[at]);
 }

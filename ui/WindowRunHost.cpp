@@ -89,23 +89,28 @@ WindowRunHost::NormalCursor::~NormalCursor()
 
 void WindowRunHost::trackTaken(QStringView displayLine)
 {
-    m_pendingTracks.append(displayLine.toString());
-    if (m_sinceFlush.isValid() && m_sinceFlush.elapsed() >= flushMilliseconds)
+    m_tracks.add(displayLine);
+    // The clock is read every so many tracks, not for each: thousands of tracks go by in a millisecond.
+    if ((++m_tracksSinceLook & 255) == 0 && m_sinceFlush.isValid() &&
+        m_sinceFlush.elapsed() >= flushMilliseconds)
         flush();
 }
 
 void WindowRunHost::folderUnreadable(const QString &folder, const QString &reason)
 {
     // Among the tracks, where the folder's tracks would have been; the run does not stop for it.
-    m_pendingTracks.append(
+    m_tracks.add(
         QCoreApplication::translate("WindowRunHost", "(Folder not read: %1: %2)").arg(folder, reason));
 }
 
 void WindowRunHost::progress(const QString &folder, int done, int count, qint64 tracks)
 {
-    m_progressText = PlaylistRun::describeProgress(folder, done, count, tracks);
+    // Put into words only when it is shown.
+    m_progressFolder = folder;
+    m_progressTracks = tracks;
     m_progressDone = done;
     m_progressCount = count;
+    m_progressPending = true;
     if (m_sinceFlush.isValid() && m_sinceFlush.elapsed() >= flushMilliseconds)
         flush();
 }
@@ -113,7 +118,7 @@ void WindowRunHost::progress(const QString &folder, int done, int count, qint64 
 void WindowRunHost::summary(const Summary &summary)
 {
     // The last progress is over: it must not come back over the summary at the next flush.
-    m_progressText.clear();
+    m_progressPending = false;
     if (!m_statusText)
         return;
     m_statusText->setText(PlaylistRun::describe(summary));
@@ -123,17 +128,19 @@ void WindowRunHost::flush()
 {
     m_sinceFlush.restart();
     // The status line says where the walk is, a few times a second at most.
-    if (!m_progressText.isEmpty() && m_progressBar && m_statusText) {
+    if (m_progressPending && m_progressBar && m_statusText) {
         m_progressBar->setRange(0, std::max(1, m_progressCount));
         m_progressBar->setValue(m_progressDone);
-        m_statusText->setText(m_progressText);
-        m_progressText.clear();
+        m_statusText->setText(PlaylistRun::describeProgress(m_progressFolder, m_progressDone, m_progressCount,
+                                                            m_progressTracks));
     }
-    if (m_pendingTracks.isEmpty() && m_pendingPlaylists.isEmpty())
+    m_progressPending = false;
+    if (!m_tracks.hasUnpublished() && m_pendingPlaylists.isEmpty())
         return;
-    m_tracks.appendLines(m_pendingTracks);
-    m_pendingTracks.clear();
-    m_trackView.scrollToBottom();
+    if (m_tracks.hasUnpublished()) {
+        m_tracks.publish();
+        m_trackView.scrollToBottom();
+    }
     if (!m_pendingPlaylists.isEmpty()) {
         m_playlists.appendPlainText(m_pendingPlaylists.join(u'\n'));
         m_pendingPlaylists.clear();

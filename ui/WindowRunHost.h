@@ -63,12 +63,15 @@ private:
     QListView &m_trackView;
     QPlainTextEdit &m_playlists;
     bool m_busy = false;
-    QStringList m_pendingTracks;
     QStringList m_pendingPlaylists;
     QElapsedTimer m_sinceFlush;
     QProgressBar *m_progressBar = nullptr;
     QLabel *m_statusText = nullptr;
-    QString m_progressText; // shown at the next flush
+    // The last progress, shown at the next flush.
+    QString m_progressFolder;
+    qint64 m_progressTracks = 0;
+    bool m_progressPending = false;
+    unsigned m_tracksSinceLook = 0;
     int m_progressDone = 0;
     int m_progressCount = 0;
 };
