@@ -308,8 +308,15 @@ private Q_SLOTS:
         QFETCH(QString, program);
         QFETCH(QString, name);
         QFETCH(QString, usage);
+        // Started from a folder that holds files named like the libraries it loads (a player's drive
+        // might), a program loads the system's all the same.
+        const QString folder = m_cases.path(u"libraries"_qs);
+        for (const char *library :
+             {"libQt6Core.so.6", "libQt6DBus.so.6", "libQt6Gui.so.6", "libQt6Widgets.so.6"})
+            TestTree::write(folder + u'/' + QLatin1String(library), "not a library");
         const auto run = [&](const QStringList &arguments) {
             QProcess process;
+            process.setWorkingDirectory(folder);
             QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
             environment.remove(u"DISPLAY"_qs);
             environment.remove(u"WAYLAND_DISPLAY"_qs);
