@@ -31,6 +31,7 @@ namespace {
 QString g_library50k;
 QString g_library20k;
 QString g_library200k;
+QString g_library5k;
 QString g_disk50k; // the same library on the disk the build is on, when asked for
 
 // The flush delay of a player's USB flash, for the slow-flush benchmarks.
@@ -212,7 +213,7 @@ void BM_RunEnUs(benchmark::State &state, const QString *library)
 
 // The floor of the whole run in plain C (walk, sort, encode, write, no flush), as the run's ratios
 // are measured against.
-void BM_Floor(benchmark::State &state, const QString *library)
+void BM_Floor(benchmark::State &state, const QString *library, bool companions)
 {
     const QByteArray music = QFile::encodeName(*library + u"/MUSIC"_qs);
     const QByteArray playlists = QFile::encodeName(*library + u"/playlists"_qs);
@@ -222,7 +223,7 @@ void BM_Floor(benchmark::State &state, const QString *library)
         removePlaylists(*library);
         state.ResumeTiming();
         split.start();
-        benchmark::DoNotOptimize(floorRun(music, playlists));
+        benchmark::DoNotOptimize(floorRun(music, playlists, companions));
         split.stop();
     }
     split.report(state);
@@ -289,6 +290,32 @@ void BM_WalkAndWrite50k(benchmark::State &state)
     split.report(state);
 }
 
+// The command-line program as a user starts it, a whole process: on 5,000 tracks, and only to print
+// its version (what Qt and the program cost before any run).
+void cliProcess(benchmark::State &state, const QStringList &arguments, const QString &library)
+{
+    for (auto _ : state) {
+        if (!library.isEmpty()) {
+            state.PauseTiming();
+            removePlaylists(library);
+            state.ResumeTiming();
+        }
+        QProcess cli;
+        cli.setStandardOutputFile(QProcess::nullDevice());
+        cli.start(QStringLiteral(TRACKWRIGHT_CLI), arguments);
+        if (!cli.waitForFinished(60000) || cli.exitCode() != 0)
+            state.SkipWithError("trackwright-cli failed");
+    }
+}
+void BM_Cli5k(benchmark::State &state)
+{
+    cliProcess(state, {u"--main"_qs, g_library5k, u"-q"_qs}, g_library5k);
+}
+void BM_CliStartUp(benchmark::State &state)
+{
+    cliProcess(state, {u"--version"_qs}, QString());
+}
+
 #ifdef TRACKWRIGHT_BENCH_UI
 void BM_WindowRun20k(benchmark::State &state)
 {
@@ -320,7 +347,7 @@ BENCHMARK(BM_DiskFind50k)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_DiskRerun50k)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_DiskRerun50kSlowFlush)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Run20k)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK_CAPTURE(BM_Floor, 50k, &g_library50k)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_Floor, 50k, &g_library50k, false)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(BM_RunC, 50k, &g_library50k, true, false)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(BM_RunEnUs, 50k, &g_library50k)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(BM_RunC, 50kRerun, &g_library50k, false, false)
@@ -329,7 +356,11 @@ BENCHMARK_CAPTURE(BM_RunC, 50kRerun, &g_library50k, false, false)
 BENCHMARK_CAPTURE(BM_RunC, 50kRockbox, &g_library50k, true, true)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
-BENCHMARK_CAPTURE(BM_Floor, 200k, &g_library200k)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_Floor, 50kRockbox, &g_library50k, true)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_Floor, 5k, &g_library5k, false)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Cli5k)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_CliStartUp)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_Floor, 200k, &g_library200k, false)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(BM_RunC, 200k, &g_library200k, true, false)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(BM_RunEnUs, 200k, &g_library200k)->Unit(benchmark::kMillisecond)->UseRealTime();
 #ifdef TRACKWRIGHT_BENCH_UI
@@ -360,9 +391,20 @@ public:
             return;
         const double r = times[a] / times[b];
         if (target > 0)
-            std::printf("%-52s %6.2f  (target <= %.1f) %s\n", what, r, target, r <= target ? "ok" : "OVER");
+            std::printf("%-52s %6.2f  (target <= %.2f) %s\n", what, r, target, r <= target ? "ok" : "OVER");
         else
             std::printf("%-52s %6.2f  (for reference)\n", what, r);
+    }
+    // a - b in milliseconds, against a target of `base` plus `slack` milliseconds.
+    void difference(const char *what, const std::string &a, const std::string &b, const std::string &base,
+                    double slack)
+    {
+        if (!times.count(a) || !times.count(b) || !times.count(base))
+            return;
+        const double d = times[a] - times[b];
+        const double target = times[base] + slack;
+        std::printf("%-52s %6.2f ms (target <= start-up %.2f + %.0f) %s\n", what, d, times[base], slack,
+                    d <= target ? "ok" : "OVER");
     }
 };
 
@@ -414,7 +456,8 @@ int main(int argc, char *argv[])
     g_library50k = libraries + u"/lib50k"_qs;
     g_library20k = libraries + u"/lib20k"_qs;
     g_library200k = libraries + u"/lib200k"_qs;
-    if (!makeLibrary(g_library50k, 50000, 500) || !makeLibrary(g_library20k, 20000, 200) ||
+    g_library5k = libraries + u"/lib5k"_qs;
+    if (!makeLibrary(g_library5k, 5000, 50) || !makeLibrary(g_library50k, 50000, 500) || !makeLibrary(g_library20k, 20000, 200) ||
         !makeLibrary(g_library200k, 200000, 500) ||
         (!g_disk50k.isEmpty() && !makeLibrary(g_disk50k, 50000, 500))) {
         std::fprintf(stderr, "could not make the libraries in %s\n", qPrintable(libraries));
@@ -466,6 +509,10 @@ int main(int argc, char *argv[])
                    1.0);
     reporter.ratio("fresh run with .m3u8 / C floor, 50k", "BM_RunC/50kRockbox/real_time",
                    "BM_Floor/50k/real_time", 1.15);
+    reporter.difference("5,000 tracks: CLI process - C floor", "BM_Cli5k/real_time", "BM_Floor/5k/real_time",
+                        "BM_CliStartUp/real_time", 1.0);
+    reporter.ratio("fresh run with .m3u8 / C floor writing them too, 50k", "BM_RunC/50kRockbox/real_time",
+                   "BM_Floor/50kRockbox/real_time", 1.0);
     benchmark::Shutdown();
     return 0;
 }

@@ -86,7 +86,7 @@ void putLine(std::string &out, const std::string &line)
 
 } // namespace
 
-qint64 floorRun(const QByteArray &music, const QByteArray &playlists)
+qint64 floorRun(const QByteArray &music, const QByteArray &playlists, bool companions)
 {
     ::mkdir(playlists.constData(), 0755);
     DIR *dir = ::opendir(music.constData());
@@ -108,12 +108,26 @@ qint64 floorRun(const QByteArray &music, const QByteArray &playlists)
         for (const std::string &track : tracks)
             putLine(out, track);
         putLine(out, "");
-        const std::string file = playlists.toStdString() + '/' + d->d_name + ".pla";
-        const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        if (fd >= 0) {
-            if (::write(fd, out.data(), out.size()) < 0)
-                taken = -1;
-            ::close(fd);
+        const std::string base = playlists.toStdString() + '/' + d->d_name;
+        const auto put = [&](const std::string &file, const std::string &bytes) {
+            const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            if (fd >= 0) {
+                if (::write(fd, bytes.data(), bytes.size()) < 0)
+                    taken = -1;
+                ::close(fd);
+            }
+        };
+        put(base + ".pla", out);
+        if (companions) {
+            // Rockbox's lines: the same paths from the root, "/" between folders, UTF-8.
+            out.clear();
+            for (const std::string &track : tracks) {
+                out += "/MUSIC/";
+                for (size_t i = std::strlen("HARP, MUSIC\\"); i < track.size(); ++i)
+                    out += track[i] == '\\' ? '/' : track[i];
+                out += '\n';
+            }
+            put(base + ".m3u8", out);
         }
         taken += qint64(tracks.size());
     }

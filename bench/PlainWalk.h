@@ -9,5 +9,5 @@ qint64 plainWalk(const QByteArray &folder);
 // The floor of a whole run, written as plainly as C allows: for each top-level folder of `music`, the
 // walk below it collects the entries of files ending in .mp3 or .wma (any case), sorts them by their
 // bytes, writes them as 16-bit little-endian lines with the playlist's header into `playlists`, unflushed.
-// Returns the tracks taken.
-qint64 floorRun(const QByteArray &music, const QByteArray &playlists);
+// With `companions`, the Rockbox playlist of each beside it as well. Returns the tracks taken.
+qint64 floorRun(const QByteArray &music, const QByteArray &playlists, bool companions = false);

@@ -6,6 +6,10 @@
 #include <algorithm>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace RockboxPlaylist {
 
 QString companionPath(const QString &playlistPath)
@@ -16,10 +20,46 @@ QString companionPath(const QString &playlistPath)
 
 namespace {
 
+// Writes 16 units as 16 bytes, "\\" made "/", when all of them are ASCII; false (nothing written)
+// otherwise.
+inline bool putAscii16(char *out, const char16_t *in)
+{
+#if defined(__SSE2__)
+    const __m128i low = _mm_loadu_si128(reinterpret_cast<const __m128i *>(in));
+    const __m128i high = _mm_loadu_si128(reinterpret_cast<const __m128i *>(in + 8));
+    const __m128i beyondAscii = _mm_set1_epi16(short(0xFF80));
+    const __m128i outside = _mm_and_si128(_mm_or_si128(low, high), beyondAscii);
+    if (_mm_movemask_epi8(_mm_cmpeq_epi16(outside, _mm_setzero_si128())) != 0xFFFF)
+        return false;
+    const auto turn = [](__m128i units) {
+        const __m128i backslash = _mm_cmpeq_epi16(units, _mm_set1_epi16('\\'));
+        return _mm_or_si128(_mm_andnot_si128(backslash, units),
+                            _mm_and_si128(backslash, _mm_set1_epi16('/')));
+    };
+    _mm_storeu_si128(reinterpret_cast<__m128i *>(out), _mm_packus_epi16(turn(low), turn(high)));
+    return true;
+#else
+    char16_t all = 0;
+    for (int i = 0; i < 16; ++i)
+        all |= in[i];
+    if (all >= 0x80)
+        return false;
+    for (int i = 0; i < 16; ++i)
+        out[i] = in[i] == u'\\' ? '/' : char(in[i]);
+    return true;
+#endif
+}
+
 // UTF-16 to UTF-8 with every "\\" made a "/", in one pass; an unpaired surrogate becomes U+FFFD.
 char *putPath(char *out, const char16_t *in, const char16_t *end)
 {
     while (in < end) {
+        // Names are mostly ASCII: sixteen units at a time where they all are.
+        if (end - in >= 16 && putAscii16(out, in)) {
+            in += 16;
+            out += 16;
+            continue;
+        }
         char32_t c = *in++;
         if (c < 0x80) {
             *out++ = c == u'\\' ? '/' : char(c);
