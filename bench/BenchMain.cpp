@@ -358,6 +358,7 @@ BENCHMARK_CAPTURE(BM_RunC, 50kRockbox, &g_library50k, true, true)
     ->UseRealTime();
 BENCHMARK_CAPTURE(BM_Floor, 50kRockbox, &g_library50k, true)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(BM_Floor, 5k, &g_library5k, false)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_RunC, 5k, &g_library5k, true, false)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Cli5k)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_CliStartUp)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(BM_Floor, 200k, &g_library200k, false)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -457,8 +458,8 @@ int main(int argc, char *argv[])
     g_library20k = libraries + u"/lib20k"_qs;
     g_library200k = libraries + u"/lib200k"_qs;
     g_library5k = libraries + u"/lib5k"_qs;
-    if (!makeLibrary(g_library5k, 5000, 50) || !makeLibrary(g_library50k, 50000, 500) || !makeLibrary(g_library20k, 20000, 200) ||
-        !makeLibrary(g_library200k, 200000, 500) ||
+    if (!makeLibrary(g_library5k, 5000, 50) || !makeLibrary(g_library50k, 50000, 500) ||
+        !makeLibrary(g_library20k, 20000, 200) || !makeLibrary(g_library200k, 200000, 500) ||
         (!g_disk50k.isEmpty() && !makeLibrary(g_disk50k, 50000, 500))) {
         std::fprintf(stderr, "could not make the libraries in %s\n", qPrintable(libraries));
         return 1;
