@@ -492,7 +492,7 @@ int main(int argc, char *argv[])
     reporter.ratio("run, 5 ms flushes / same run, memory-speed flushes", "BM_Run50kSlowFlush/real_time",
                    "BM_Run50k/real_time", 1.3);
     reporter.ratio("run on disk / find -type f on disk, 50k", "BM_DiskRun50k/real_time",
-                   "BM_DiskFind50k/real_time", 3.0);
+                   "BM_DiskFind50k/real_time", 1.3);
     reporter.ratio("re-run, unchanged library / find -type f, disk", "BM_DiskRerun50k/real_time",
                    "BM_DiskFind50k/real_time", 1.3);
     reporter.ratio("same with 5 ms flushes / find -type f, disk", "BM_DiskRerun50kSlowFlush/real_time",
