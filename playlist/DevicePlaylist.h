@@ -37,22 +37,22 @@ bool readFile(const QString &path, QStringList *lines, QString *errorText);
 } // namespace DevicePlaylist
 
 // A track line: the drive's prefix, the track's folders below the music folder and its name, joined by
-// "". A run builds its entries on a scan path that starts at the music folder itself (".\Top\Sub");
-// the written line drops that "." (appendLine), so "HARP, MUSIC\.\Top.mp3" is stored as
-// "HARP, MUSIC\Top.mp3".
+// "\". A run builds its entries on a scan path that starts at the music folder itself (".\Top\Sub");
+// the written line drops that "." (appendLine), so "HARP, MUSIC\.\Top\a.mp3" is stored as
+// "HARP, MUSIC\Top\a.mp3".
 namespace TrackEntry {
 
 enum class Drive { Player, Card };
 
-// "HARP, MUSIC" for the player's own memory, "SDMMC, MUSIC" for its card.
+// "HARP, MUSIC\" for the player's own memory, "SDMMC, MUSIC\" for its card.
 const QString &prefix(Drive drive);
-// The start shared by every track entry of the folder at `scanPath`: prefix, scan path and "".
+// The start shared by every track entry of the folder at `scanPath`: prefix, scan path and "\".
 QString folderStart(Drive drive, QStringView scanPath);
 // Where the track list's display line starts in an entry made on folderStart(drive, scanPath): after
-// the prefix and the scan path's leading ".".
+// the prefix and the scan path's leading ".\".
 qsizetype displayStart(Drive drive, QStringView scanPath);
-// The drive of an entry (either form) and its path below the music folder with "" separators, no
-// leading "."; false for a line that is no track entry.
+// The drive of an entry (either form) and its path below the music folder with "\" separators, no
+// leading ".\"; false for a line that is no track entry.
 bool split(QStringView entry, Drive *drive, QStringView *below);
 
 } // namespace TrackEntry
