@@ -43,11 +43,8 @@ class TestFailures : public QObject
     Q_OBJECT
 
     // A memory file system where there is one: the player's own volume, apart from the test's folder.
-    QTemporaryDir m_dir{QFileInfo(u"/dev/shm"_qs).isWritable()
-                            ? u"/dev/shm/tw-failures-XXXXXX"_qs
-                            : QDir::tempPath() + u"/tw-failures-XXXXXX"_qs};
+    CaseFolders m_cases{u"/dev/shm"_qs};
     QTemporaryDir m_elsewhere; // another folder, for links that lead off the player
-    int m_case = 0;
     QString m_drive;
 
     QString playlists() const { return m_drive + u"/playlists"_qs; }
@@ -63,7 +60,8 @@ class TestFailures : public QObject
 
     QString newDrive()
     {
-        m_drive = m_dir.filePath(u"player"_qs + QString::number(++m_case));
+        m_cases.next();
+        m_drive = m_cases.path(u"player"_qs);
         return m_drive;
     }
 
@@ -85,7 +83,7 @@ class TestFailures : public QObject
     {
         QProcess process;
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(u"XDG_CONFIG_HOME"_qs, m_dir.filePath(u"config"_qs));
+        environment.insert(u"XDG_CONFIG_HOME"_qs, QDir(m_cases.root()).filePath(u"config"_qs));
         // LeakSanitizer cannot run under strace, which traces the process.
         if (command.first() == strace())
             environment.insert(u"ASAN_OPTIONS"_qs,
@@ -106,7 +104,7 @@ class TestFailures : public QObject
     static QString strace() { return QStandardPaths::findExecutable(u"strace"_qs); }
 
 private Q_SLOTS:
-    void initTestCase() { QVERIFY(m_dir.isValid()); }
+    void initTestCase() { QVERIFY(m_cases.isValid()); }
 
     // Every system call of a run that touches the player, made to fail in turn (getdents64 from that
     // call on, the others once): afterwards every playlist holds its old bytes or its complete new ones,
@@ -123,7 +121,7 @@ private Q_SLOTS:
         }
         const QString drive = newDrive();
         makePlayer(drive);
-        const QString log = m_dir.filePath(u"trace"_qs);
+        const QString log = QDir(m_cases.root()).filePath(u"trace"_qs);
         const QString traced = u"getdents64,openat,write,renameat,renameat2,unlinkat,syncfs"_qs;
         QString errors;
         if (execute(QStringList{strace(), u"-y"_qs, u"-o"_qs, log, u"-e"_qs, u"trace="_qs + traced} +

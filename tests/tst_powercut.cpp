@@ -30,8 +30,7 @@ class TestPowerCut : public QObject
     Q_OBJECT
 
     // A memory file system where there is one, so that the run is short and kills land all over it.
-    QTemporaryDir m_dir{QFileInfo(u"/dev/shm"_qs).isWritable() ? u"/dev/shm/tw-powercut-XXXXXX"_qs
-                                                              : QDir::tempPath() + u"/tw-powercut-XXXXXX"_qs};
+    CaseFolders m_cases{u"/dev/shm"_qs};
     QString m_drive;
     QHash<QString, QByteArray> m_old;
     QHash<QString, QByteArray> m_new;
@@ -43,7 +42,7 @@ class TestPowerCut : public QObject
     {
         auto *process = new QProcess(this);
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(u"XDG_CONFIG_HOME"_qs, m_dir.path());
+        environment.insert(u"XDG_CONFIG_HOME"_qs, m_cases.root());
         process->setProcessEnvironment(environment);
         process->start(QStringLiteral(TRACKWRIGHT_CLI),
                        QStringList{u"--main"_qs, m_drive, u"-q"_qs, u"--ext"_qs, u"mp3"_qs} + flags);
@@ -71,8 +70,8 @@ class TestPowerCut : public QObject
 private Q_SLOTS:
     void initTestCase()
     {
-        QVERIFY(m_dir.isValid());
-        m_drive = m_dir.path() + u"/player"_qs;
+        QVERIFY(m_cases.isValid());
+        m_drive = m_cases.root() + u"/player"_qs;
         QStringList tree;
         for (int i = 0; i < folders; ++i) {
             for (int t = 0; t < 25; ++t)
@@ -142,7 +141,8 @@ private Q_SLOTS:
             for (int i = 0; i < folders; ++i) {
                 const QString path = pla(folderName(i));
                 const QByteArray bytes = TestTree::read(path);
-                QVERIFY2(QFileInfo::exists(path), qPrintable(u"missing after kill "_qs + QString::number(k) + u": "_qs + path));
+                QVERIFY2(QFileInfo::exists(path),
+                         qPrintable(u"missing after kill "_qs + QString::number(k) + u": "_qs + path));
                 if (bytes == m_old.value(path))
                     ++olds;
                 else if (bytes == m_new.value(path))
