@@ -329,6 +329,8 @@ private Q_SLOTS:
         QCOMPARE(boxes.seen[0].title, u"Trackwright "_qs + QStringLiteral(TRACKWRIGHT_VERSION));
         QCOMPARE(boxes.seen[0].text, u"Error changing to \\music folder: No such file or directory"_qs);
         QCOMPARE(boxes.seen[0].buttons, QStringList{u"OK"_qs});
+        // Until the window has closed, nothing starts another run.
+        QVERIFY(!find<QPushButton>(window, "btCreatePlayLists")->isEnabled());
         QTRY_VERIFY(!window.isVisible());
         QVERIFY(QFileInfo::exists(m_settings));
     }

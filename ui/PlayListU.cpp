@@ -561,7 +561,8 @@ void TfrmPlayList::btCreatePlayListsClick()
     const PlaylistRun::Status status = m_run->run(sdDrive, extensionCells());
     m_host->flush();
     updateCommands();
-    if (status == PlaylistRun::Status::Completed) {
+    // A run that went through, or one after which the program ends, uses the command up.
+    if (status == PlaylistRun::Status::Completed || PlaylistRun::endsApplication(status)) {
         m_runCompleted = true;
         btCreatePlayLists->setEnabled(false);
         CreatePlayLists1->setEnabled(false);
