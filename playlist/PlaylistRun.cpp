@@ -350,12 +350,38 @@ void PlaylistRun::takeTrack(const QString &scanPath, QStringView name)
         m_entryStart = TrackEntry::folderStart(drive, scanPath);
         m_displayStart = TrackEntry::displayStart(drive, scanPath);
     }
-    QString track(m_entryStart.size() + name.size(), Qt::Uninitialized);
-    std::memcpy(track.data(), m_entryStart.constData(), size_t(m_entryStart.size()) * sizeof(QChar));
-    std::memcpy(track.data() + m_entryStart.size(), name.data(), size_t(name.size()) * sizeof(QChar));
+    const qsizetype size = m_entryStart.size() + name.size();
+    QChar *track = entrySpace(size);
+    std::memcpy(track, m_entryStart.constData(), size_t(m_entryStart.size()) * sizeof(QChar));
+    std::memcpy(track + m_entryStart.size(), name.data(), size_t(name.size()) * sizeof(QChar));
     ++m_tracksTaken;
-    m_host.trackTaken(QStringView(track).mid(m_displayStart));
-    TrackList.append(std::move(track));
+    m_host.trackTaken(QStringView(track, size).mid(m_displayStart));
+    TrackList.append(QString::fromRawData(track, size));
+}
+
+QChar *PlaylistRun::entrySpace(qsizetype size)
+{
+    // A playlist's entries live in blocks of their own: a run takes tens of thousands of tracks, and one
+    // allocation each cost a tenth of its time.
+    if (m_entryFree < size) {
+        const qsizetype block = std::max(entryBlockSize, size);
+        m_entryBlocks.push_back(std::make_unique<QChar[]>(size_t(block)));
+        m_entryNext = m_entryBlocks.back().get();
+        m_entryFree = block;
+    }
+    QChar *at = m_entryNext;
+    m_entryNext += size;
+    m_entryFree -= size;
+    return at;
+}
+
+void PlaylistRun::releaseEntries()
+{
+    // TrackList no longer refers to them. The first block is kept for the next playlist.
+    if (m_entryBlocks.size() > 1)
+        m_entryBlocks.resize(1);
+    m_entryNext = m_entryBlocks.empty() ? nullptr : m_entryBlocks.front().get();
+    m_entryFree = m_entryBlocks.empty() ? 0 : entryBlockSize;
 }
 
 bool PlaylistRun::beginPlaylist(const QString &name)
@@ -399,6 +425,7 @@ bool PlaylistRun::beginPlaylist(const QString &name)
         }
     }
     TrackList.clear();
+    releaseEntries();
     PlaylistHandle.writeHeader();
     return true;
 }

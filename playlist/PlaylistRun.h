@@ -116,6 +116,10 @@ private:
     // A folder below the music folder that could not be read in full; `scanPath` "." is the music folder.
     void reportUnreadable(const QString &scanPath, const QString &reason);
     void takeTrack(const QString &scanPath, QStringView name);
+    // Room for an entry of `size` units that lasts until releaseEntries(); TrackList's strings are
+    // made on it without a copy.
+    QChar *entrySpace(qsizetype size);
+    void releaseEntries();
     bool beginPlaylist(const QString &name);
     bool finishPlaylist();
     // The old playlist of the top-level folder `name` (and its companion) stays as it is.
@@ -138,6 +142,10 @@ private:
     int ScanDepth = 0; // depth of the folder being enumerated; 1 for the music root
     bool MainDrivePass = true;
     QStringList TrackList;
+    static constexpr qsizetype entryBlockSize = 64 * 1024;
+    std::vector<std::unique_ptr<QChar[]>> m_entryBlocks; // the memory of TrackList's strings
+    QChar *m_entryNext = nullptr;
+    qsizetype m_entryFree = 0;
     bool CreatePlaylist = true;
 
     bool m_rockbox = false;
