@@ -71,8 +71,10 @@ PlaylistRun::Status PlaylistRun::run(const QString &sdDrive, const QStringList &
     if (!sdDrive.isEmpty()) {
         MainDrivePass = false;
         status = cardPass(sdDrive);
+        if (status != Status::Completed)
+            return status;
     }
-    return finish(status);
+    return finish();
 }
 
 PlaylistRun::Status PlaylistRun::prepare(const QStringList &extensions, QString *music)
@@ -120,10 +122,8 @@ PlaylistRun::Status PlaylistRun::cardPass(const QString &sdDrive)
     return m_playlistFailed ? Status::PlaylistFailed : Status::SdFolderFailed;
 }
 
-PlaylistRun::Status PlaylistRun::finish(Status cardStatus)
+PlaylistRun::Status PlaylistRun::finish()
 {
-    if (cardStatus != Status::Completed)
-        return cardStatus;
     commitPlaylists();
     ListPlaylists(MainDir);
     m_host.setBusy(false);
@@ -393,10 +393,9 @@ bool PlaylistRun::beginPlaylist(const QString &name)
     }
     PlaylistHandle = PlaylistWriter(playlistPath);
     PlaylistHandle.inspect(m_playlists);
-    m_companion = PlaylistWriter(RockboxPlaylist::companionPath(playlistPath));
-    PlaylistWriter &companion = m_companion;
+    m_companion = PlayerFile(RockboxPlaylist::companionPath(playlistPath));
     if (m_rockbox)
-        companion.inspect(m_playlists);
+        m_companion.inspect(m_playlists);
     m_writeCompanion = m_rockbox;
     // A playlist of this run counts as present: the SD pass asks before replacing the main pass's.
     if (m_batch->isPresent(PlaylistHandle)) {
@@ -407,17 +406,17 @@ bool PlaylistRun::beginPlaylist(const QString &name)
         CreatePlaylist = true;
         // A Rockbox playlist with no playlist beside it is the user's own, not one of ours: the playlist
         // is made, and the user's file replaced only on Yes.
-        if (m_rockbox && m_batch->isPresent(companion) && !PlaylistHandle.target().isFile)
+        if (m_rockbox && m_batch->isPresent(m_companion) && !PlaylistHandle.target().isFile)
             m_writeCompanion = m_host.confirm(
                 RunHost::Question::OverwritePlaylist,
-                tr("Playlist %1 is present. Do you want to over-write it?").arg(companion.path()));
+                tr("Playlist %1 is present. Do you want to over-write it?").arg(m_companion.path()));
     }
     if (!CreatePlaylist)
         return true;
     QString reason;
     // The companion's name is one byte longer: one that does not fit fails here, before the scan.
-    for (const PlaylistWriter *file : {&PlaylistHandle, &companion}) {
-        if (file == &companion && !m_writeCompanion)
+    for (const PlayerFile *file : {static_cast<PlayerFile *>(&PlaylistHandle), &m_companion}) {
+        if (file == &m_companion && !m_writeCompanion)
             continue;
         if (!file->checkCreatable(&reason)) {
             failPlaylist(tr("Error creating playlist file %1: %2").arg(file->path(), reason));
@@ -483,18 +482,22 @@ QString PlaylistRun::describe(const RunHost::Summary &summary)
 void PlaylistRun::recordChanges()
 {
     m_changes.clear();
+    // Looked up once per old playlist and written one: sets, not lists, for a run of hundreds.
+    const QSet<QString> created(m_batch->created().begin(), m_batch->created().end());
+    QSet<QString> touched(m_batch->written().begin(), m_batch->written().end());
+    touched.unite(QSet<QString>(m_batch->unchanged().begin(), m_batch->unchanged().end()));
+    touched.unite(QSet<QString>(m_batch->deleted().begin(), m_batch->deleted().end()));
     const auto add = [this](Change::Kind kind, const QString &name) {
         m_changes.append({kind, m_playlists.isOpen()
                                     ? m_playlists.filePath(name)
                                     : QDir::toNativeSeparators(m_playlistsFolder + u'/' + name)});
     };
     for (const QString &name : m_batch->written())
-        add(m_batch->created().contains(name) ? Change::Kind::Created : Change::Kind::Replaced, name);
+        add(created.contains(name) ? Change::Kind::Created : Change::Kind::Replaced, name);
     for (const QString &name : m_batch->unchanged())
         add(Change::Kind::Unchanged, name);
     for (const QString &name : std::as_const(m_oldPlaylists)) {
-        if (!m_batch->written().contains(name) && !m_batch->unchanged().contains(name) &&
-            !m_batch->deleted().contains(name))
+        if (!touched.contains(name))
             add(Change::Kind::Kept, name);
     }
     for (const QString &name : m_batch->deleted())

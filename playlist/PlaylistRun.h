@@ -93,8 +93,8 @@ private:
     // The SD card's pass: SdFolderFailed, with the player's playlists committed, when its music
     // folder cannot be entered.
     Status cardPass(const QString &sdDrive);
-    // Commits the playlists and reports the run's end, unless the card's pass failed.
-    Status finish(Status cardStatus);
+    // Commits the playlists and reports the run's end.
+    Status finish();
     // Opens and locks the playlists folder, and offers to delete old playlists. Completed, or why the
     // run is not to go on.
     Status PreparePlaylistFolder();
@@ -137,7 +137,7 @@ private:
     PlaylistsFolder m_playlists;
     std::unique_ptr<PlaylistBatch> m_batch;
     PlaylistWriter PlaylistHandle; // the playlist being built
-    PlaylistWriter m_companion;    // and its Rockbox companion
+    PlayerFile m_companion;        // and its Rockbox companion
     QString MainDir;
     int ScanDepth = 0; // depth of the folder being enumerated; 1 for the music root
     bool MainDrivePass = true;
