@@ -15,11 +15,11 @@
 #include <QStringList>
 
 #include <algorithm>
-#include <initializer_list>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -185,17 +185,18 @@ public:
             case 3: { // a file
                 static const char *const extensions[] = {".mp3", ".MP3", ".wma", ".txt", "", ".mp3.", ".Wma"};
                 const std::string name = nextName() + extensions[next() % 7];
-                const int fd = ::openat(current, name.c_str(), O_CREAT | O_WRONLY | O_CLOEXEC, 0644);
+                // Only where nothing is: opening a FIFO made earlier under this name would wait for a reader.
+                const int fd = ::openat(current, name.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0644);
                 if (fd >= 0)
                     ::close(fd);
                 break;
             }
             case 4: { // a link to somewhere
-                static const char *const targets[] = {"/", "..", ".", "../..", "/dev/zero", "/dev/null",
-                                                      "nowhere", "/proc/self", "/tmp"};
+                static const char *const targets[] = {
+                    "/", "..", ".", "../..", "/dev/zero", "/dev/null", "nowhere", "/proc/self", "/tmp"};
                 const uint8_t which = next() % 12;
-                std::string target = which < 9 ? targets[which]
-                                     : which == 9 ? g_player
+                std::string target = which < 9     ? targets[which]
+                                     : which == 9  ? g_player
                                      : which == 10 ? g_beside
                                                    : g_player + "/MUSIC";
                 ::symlinkat(target.c_str(), current, (nextName() + (next() % 2 ? ".mp3" : "")).c_str());
@@ -345,10 +346,11 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***)
         return QByteArray(reinterpret_cast<const char *>(bytes.begin()), qsizetype(bytes.size()));
     };
     // An album with two files; links and a FIFO beside a track; a deep chain, a socket and odd
-    // playlists.
-    writeSeedsIfAsked({steps({0, 3, 'A', 'l', 'b', 2, 1, 'a', 0, 2, 1, 'b', 3, 1}),
-                       steps({0, 2, 'L', 'p', 4, 0, 0, 'x', 0, 4, 9, 0, 'y', 1, 5, 0, 'z', 2, 1, 't', 0}),
-                       steps({0, 1, 'T', 6, 63, 3, 7, 8, 1, 1, 'q', 8, 2, 0, 'r', 8, 0, 0, 'k', 2, 1, 'b', 0})});
+    // playlists; a FIFO, then a file under its name.
+    writeSeedsIfAsked(
+        {steps({0, 3, 'A', 'l', 'b', 2, 1, 'a', 0, 2, 1, 'b', 3, 1}), steps({5, 0, 'f', 2, 0, 'f', 0}),
+         steps({0, 2, 'L', 'p', 4, 0, 0, 'x', 0, 4, 9, 0, 'y', 1, 5, 0, 'z', 2, 1, 't', 0}),
+         steps({0, 1, 'T', 6, 63, 3, 7, 8, 1, 1, 'q', 8, 2, 0, 'r', 8, 0, 0, 'k', 2, 1, 'b', 0})});
     char base[] = "/dev/shm/fuzz_walk-XXXXXX";
     if (!::mkdtemp(base))
         fail("cannot make a folder", base);
@@ -398,7 +400,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         QStringList lines;
         if (!DevicePlaylist::readFile(listed, &lines, nullptr))
             continue; // what another program left there, not this run's
-        if (lines.size() >= 3 && lines[0] == DevicePlaylist::headerLine1 && (lines.size() < 4 || !lines.last().isEmpty()))
+        if (lines.size() >= 3 && lines[0] == DevicePlaylist::headerLine1 &&
+            (lines.size() < 4 || !lines.last().isEmpty()))
             fail("a playlist without its closing line", listed.toStdString());
     }
     return 0;
