@@ -20,6 +20,7 @@
 #endif
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <dlfcn.h>
@@ -96,17 +97,22 @@ void BM_PlainSort(benchmark::State &state)
 class CpuSplit
 {
 public:
-    void start() { m_start = now(); }
+    void start() { m_start = now(); m_faultsAtStart = faults(); }
     void stop()
     {
         const auto [user, system] = now();
         m_user += user - m_start.first;
         m_system += system - m_start.second;
+        m_faults += faults() - m_faultsAtStart;
     }
-    void report(benchmark::State &state) const
+    static long faults() { rusage usage{}; getrusage(RUSAGE_THREAD, &usage); return usage.ru_minflt; }
+    long m_faults = 0;
+    long m_faultsAtStart = 0;
+    void report(benchmark::State &state, const std::string &prefix = {}) const
     {
-        state.counters["user_ms"] = m_user / 1000.0 / double(state.iterations());
-        state.counters["sys_ms"] = m_system / 1000.0 / double(state.iterations());
+        state.counters[prefix + "user_ms"] = m_user / 1000.0 / double(state.iterations());
+        state.counters[prefix + "sys_ms"] = m_system / 1000.0 / double(state.iterations());
+        state.counters[prefix + "faults"] = double(m_faults) / double(state.iterations());
     }
 
 private:
@@ -227,6 +233,63 @@ void BM_Floor(benchmark::State &state, const QString *library, bool companions)
         split.stop();
     }
     split.report(state);
+}
+
+// The run and its floor in turns, both timed in every iteration: on a shared machine, whatever slows one
+// down slows the other as well, and the median of the ratios is much steadier than the ratio of two
+// medians taken seconds apart. The floor writes into a folder of its own, beside the music, so that a
+// re-run still meets its own unchanged playlists. The iteration's time is the run's.
+void BM_Paired(benchmark::State &state, const QString *library, const char *locale, bool fresh, bool rockbox,
+               bool floorCompanions)
+{
+    const InLocale inLocale(locale);
+    const QByteArray music = QFile::encodeName(*library + u"/MUSIC"_qs);
+    const QString floorFolder = *library + u"/floor-playlists"_qs;
+    const QByteArray floorPlaylists = QFile::encodeName(floorFolder);
+    QuietHost host;
+    PlaylistRun run(host);
+    run.setRockboxPlaylists(rockbox);
+    removePlaylists(*library);
+    if (!fresh)
+        run.run(*library, QString(), g_cells);
+    using Clock = std::chrono::steady_clock;
+    CpuSplit floorCpu;
+    CpuSplit runCpu;
+    const auto timed = [](const auto &work, CpuSplit &cpu) {
+        cpu.start();
+        const Clock::time_point start = Clock::now();
+        work();
+        const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+        cpu.stop();
+        return seconds;
+    };
+    std::vector<double> ratios;
+    for (auto _ : state) {
+        QDir(floorFolder).removeRecursively();
+        if (fresh)
+            removePlaylists(*library);
+        const auto floorSide = [&] {
+            benchmark::DoNotOptimize(floorRun(music, floorPlaylists, floorCompanions));
+        };
+        const auto runSide = [&] { run.run(*library, QString(), g_cells); };
+        // Each goes first in every other iteration, so that neither always meets what the other left.
+        double floorTime = 0;
+        double runTime = 0;
+        if (ratios.size() % 2 == 0) {
+            floorTime = timed(floorSide, floorCpu);
+            runTime = timed(runSide, runCpu);
+        } else {
+            runTime = timed(runSide, runCpu);
+            floorTime = timed(floorSide, floorCpu);
+        }
+        state.SetIterationTime(runTime);
+        ratios.push_back(runTime / floorTime);
+    }
+    QDir(floorFolder).removeRecursively();
+    std::nth_element(ratios.begin(), ratios.begin() + ratios.size() / 2, ratios.end());
+    state.counters["ratio"] = ratios.empty() ? 0 : ratios[ratios.size() / 2];
+    runCpu.report(state);
+    floorCpu.report(state, "floor_");
 }
 
 void BM_PlainWalk50k(benchmark::State &state)
@@ -364,6 +427,27 @@ BENCHMARK(BM_CliStartUp)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(BM_Floor, 200k, &g_library200k, false)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(BM_RunC, 200k, &g_library200k, true, false)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(BM_RunEnUs, 200k, &g_library200k)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_Paired, 50k, &g_library50k, "C", true, false, false)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime();
+BENCHMARK_CAPTURE(BM_Paired, 50kEnUs, &g_library50k, "en_US", true, false, false)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime();
+BENCHMARK_CAPTURE(BM_Paired, 50kRerun, &g_library50k, "C", false, false, false)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime();
+BENCHMARK_CAPTURE(BM_Paired, 50kRockbox, &g_library50k, "C", true, true, false)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime();
+BENCHMARK_CAPTURE(BM_Paired, 50kRockboxBoth, &g_library50k, "C", true, true, true)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime();
+BENCHMARK_CAPTURE(BM_Paired, 200k, &g_library200k, "C", true, false, false)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime();
+BENCHMARK_CAPTURE(BM_Paired, 200kEnUs, &g_library200k, "en_US", true, false, false)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime();
 #ifdef TRACKWRIGHT_BENCH_UI
 // Right after the headless run of the same library, so that both meet the same caches.
 BENCHMARK(BM_WindowRun20k)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -374,14 +458,17 @@ class RatioReporter : public benchmark::ConsoleReporter
 {
 public:
     std::map<std::string, double> times;
+    std::map<std::string, double> paired; // the median ratio of a benchmark that times both sides itself
     void ReportRuns(const std::vector<Run> &runs) override
     {
         // The median of repetitions where there are some (the machine is shared and noisy), else the run.
         for (const Run &run : runs) {
-            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median")
-                times[run.run_name.str()] = run.GetAdjustedRealTime();
-            else if (run.run_type == Run::RT_Iteration && !times.count(run.run_name.str()))
-                times[run.run_name.str()] = run.GetAdjustedRealTime();
+            const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
+            if (!median && (run.run_type != Run::RT_Iteration || times.count(run.run_name.str())))
+                continue;
+            times[run.run_name.str()] = run.GetAdjustedRealTime();
+            if (const auto ratio = run.counters.find("ratio"); ratio != run.counters.end())
+                paired[run.run_name.str()] = ratio->second;
         }
         ConsoleReporter::ReportRuns(runs);
     }
@@ -395,6 +482,13 @@ public:
             std::printf("%-52s %6.2f  (target <= %.2f) %s\n", what, r, target, r <= target ? "ok" : "OVER");
         else
             std::printf("%-52s %6.2f  (for reference)\n", what, r);
+    }
+    void pairedRatio(const char *what, const std::string &name, double target)
+    {
+        if (!paired.count(name))
+            return;
+        const double r = paired[name];
+        std::printf("%-52s %6.2f  (target <= %.2f) %s\n", what, r, target, r <= target ? "ok" : "OVER");
     }
     // a - b in milliseconds, against a target of `base` plus `slack` milliseconds.
     void difference(const char *what, const std::string &a, const std::string &b, const std::string &base,
@@ -499,21 +593,31 @@ int main(int argc, char *argv[])
                    "BM_DiskFind50k/real_time", 1.3);
     reporter.ratio("window run / headless run, 20,000 tracks", "BM_WindowRun20k/real_time",
                    "BM_Run20k/real_time", 1.3);
-    // Against the floor of the whole run in plain C: walk, sort, encode, write, no flush.
-    reporter.ratio("fresh run / C floor, 50k, C", "BM_RunC/50k/real_time", "BM_Floor/50k/real_time", 1.0);
-    reporter.ratio("fresh run / C floor, 200k, C", "BM_RunC/200k/real_time", "BM_Floor/200k/real_time", 1.0);
-    reporter.ratio("fresh run / C floor, 50k, en_US", "BM_RunEnUs/50k/real_time", "BM_Floor/50k/real_time",
-                   1.05);
-    reporter.ratio("fresh run / C floor, 200k, en_US", "BM_RunEnUs/200k/real_time", "BM_Floor/200k/real_time",
-                   1.05);
-    reporter.ratio("unchanged re-run / C floor, 50k", "BM_RunC/50kRerun/real_time", "BM_Floor/50k/real_time",
-                   1.0);
-    reporter.ratio("fresh run with .m3u8 / C floor, 50k", "BM_RunC/50kRockbox/real_time",
-                   "BM_Floor/50k/real_time", 1.15);
+    // Against the floor of the whole run in plain C (walk, sort, encode, write, no flush), timed in turns
+    // with it in the same iterations.
+    reporter.pairedRatio("fresh run / C floor, 50k, C", "BM_Paired/50k/manual_time", 1.0);
+    reporter.pairedRatio("fresh run / C floor, 200k, C", "BM_Paired/200k/manual_time", 1.0);
+    reporter.pairedRatio("fresh run / C floor, 50k, en_US", "BM_Paired/50kEnUs/manual_time", 1.05);
+    reporter.pairedRatio("fresh run / C floor, 200k, en_US", "BM_Paired/200kEnUs/manual_time", 1.05);
+    reporter.pairedRatio("unchanged re-run / C floor, 50k", "BM_Paired/50kRerun/manual_time", 1.0);
+    reporter.pairedRatio("fresh run with .m3u8 / C floor, 50k", "BM_Paired/50kRockbox/manual_time", 1.15);
+    reporter.pairedRatio("fresh run with .m3u8 / C floor writing them too, 50k",
+                         "BM_Paired/50kRockboxBoth/manual_time", 1.0);
     reporter.difference("5,000 tracks: CLI process - C floor", "BM_Cli5k/real_time", "BM_Floor/5k/real_time",
                         "BM_CliStartUp/real_time", 1.0);
+    std::printf("\nThe same as ratios of medians measured one after the other (for reference)\n");
+    reporter.ratio("fresh run / C floor, 50k, C", "BM_RunC/50k/real_time", "BM_Floor/50k/real_time", 0);
+    reporter.ratio("fresh run / C floor, 200k, C", "BM_RunC/200k/real_time", "BM_Floor/200k/real_time", 0);
+    reporter.ratio("fresh run / C floor, 50k, en_US", "BM_RunEnUs/50k/real_time", "BM_Floor/50k/real_time",
+                   0);
+    reporter.ratio("fresh run / C floor, 200k, en_US", "BM_RunEnUs/200k/real_time", "BM_Floor/200k/real_time",
+                   0);
+    reporter.ratio("unchanged re-run / C floor, 50k", "BM_RunC/50kRerun/real_time", "BM_Floor/50k/real_time",
+                   0);
+    reporter.ratio("fresh run with .m3u8 / C floor, 50k", "BM_RunC/50kRockbox/real_time",
+                   "BM_Floor/50k/real_time", 0);
     reporter.ratio("fresh run with .m3u8 / C floor writing them too, 50k", "BM_RunC/50kRockbox/real_time",
-                   "BM_Floor/50kRockbox/real_time", 1.0);
+                   "BM_Floor/50kRockbox/real_time", 0);
     benchmark::Shutdown();
     return 0;
 }

@@ -5,7 +5,13 @@
 
 #include <QFile>
 
+#include <QtAlgorithms>
+
 #include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace DevicePlaylist {
 
@@ -29,29 +35,58 @@ char *putUnits(char *out, QStringView units)
 #endif
 }
 
+// Whether `units[pos]` is the "." of a "\.\".
+inline bool isDotFolder(const char16_t *units, qsizetype size, qsizetype pos)
+{
+    return pos >= 1 && pos + 1 < size && units[pos - 1] == u'\\' && units[pos + 1] == u'\\';
+}
+
+// Looks through a line once: whether it holds a CR or LF, and where its first "\.\" starts (-1: none).
+qsizetype scanLine(const char16_t *units, qsizetype size, bool *breaks)
+{
+    qsizetype at = -1;
+    qsizetype i = 0;
+#if defined(__SSE2__)
+    // Eight units at a time: lines are long, and a "." is rare enough to check where one is.
+    __m128i found = _mm_setzero_si128();
+    for (; i + 8 <= size; i += 8) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(units + i));
+        found = _mm_or_si128(found, _mm_or_si128(_mm_cmpeq_epi16(v, _mm_set1_epi16('\n')),
+                                                 _mm_cmpeq_epi16(v, _mm_set1_epi16('\r'))));
+        for (unsigned dots = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi16(v, _mm_set1_epi16('.'))));
+             dots && at < 0; dots &= dots - 1) {
+            // Two mask bits per unit: the lower one of each is taken, the upper one then cleared.
+            const qsizetype pos = i + qsizetype(qCountTrailingZeroBits(dots)) / 2;
+            dots &= dots - 1;
+            if (isDotFolder(units, size, pos))
+                at = pos - 1;
+        }
+    }
+    *breaks = _mm_movemask_epi8(found) != 0;
+#else
+    *breaks = false;
+#endif
+    for (; i < size; ++i) {
+        *breaks |= units[i] == u'\n' || units[i] == u'\r';
+        if (at < 0 && units[i] == u'.' && isDotFolder(units, size, i))
+            at = i - 1;
+    }
+    return at;
+}
+
 // Writes one line's bytes at `out`, which has room for 2 * text.size() + 4 of them; returns their end.
 char *putLine(char *out, QStringView text)
 {
     // A CR or LF inside a line would split it when the file is read back. Lines rarely hold one, so the
     // text is copied as it is unless it does.
-    // One pass without an early exit, which the compiler can vectorise.
-    unsigned breaks = 0;
-    const char16_t *units = text.utf16();
-    for (qsizetype i = 0; i < text.size(); ++i)
-        breaks |= unsigned(units[i] == u'\n') | unsigned(units[i] == u'\r');
+    bool breaks = false;
+    // Where the scan path ".\" joins the music folder: the first "\.\" becomes "\".
+    const qsizetype at = scanLine(text.utf16(), text.size(), &breaks);
     if (breaks) {
         QString kept = text.toString();
         kept.remove(u'\n');
         kept.remove(u'\r');
         return putLine(out, kept);
-    }
-    // Where the scan path ".\" joins the music folder: the first "\.\" becomes "\".
-    qsizetype at = -1;
-    for (qsizetype i = 0; i + 2 < text.size(); ++i) {
-        if (text[i] == u'\\' && text[i + 1] == u'.' && text[i + 2] == u'\\') {
-            at = i;
-            break;
-        }
     }
     if (at >= 0) {
         out = putUnits(out, text.left(at));
@@ -175,16 +210,9 @@ bool readFile(const QString &path, QStringList *lines, QString *errorText)
 
 namespace TrackEntry {
 
-const QString &prefix(Drive drive)
-{
-    static const QString player = QStringLiteral("HARP, MUSIC\\");
-    static const QString card = QStringLiteral("SDMMC, MUSIC\\");
-    return drive == Drive::Player ? player : card;
-}
-
 QString folderStart(Drive drive, QStringView scanPath)
 {
-    const QString &start = prefix(drive);
+    const QStringView start = prefix(drive);
     QString entry;
     entry.reserve(start.size() + scanPath.size() + 1);
     entry.append(start).append(scanPath).append(u'\\');
@@ -198,20 +226,20 @@ qsizetype displayStart(Drive drive, QStringView scanPath)
 
 bool split(QStringView entry, Drive *drive, QStringView *below)
 {
-    for (Drive d : {Drive::Player, Drive::Card}) {
-        const QString &start = prefix(d);
-        // Compared unit for unit: the encoders call this once per track.
-        if (entry.size() < start.size() ||
-            std::memcmp(entry.data(), start.constData(), size_t(start.size()) * sizeof(QChar)) != 0)
-            continue;
-        QStringView rest = entry.mid(start.size());
-        if (rest.size() >= 2 && rest[0] == u'.' && rest[1] == u'\\')
-            rest = rest.mid(2);
-        *drive = d;
-        *below = rest;
-        return true;
-    }
-    return false;
+    // The prefixes differ in their first unit, which tells the one to compare with. Compared unit for
+    // unit: the encoders call this once per track.
+    const Drive d =
+        !entry.isEmpty() && entry.front() == prefix(Drive::Card).front() ? Drive::Card : Drive::Player;
+    const QStringView start = prefix(d);
+    if (entry.size() < start.size() ||
+        std::memcmp(entry.data(), start.data(), size_t(start.size()) * sizeof(QChar)) != 0)
+        return false;
+    QStringView rest = entry.mid(start.size());
+    if (rest.size() >= 2 && rest[0] == u'.' && rest[1] == u'\\')
+        rest = rest.mid(2);
+    *drive = d;
+    *below = rest;
+    return true;
 }
 
 } // namespace TrackEntry

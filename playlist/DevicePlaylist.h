@@ -45,7 +45,10 @@ namespace TrackEntry {
 enum class Drive { Player, Card };
 
 // "HARP, MUSIC\" for the player's own memory, "SDMMC, MUSIC\" for its card.
-const QString &prefix(Drive drive);
+constexpr QStringView prefix(Drive drive)
+{
+    return drive == Drive::Player ? QStringView(u"HARP, MUSIC\\") : QStringView(u"SDMMC, MUSIC\\");
+}
 // The start shared by every track entry of the folder at `scanPath`: prefix, scan path and "\".
 QString folderStart(Drive drive, QStringView scanPath);
 // Where the track list's display line starts in an entry made on folderStart(drive, scanPath): after

@@ -161,8 +161,8 @@ PlaylistRun::Status PlaylistRun::PreparePlaylistFolder()
         const Status locked = lockPlaylistsFolder();
         if (locked != Status::Completed)
             return locked;
-        m_batch->removeLeftovers();
     }
+    readPlaylistsFolder();
     if (!m_oldPlaylists.isEmpty() &&
         m_host.confirm(RunHost::Question::DeleteOldPlaylists, tr("Old Playlists are present.  Delete them?")))
         markOldPlaylists();
@@ -190,14 +190,35 @@ void PlaylistRun::openPlaylistsFolder()
     m_playlists.setLockSeam(m_lockSeam);
     m_batch = std::make_unique<PlaylistBatch>(m_playlists, m_commitSteps);
     m_batch->setDryRun(m_dryRun);
-    // Listed through the folder opened, not by its path again.
+}
+
+void PlaylistRun::readPlaylistsFolder()
+{
+    m_playlistsHeldNothing = false;
+    // Listed through the folder opened, not by its path again, and once the run holds the lock, so that
+    // what a run before it wrote meanwhile is seen.
     FolderListing::Listing listing;
-    if (m_playlists.isOpen() && m_playlists.list(&listing, nullptr)) {
-        for (const FolderListing::Entry &entry : listing.entries) {
-            if (!entry.isFolder && PlayerFolders::isPlaylistName(entry.name))
-                m_oldPlaylists.append(entry.name.toString());
-        }
+    if (!m_playlists.isOpen() || !m_playlists.list(&listing, nullptr))
+        return;
+    if (!m_dryRun)
+        m_batch->removeLeftovers(listing);
+    bool others = false;
+    for (const FolderListing::Entry &entry : listing.entries) {
+        if (!entry.isFolder && PlayerFolders::isPlaylistName(entry.name))
+            m_oldPlaylists.append(entry.name.toString());
+        others = others ||
+                 (entry.name != PlaylistsFolder::lockName && !PlaylistBatch::isTemporaryName(entry.name));
     }
+    m_playlistsHeldNothing = !m_dryRun && !others;
+}
+
+void PlaylistRun::inspect(PlayerFile &file) const
+{
+    // The folder held nothing but this run's lock when the run took it, and only this run writes there
+    // now, under temporary names until its commit: a look would find nothing. On a player each look
+    // costs as much as writing a small file.
+    if (!m_playlistsHeldNothing || !m_playlists.takesName(file.name()))
+        file.inspect(m_playlists);
 }
 
 PlaylistRun::Status PlaylistRun::lockPlaylistsFolder()
@@ -392,10 +413,10 @@ bool PlaylistRun::beginPlaylist(const QString &name)
         return false;
     }
     PlaylistHandle = PlaylistWriter(playlistPath);
-    PlaylistHandle.inspect(m_playlists);
+    inspect(PlaylistHandle);
     m_companion = PlayerFile(RockboxPlaylist::companionPath(playlistPath));
     if (m_rockbox)
-        m_companion.inspect(m_playlists);
+        inspect(m_companion);
     m_writeCompanion = m_rockbox;
     // A playlist of this run counts as present: the SD pass asks before replacing the main pass's.
     if (m_batch->isPresent(PlaylistHandle)) {

@@ -98,10 +98,14 @@ private:
     // Opens and locks the playlists folder, and offers to delete old playlists. Completed, or why the
     // run is not to go on.
     Status PreparePlaylistFolder();
-    // Opens the playlists folder (in a dry run, only where it is) and lists its old playlists.
+    // Opens the playlists folder (in a dry run, only where it is).
     void openPlaylistsFolder();
     // Takes the run lock: Completed, or why the run is not to go on.
     Status lockPlaylistsFolder();
+    // Lists the playlists folder: its old playlists, and the temporary files a run cut off left there.
+    void readPlaylistsFolder();
+    // Looks at what is in a file's place, unless nothing can be.
+    void inspect(PlayerFile &file) const;
     void pass(const QString &musicFolder);
     // The music root's entries: each folder there is a top-level folder with a playlist of its own.
     // False when the pass is to end (a playlist could not be created or written).
@@ -151,7 +155,8 @@ private:
     bool m_rockbox = false;
     bool m_writeCompanion = false; // the current playlist gets its Rockbox companion
     bool m_dryRun = false;
-    QStringList m_oldPlaylists; // names of the playlists there when the run began
+    QStringList m_oldPlaylists;          // names of the playlists there when the run began
+    bool m_playlistsHeldNothing = false; // and the folder held nothing else either
     QList<Change> m_changes;
     RockboxPlaylist::MusicFolders m_musicFolders;
     QString m_playlistsFolder;

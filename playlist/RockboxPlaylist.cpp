@@ -20,6 +20,31 @@ QString companionPath(const QString &playlistPath)
 
 namespace {
 
+#if defined(__SSE2__)
+inline bool allAscii(__m128i units)
+{
+    const __m128i outside = _mm_and_si128(units, _mm_set1_epi16(short(0xFF80)));
+    return _mm_movemask_epi8(_mm_cmpeq_epi16(outside, _mm_setzero_si128())) == 0xFFFF;
+}
+
+inline __m128i slashed(__m128i units)
+{
+    const __m128i backslash = _mm_cmpeq_epi16(units, _mm_set1_epi16('\\'));
+    return _mm_or_si128(_mm_andnot_si128(backslash, units), _mm_and_si128(backslash, _mm_set1_epi16('/')));
+}
+
+// Writes 8 units as 8 bytes, "\\" made "/", when all of them are ASCII; false (nothing written)
+// otherwise.
+inline bool putAscii8(char *out, const char16_t *in)
+{
+    const __m128i units = _mm_loadu_si128(reinterpret_cast<const __m128i *>(in));
+    if (!allAscii(units))
+        return false;
+    _mm_storel_epi64(reinterpret_cast<__m128i *>(out), _mm_packus_epi16(slashed(units), _mm_setzero_si128()));
+    return true;
+}
+#endif
+
 // Writes 16 units as 16 bytes, "\\" made "/", when all of them are ASCII; false (nothing written)
 // otherwise.
 inline bool putAscii16(char *out, const char16_t *in)
@@ -27,16 +52,9 @@ inline bool putAscii16(char *out, const char16_t *in)
 #if defined(__SSE2__)
     const __m128i low = _mm_loadu_si128(reinterpret_cast<const __m128i *>(in));
     const __m128i high = _mm_loadu_si128(reinterpret_cast<const __m128i *>(in + 8));
-    const __m128i beyondAscii = _mm_set1_epi16(short(0xFF80));
-    const __m128i outside = _mm_and_si128(_mm_or_si128(low, high), beyondAscii);
-    if (_mm_movemask_epi8(_mm_cmpeq_epi16(outside, _mm_setzero_si128())) != 0xFFFF)
+    if (!allAscii(_mm_or_si128(low, high)))
         return false;
-    const auto turn = [](__m128i units) {
-        const __m128i backslash = _mm_cmpeq_epi16(units, _mm_set1_epi16('\\'));
-        return _mm_or_si128(_mm_andnot_si128(backslash, units),
-                            _mm_and_si128(backslash, _mm_set1_epi16('/')));
-    };
-    _mm_storeu_si128(reinterpret_cast<__m128i *>(out), _mm_packus_epi16(turn(low), turn(high)));
+    _mm_storeu_si128(reinterpret_cast<__m128i *>(out), _mm_packus_epi16(slashed(low), slashed(high)));
     return true;
 #else
     char16_t all = 0;
@@ -60,6 +78,14 @@ char *putPath(char *out, const char16_t *in, const char16_t *end)
             out += 16;
             continue;
         }
+#if defined(__SSE2__)
+        // And eight at a time towards the end.
+        if (end - in >= 8 && putAscii8(out, in)) {
+            in += 8;
+            out += 8;
+            continue;
+        }
+#endif
         char32_t c = *in++;
         if (c < 0x80) {
             *out++ = c == u'\\' ? '/' : char(c);

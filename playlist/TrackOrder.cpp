@@ -3,6 +3,7 @@
 
 #include <QCollator>
 #include <QLocale>
+#include <QtAlgorithms>
 #include <QtEndian>
 
 #include <algorithm>
@@ -12,11 +13,24 @@
 #include <string>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace {
 
 // Writes the run's value with at least four digits; a value beyond 2147483647 becomes "0000".
 char16_t *convertRun(char16_t *out, const char16_t *run, qsizetype length)
 {
+    // Most runs are a track or disc number: with four digits or fewer, dropping the leading zeros and
+    // padding to four again is padding the run as it stands.
+    if (length <= 4) {
+        for (qsizetype i = length; i < 4; ++i)
+            *out++ = u'0';
+        for (qsizetype i = 0; i < length; ++i)
+            *out++ = run[i];
+        return out;
+    }
     // Leading zeros carry no value, so "0000000001" still fits; more than ten significant digits never do.
     qsizetype first = 0;
     while (first < length - 1 && run[first] == u'0')
@@ -77,11 +91,45 @@ char16_t *writeKey(char16_t *out, const char16_t *in, const char16_t *end)
     return out;
 }
 
+#if defined(__SSE2__)
+// Folds the eight units at `in` as ASCII ("A"-"Z" to "a"-"z") into `out`, which has room for eight;
+// returns how many of them, from the first, are ASCII and no digit, the ones this got right.
+inline int foldAscii8(char16_t *out, const char16_t *in)
+{
+    const __m128i units = _mm_loadu_si128(reinterpret_cast<const __m128i *>(in));
+    const __m128i ascii =
+        _mm_cmpeq_epi16(_mm_and_si128(units, _mm_set1_epi16(short(0xFF80))), _mm_setzero_si128());
+    // ASCII units compare right as signed ones, and no other counts here.
+    const auto within = [&](char16_t low, char16_t high) {
+        return _mm_and_si128(_mm_cmpgt_epi16(units, _mm_set1_epi16(short(low - 1))),
+                             _mm_cmplt_epi16(units, _mm_set1_epi16(short(high + 1))));
+    };
+    const __m128i plain = _mm_andnot_si128(within(u'0', u'9'), ascii);
+    const __m128i folded = _mm_add_epi16(units, _mm_and_si128(within(u'A', u'Z'), _mm_set1_epi16(32)));
+    _mm_storeu_si128(reinterpret_cast<__m128i *>(out), folded);
+    const unsigned taken = ~unsigned(_mm_movemask_epi8(plain)) & 0xFFFF;
+    return taken ? int(qCountTrailingZeroBits(taken)) / 2 : 8;
+}
+#endif
+
 // The case-folded sort key of [in, end) in one pass; at most 4 units per unit. Folding never makes or
 // touches an ASCII digit, so this is the key of the folded text as well as the folded key.
 char16_t *writeFoldedKey(char16_t *out, const char16_t *in, const char16_t *end)
 {
     while (in < end) {
+#if defined(__SSE2__)
+        // Names are mostly ASCII letters: eight at a time up to the next digit or other unit. Eight units
+        // of room are there: the key has room for four per unit still to come.
+        if (end - in >= 8) {
+            const int plain = foldAscii8(out, in);
+            in += plain;
+            out += plain;
+            if (plain == 8)
+                continue;
+        }
+        if (in == end)
+            break;
+#endif
         const char16_t c = *in;
         if (c >= 0x80) {
             out = foldCodePoint(out, in, end);

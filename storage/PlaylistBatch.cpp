@@ -94,11 +94,8 @@ bool PlaylistBatch::isTemporaryName(QStringView name)
     return std::all_of(digits.begin(), digits.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
 }
 
-void PlaylistBatch::removeLeftovers()
+void PlaylistBatch::removeLeftovers(const FolderListing::Listing &listing)
 {
-    FolderListing::Listing listing;
-    if (!m_folder.list(&listing, nullptr))
-        return;
     for (const FolderListing::Entry &entry : listing.entries) {
         if (!entry.isFolder && isTemporaryName(entry.name))
             m_folder.remove(entry.name.toString());

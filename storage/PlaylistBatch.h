@@ -48,8 +48,9 @@ public:
 
     // The names of temporary files: hidden, short and of one length, never a playlist's.
     static bool isTemporaryName(QStringView name);
-    // Removes the temporary files a run that was cut off left in the folder.
-    void removeLeftovers();
+    // Removes the temporary files a run that was cut off left in the folder, as `listing` (of the
+    // folder) found them.
+    void removeLeftovers(const FolderListing::Listing &listing);
 
     // Old files (names in the folder) the user chose to delete, that belong together (a playlist's
     // companion, then the playlist): removed by commit(), in this order, unless written again. Once one

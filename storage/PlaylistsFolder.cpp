@@ -65,6 +65,7 @@ PlaylistsFolder &PlaylistsFolder::operator=(PlaylistsFolder &&other) noexcept
         ::close(m_fd);
     m_fd = std::exchange(other.m_fd, -1);
     m_lockFd = std::exchange(other.m_lockFd, -1);
+    m_nameMax = other.m_nameMax;
 #endif
     m_lockSeam = std::move(other.m_lockSeam);
     return *this;
@@ -132,6 +133,11 @@ PlaylistsFolder::FileState PlaylistsFolder::inspect(const QString &name) const
         state.size = info.size();
     }
     return state;
+}
+
+bool PlaylistsFolder::takesName(const QString &) const
+{
+    return false;
 }
 
 bool PlaylistsFolder::isWritable(QString *errorText) const
@@ -236,10 +242,12 @@ PlaylistsFolder PlaylistsFolder::at(const QString &path, QString *errorText, boo
     PlaylistsFolder folder;
     folder.m_fd = ::open(QFile::encodeName(path).constData(),
                          O_RDONLY | O_DIRECTORY | O_CLOEXEC | (followLink ? 0 : O_NOFOLLOW));
-    if (folder.m_fd < 0)
+    if (folder.m_fd < 0) {
         fail(errorText, errno);
-    else
-        folder.m_path = QDir::cleanPath(path);
+        return folder;
+    }
+    folder.m_path = QDir::cleanPath(path);
+    folder.m_nameMax = ::fpathconf(folder.m_fd, _PC_NAME_MAX);
     return folder;
 }
 
@@ -271,6 +279,14 @@ PlaylistsFolder::FileState PlaylistsFolder::inspect(const QString &name) const
         state.error = errno;
     }
     return state;
+}
+
+bool PlaylistsFolder::takesName(const QString &name) const
+{
+    // FAT and exFAT count a name's limit in 16-bit units (255), other file systems in bytes (mostly 255;
+    // some say less): a name of no more bytes than either limit fits everywhere.
+    const qsizetype bytes = QFile::encodeName(name).size();
+    return bytes > 0 && bytes <= 255 && bytes <= m_nameMax;
 }
 
 bool PlaylistsFolder::isWritable(QString *errorText) const

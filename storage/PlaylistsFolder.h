@@ -55,6 +55,8 @@ public:
     QString filePath(const QString &name) const;
 
     FileState inspect(const QString &name) const;
+    // Whether `name` is short enough for any file system to take it here (else only a look tells).
+    bool takesName(const QString &name) const;
     // Whether files can be created here; false with the system's text.
     bool isWritable(QString *errorText) const;
     // Creates the file `name`, which must not exist, with `bytes`; false with the system's text, and
@@ -87,6 +89,7 @@ private:
 #else
     int m_fd = -1;
     int m_lockFd = -1;
+    long m_nameMax = 0; // the longest name this file system takes, in bytes
 #endif
     std::function<void()> m_lockSeam;
 };

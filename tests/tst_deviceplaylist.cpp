@@ -32,6 +32,13 @@ private Q_SLOTS:
             << u"HARP, MUSIC\\.\\A\\.\\b"_qs
             << QByteArray("H\0A\0R\0P\0,\0 \0M\0U\0S\0I\0C\0\\\0A\0\\\0.\0\\\0b\0\r\0\n\0", 38);
         QTest::newRow("line breaks removed") << u"a\nb\rc"_qs << hex("610062006300") + hex("0d000a00");
+        // Long lines are looked through eight units at a time: what spans two of those, or comes after.
+        QTest::newRow("\\.\\ across eight units")
+            << u"abcdefg\\.\\ijklmnop"_qs
+            << QByteArray("a\0b\0c\0d\0e\0f\0g\0\\\0i\0j\0k\0l\0m\0n\0o\0p\0\r\0\n\0", 36);
+        QTest::newRow("a break past eight units")
+            << u"abcdefghij\rklmnopq"_qs
+            << QByteArray("a\0b\0c\0d\0e\0f\0g\0h\0i\0j\0k\0l\0m\0n\0o\0p\0q\0\r\0\n\0", 38);
         QTest::newRow("\\.\\ formed once a break is gone") << u"x\\\n.\\y"_qs << hex("78005c0079000d000a00");
         QTest::newRow("codes 128 to 255 as they are")
             << u"\u0080\u00e9\u00ff"_qs << hex("8000e900ff000d000a00");
@@ -123,10 +130,10 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("line");
         QTest::newRow("internal") << u"HARP, MUSIC\\Top\\Disk 1\\a.mp3"_qs << u"MUSIC"_qs
                                   << QByteArray("/MUSIC/Top/Disk 1/a.mp3\n");
-        QTest::newRow("as the run builds it") << u"HARP, MUSIC\\.\\Top\\a.mp3"_qs << u"MUSIC"_qs
-                                              << QByteArray("/MUSIC/Top/a.mp3\n");
-        QTest::newRow("music folder named Music") << u"HARP, MUSIC\\Top\\a.mp3"_qs << u"Music"_qs
-                                                  << QByteArray("/Music/Top/a.mp3\n");
+        QTest::newRow("as the run builds it")
+            << u"HARP, MUSIC\\.\\Top\\a.mp3"_qs << u"MUSIC"_qs << QByteArray("/MUSIC/Top/a.mp3\n");
+        QTest::newRow("music folder named Music")
+            << u"HARP, MUSIC\\Top\\a.mp3"_qs << u"Music"_qs << QByteArray("/Music/Top/a.mp3\n");
         QTest::newRow("SD card") << u"SDMMC, MUSIC\\Card\\b.wma"_qs << u"music"_qs
                                  << QByteArray("/<microSD1>/music/Card/b.wma\n");
         QTest::newRow("beyond Latin-1, and a character outside the BMP")
@@ -134,7 +141,15 @@ private Q_SLOTS:
             << QByteArray("/MUSIC/\xe6\x9d\xb1\xe4\xba\xac/Caf\xc3\xa9 \xf0\x9f\x98\x80.mp3\n");
         QTest::newRow("a short DOS name") << u"HARP, MUSIC\\TOPFOL~1\\TRACK~~1.MP3"_qs << u"MUSIC"_qs
                                           << QByteArray("/MUSIC/TOPFOL~1/TRACK~~1.MP3\n");
+        QTest::newRow("SD card as the run builds it") << u"SDMMC, MUSIC\\.\\Card\\b.wma"_qs << u"music"_qs
+                                                      << QByteArray("/<microSD1>/music/Card/b.wma\n");
+        // Long paths go eight and sixteen units at a time where those are ASCII, one by one elsewhere.
+        QTest::newRow("ASCII around an accent, in a long path")
+            << u"HARP, MUSIC\\Sub Folder\\Caf\u00e9 del Mar\\Disk 2\\x.mp3"_qs << u"MUSIC"_qs
+            << QByteArray("/MUSIC/Sub Folder/Caf\xc3\xa9 del Mar/Disk 2/x.mp3\n");
         QTest::newRow("a header line") << u"PLP PLAYLIST"_qs << u"MUSIC"_qs << QByteArray();
+        QTest::newRow("almost a card's entry")
+            << u"SDMMC MUSIC\\Card\\b.wma"_qs << u"music"_qs << QByteArray();
         QTest::newRow("the closing line") << QString() << u"MUSIC"_qs << QByteArray();
     }
 

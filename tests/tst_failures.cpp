@@ -420,12 +420,25 @@ private Q_SLOTS:
     }
 
     // A top-level folder whose name fits a playlist but not its companion (one byte longer) fails
-    // before its folder is read, and no old playlist is deleted.
+    // before its folder is read, and no old playlist is deleted; on a player with no playlists yet too,
+    // where the run has nothing to look at before writing.
+    void companionNameTooLong_data()
+    {
+        QTest::addColumn<QStringList>("old");
+        QTest::newRow("old playlist there") << QStringList{u"Old.pla"_qs};
+        QTest::newRow("no playlists yet") << QStringList();
+    }
+
     void companionNameTooLong()
     {
+        QFETCH(QStringList, old);
         const QString drive = newDrive();
         const QString name(251, u'n');
-        TestTree::make(drive, {u"MUSIC/"_qs + name + u"/a.mp3"_qs, u"playlists/Old.pla"_qs});
+        QStringList tree{u"MUSIC/"_qs + name + u"/a.mp3"_qs};
+        for (const QString &playlist : old)
+            tree.append(u"playlists/"_qs + playlist);
+        TestTree::make(drive, tree);
+        QDir().mkpath(playlists());
         ScriptedHost host;
         host.answers = {u"yes"_qs};
         PlaylistRun run(host);
@@ -435,7 +448,7 @@ private Q_SLOTS:
                                    u".m3u8: File name too long"_qs),
                  qPrintable(host.log.join(u'\n')));
         QVERIFY(host.tracks.isEmpty());
-        QCOMPARE(QDir(playlists()).entryList(QDir::Files | QDir::Hidden), QStringList{u"Old.pla"_qs});
+        QCOMPARE(QDir(playlists()).entryList(QDir::Files | QDir::Hidden), old);
     }
 
     // The full playlists folder with old playlists to delete: the run stops at the first playlist it

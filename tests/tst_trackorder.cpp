@@ -23,7 +23,9 @@ private Q_SLOTS:
         QTest::newRow("01") << u"01"_qs << u"0001"_qs;
         QTest::newRow("007") << u"007"_qs << u"0007"_qs;
         QTest::newRow("0") << u"0"_qs << u"0000"_qs;
+        QTest::newRow("four zeros") << u"0000"_qs << u"0000"_qs;
         QTest::newRow("five digits keep their length") << u"12345"_qs << u"12345"_qs;
+        QTest::newRow("five with leading zeros") << u"00012"_qs << u"0012"_qs;
         QTest::newRow("eleven nines overflow") << u"99999999999"_qs << u"0000"_qs;
         QTest::newRow("largest 32-bit value") << u"2147483647"_qs << u"2147483647"_qs;
         QTest::newRow("one past it") << u"2147483648"_qs << u"0000"_qs;
@@ -99,7 +101,7 @@ private Q_SLOTS:
         QFETCH(QString, locale);
         QLocale::setDefault(QLocale(locale));
         const QString alphabet =
-            u"aAbBzZ09 .,-_~\\\u00df\u00e9\u00c9\u00ff\u0130\u0131\u03a3\u03c3\u03c2\ufb00\ue000\uffe1\u212a\u0345\u1e9e"_qs +
+            u"aAbBzZ09 .,-_~@[`{/:\\\u00df\u00e9\u00c9\u00ff\u0130\u0131\u03a3\u03c3\u03c2\ufb00\ue000\uffe1\u212a\u0345\u1e9e"_qs +
             QString::fromUcs4(U"\U0001F600\U00010400\U00010428");
         const QStringList folders = {u"HARP, MUSIC\\.\\Artist\\"_qs,
                                      u"HARP, MUSIC\\.\\Artist 1\\"_qs,
