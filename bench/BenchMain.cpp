@@ -97,22 +97,17 @@ void BM_PlainSort(benchmark::State &state)
 class CpuSplit
 {
 public:
-    void start() { m_start = now(); m_faultsAtStart = faults(); }
+    void start() { m_start = now(); }
     void stop()
     {
         const auto [user, system] = now();
         m_user += user - m_start.first;
         m_system += system - m_start.second;
-        m_faults += faults() - m_faultsAtStart;
     }
-    static long faults() { rusage usage{}; getrusage(RUSAGE_THREAD, &usage); return usage.ru_minflt; }
-    long m_faults = 0;
-    long m_faultsAtStart = 0;
     void report(benchmark::State &state, const std::string &prefix = {}) const
     {
         state.counters[prefix + "user_ms"] = m_user / 1000.0 / double(state.iterations());
         state.counters[prefix + "sys_ms"] = m_system / 1000.0 / double(state.iterations());
-        state.counters[prefix + "faults"] = double(m_faults) / double(state.iterations());
     }
 
 private:
