@@ -19,17 +19,18 @@
 
 namespace {
 
-// Writes the run's value with at least four digits; a value beyond 2147483647 becomes "0000".
+// Writes the run's value (one digit or more) with at least four digits; a value beyond 2147483647
+// becomes "0000".
 char16_t *convertRun(char16_t *out, const char16_t *run, qsizetype length)
 {
     // Most runs are a track or disc number: with four digits or fewer, dropping the leading zeros and
     // padding to four again is padding the run as it stands.
     if (length <= 4) {
-        for (qsizetype i = length; i < 4; ++i)
-            *out++ = u'0';
-        for (qsizetype i = 0; i < length; ++i)
-            *out++ = run[i];
-        return out;
+        out[0] = length >= 4 ? run[length - 4] : u'0';
+        out[1] = length >= 3 ? run[length - 3] : u'0';
+        out[2] = length >= 2 ? run[length - 2] : u'0';
+        out[3] = run[length - 1];
+        return out + 4;
     }
     // Leading zeros carry no value, so "0000000001" still fits; more than ten significant digits never do.
     qsizetype first = 0;
@@ -241,7 +242,31 @@ void sortFolded(const QStringList &tracks, std::vector<qsizetype> &order)
     // start, which only names that differ in case or leading zeros, or "a.mp3" against "a.mp3 2.mp3",
     // come to. Those are compared whole.
     const qsizetype shared = sharedFolder(tracks);
-    EntryTexts keys(tracks, shared, 4, 0, writeFoldedKey);
+    // Entries of one folder come one after another and share its path: its key is taken from the entry
+    // before rather than made again. A key's part up to a "\\" is that part's key, as above.
+    struct Folder
+    {
+        const char16_t *text = nullptr;
+        size_t units = 0;
+        const char16_t *key = nullptr;
+        size_t keyUnits = 0;
+    } previous;
+    EntryTexts keys(tracks, shared, 4, 0,
+                    [&previous](char16_t *out, const char16_t *begin, const char16_t *end) {
+                        char16_t *const key = out;
+                        const char16_t *in = begin;
+                        if (previous.units > 0 && size_t(end - begin) >= previous.units &&
+                            std::memcmp(begin, previous.text, previous.units * sizeof(char16_t)) == 0) {
+                            out = std::copy_n(previous.key, previous.keyUnits, out);
+                            in += previous.units;
+                        }
+                        const char16_t *name = end;
+                        while (name > in && name[-1] != u'\\')
+                            --name;
+                        out = writeFoldedKey(out, in, name);
+                        previous = {begin, size_t(name - begin), key, size_t(out - key)};
+                        return writeFoldedKey(out, name, end);
+                    });
     // Units stored most significant byte first compare in the order of their bytes, so that a key
     // comparison is one memcmp, the fastest comparison the C library has.
     for (char16_t &unit : keys)
