@@ -348,6 +348,15 @@ void BM_WalkAndWrite50k(benchmark::State &state)
     split.report(state);
 }
 
+// One process of the command-line program, its output dropped; false when it failed.
+bool runCli(const QStringList &arguments)
+{
+    QProcess cli;
+    cli.setStandardOutputFile(QProcess::nullDevice());
+    cli.start(QStringLiteral(TRACKWRIGHT_CLI), arguments);
+    return cli.waitForFinished(60000) && cli.exitCode() == 0;
+}
+
 // The command-line program as a user starts it, a whole process: on 5,000 tracks, and only to print
 // its version (what Qt and the program cost before any run).
 void cliProcess(benchmark::State &state, const QStringList &arguments, const QString &library)
@@ -358,13 +367,54 @@ void cliProcess(benchmark::State &state, const QStringList &arguments, const QSt
             removePlaylists(library);
             state.ResumeTiming();
         }
-        QProcess cli;
-        cli.setStandardOutputFile(QProcess::nullDevice());
-        cli.start(QStringLiteral(TRACKWRIGHT_CLI), arguments);
-        if (!cli.waitForFinished(60000) || cli.exitCode() != 0)
+        if (!runCli(arguments))
             state.SkipWithError("trackwright-cli failed");
     }
 }
+
+// What the command-line program costs beyond Qt's start-up and the C floor, all three timed in turns in
+// every iteration: the process over 5,000 tracks, the process that only prints its version, and the
+// floor over the same tracks. The iteration's time is the first; "beyond_ms" the median of the first less
+// the other two.
+void BM_PairedCli5k(benchmark::State &state)
+{
+    const QByteArray music = QFile::encodeName(g_library5k + u"/MUSIC"_qs);
+    const QString floorFolder = g_library5k + u"/floor-playlists"_qs;
+    const QByteArray floorPlaylists = QFile::encodeName(floorFolder);
+    using Clock = std::chrono::steady_clock;
+    const auto timed = [](const auto &work) {
+        const Clock::time_point start = Clock::now();
+        work();
+        return std::chrono::duration<double>(Clock::now() - start).count();
+    };
+    std::vector<double> beyond;
+    for (auto _ : state) {
+        removePlaylists(g_library5k);
+        QDir(floorFolder).removeRecursively();
+        bool ran = true;
+        const auto cli = [&] { ran = runCli({u"--main"_qs, g_library5k, u"-q"_qs}) && ran; };
+        const auto startUp = [&] { ran = runCli({u"--version"_qs}) && ran; };
+        const auto floor = [&] { benchmark::DoNotOptimize(floorRun(music, floorPlaylists)); };
+        double times[3] = {};
+        if (beyond.size() % 2 == 0) {
+            times[0] = timed(cli);
+            times[1] = timed(startUp);
+            times[2] = timed(floor);
+        } else {
+            times[2] = timed(floor);
+            times[1] = timed(startUp);
+            times[0] = timed(cli);
+        }
+        if (!ran)
+            state.SkipWithError("trackwright-cli failed");
+        state.SetIterationTime(times[0]);
+        beyond.push_back((times[0] - times[1] - times[2]) * 1000);
+    }
+    QDir(floorFolder).removeRecursively();
+    std::nth_element(beyond.begin(), beyond.begin() + beyond.size() / 2, beyond.end());
+    state.counters["beyond_ms"] = beyond.empty() ? 0 : beyond[beyond.size() / 2];
+}
+
 void BM_Cli5k(benchmark::State &state)
 {
     cliProcess(state, {u"--main"_qs, g_library5k, u"-q"_qs}, g_library5k);
@@ -419,6 +469,7 @@ BENCHMARK_CAPTURE(BM_Floor, 5k, &g_library5k, false)->Unit(benchmark::kMilliseco
 BENCHMARK_CAPTURE(BM_RunC, 5k, &g_library5k, true, false)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Cli5k)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_CliStartUp)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_PairedCli5k)->Unit(benchmark::kMillisecond)->UseManualTime();
 BENCHMARK_CAPTURE(BM_Floor, 200k, &g_library200k, false)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(BM_RunC, 200k, &g_library200k, true, false)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(BM_RunEnUs, 200k, &g_library200k)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -453,7 +504,8 @@ class RatioReporter : public benchmark::ConsoleReporter
 {
 public:
     std::map<std::string, double> times;
-    std::map<std::string, double> paired; // the median ratio of a benchmark that times both sides itself
+    // The median ratio or difference of a benchmark that times both sides itself.
+    std::map<std::string, double> paired;
     void ReportRuns(const std::vector<Run> &runs) override
     {
         // The median of repetitions where there are some (the machine is shared and noisy), else the run.
@@ -462,8 +514,10 @@ public:
             if (!median && (run.run_type != Run::RT_Iteration || times.count(run.run_name.str())))
                 continue;
             times[run.run_name.str()] = run.GetAdjustedRealTime();
-            if (const auto ratio = run.counters.find("ratio"); ratio != run.counters.end())
-                paired[run.run_name.str()] = ratio->second;
+            for (const char *counter : {"ratio", "beyond_ms"}) {
+                if (const auto found = run.counters.find(counter); found != run.counters.end())
+                    paired[run.run_name.str()] = found->second;
+            }
         }
         ConsoleReporter::ReportRuns(runs);
     }
@@ -484,6 +538,13 @@ public:
             return;
         const double r = paired[name];
         std::printf("%-52s %6.2f  (target <= %.2f) %s\n", what, r, target, r <= target ? "ok" : "OVER");
+    }
+    void pairedDifference(const char *what, const std::string &name, double target)
+    {
+        if (!paired.count(name))
+            return;
+        const double d = paired[name];
+        std::printf("%-52s %6.2f ms (target <= %.0f) %s\n", what, d, target, d <= target ? "ok" : "OVER");
     }
     // a - b in milliseconds, against a target of `base` plus `slack` milliseconds.
     void difference(const char *what, const std::string &a, const std::string &b, const std::string &base,
@@ -598,8 +659,8 @@ int main(int argc, char *argv[])
     reporter.pairedRatio("fresh run with .m3u8 / C floor, 50k", "BM_Paired/50kRockbox/manual_time", 1.15);
     reporter.pairedRatio("fresh run with .m3u8 / C floor writing them too, 50k",
                          "BM_Paired/50kRockboxBoth/manual_time", 1.0);
-    reporter.difference("5,000 tracks: CLI process - C floor", "BM_Cli5k/real_time", "BM_Floor/5k/real_time",
-                        "BM_CliStartUp/real_time", 1.0);
+    reporter.pairedDifference("5,000 tracks: CLI process - start-up - C floor", "BM_PairedCli5k/manual_time",
+                              1.0);
     std::printf("\nThe same as ratios of medians measured one after the other (for reference)\n");
     reporter.ratio("fresh run / C floor, 50k, C", "BM_RunC/50k/real_time", "BM_Floor/50k/real_time", 0);
     reporter.ratio("fresh run / C floor, 200k, C", "BM_RunC/200k/real_time", "BM_Floor/200k/real_time", 0);
@@ -613,6 +674,8 @@ int main(int argc, char *argv[])
                    "BM_Floor/50k/real_time", 0);
     reporter.ratio("fresh run with .m3u8 / C floor writing them too, 50k", "BM_RunC/50kRockbox/real_time",
                    "BM_Floor/50kRockbox/real_time", 0);
+    reporter.difference("5,000 tracks: CLI process - C floor", "BM_Cli5k/real_time", "BM_Floor/5k/real_time",
+                        "BM_CliStartUp/real_time", 1.0);
     benchmark::Shutdown();
     return 0;
 }
