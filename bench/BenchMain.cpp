@@ -24,8 +24,10 @@
 #include <cstdio>
 #include <cstring>
 #include <dlfcn.h>
+#include <functional>
 #include <map>
 #include <sys/resource.h>
+#include <thread>
 
 namespace {
 
@@ -230,10 +232,56 @@ void BM_Floor(benchmark::State &state, const QString *library, bool companions)
     split.report(state);
 }
 
-// The run and its floor in turns, both timed in every iteration: on a shared machine, whatever slows one
-// down slows the other as well, and the median of the ratios is much steadier than the ratio of two
-// medians taken seconds apart. The floor writes into a folder of its own, beside the music, so that a
-// re-run still meets its own unchanged playlists. The iteration's time is the run's.
+// One side of a figure measured in turns: `prepare` and `after` are not timed, `work` is.
+struct Side
+{
+    std::function<void()> prepare; // before any side's work
+    std::function<void()> work;
+    std::function<void()> after = {}; // right after this side's work, before the next side's
+};
+
+// Times every side in each iteration, in turns, the order reversed every other iteration so that no side
+// always meets what another left behind. On a shared machine, whatever slows one side down then slows the
+// others as well, and the median of `figure(times)` (in seconds, in the sides' order) is much steadier
+// than a figure made of medians taken seconds apart; it is the counter `counter`, and the iteration's time
+// is the first side's. Removing a thousand files leaves the system work to finish after the call: a short
+// pause after preparing lets it end before anything is timed.
+void inTurns(benchmark::State &state, const std::vector<Side> &sides,
+             const std::function<double(const std::vector<double> &)> &figure, const char *counter)
+{
+    const auto settle = [] { std::this_thread::sleep_for(std::chrono::milliseconds(10)); };
+    std::vector<double> figures;
+    std::vector<double> times(sides.size());
+    for (auto _ : state) {
+        for (const Side &side : sides) {
+            if (side.prepare)
+                side.prepare();
+        }
+        settle();
+        for (size_t n = 0; n < sides.size(); ++n) {
+            const size_t i = figures.size() % 2 == 0 ? n : sides.size() - 1 - n;
+            const auto start = std::chrono::steady_clock::now();
+            sides[i].work();
+            times[i] = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+            if (sides[i].after) {
+                sides[i].after();
+                settle();
+            }
+        }
+        state.SetIterationTime(times.front());
+        figures.push_back(figure(times));
+    }
+    std::nth_element(figures.begin(), figures.begin() + figures.size() / 2, figures.end());
+    state.counters[counter] = figures.empty() ? 0 : figures[figures.size() / 2];
+}
+
+double firstOverSecond(const std::vector<double> &times)
+{
+    return times[0] / times[1];
+}
+
+// The run against its floor, timed in turns. The floor writes into a folder of its own, beside the music,
+// so that a re-run still meets its own unchanged playlists.
 void BM_Paired(benchmark::State &state, const QString *library, const char *locale, bool fresh, bool rockbox,
                bool floorCompanions)
 {
@@ -247,44 +295,16 @@ void BM_Paired(benchmark::State &state, const QString *library, const char *loca
     removePlaylists(*library);
     if (!fresh)
         run.run(*library, QString(), g_cells);
-    using Clock = std::chrono::steady_clock;
-    CpuSplit floorCpu;
-    CpuSplit runCpu;
-    const auto timed = [](const auto &work, CpuSplit &cpu) {
-        cpu.start();
-        const Clock::time_point start = Clock::now();
-        work();
-        const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
-        cpu.stop();
-        return seconds;
-    };
-    std::vector<double> ratios;
-    for (auto _ : state) {
-        QDir(floorFolder).removeRecursively();
-        if (fresh)
-            removePlaylists(*library);
-        const auto floorSide = [&] {
-            benchmark::DoNotOptimize(floorRun(music, floorPlaylists, floorCompanions));
-        };
-        const auto runSide = [&] { run.run(*library, QString(), g_cells); };
-        // Each goes first in every other iteration, so that neither always meets what the other left.
-        double floorTime = 0;
-        double runTime = 0;
-        if (ratios.size() % 2 == 0) {
-            floorTime = timed(floorSide, floorCpu);
-            runTime = timed(runSide, runCpu);
-        } else {
-            runTime = timed(runSide, runCpu);
-            floorTime = timed(floorSide, floorCpu);
-        }
-        state.SetIterationTime(runTime);
-        ratios.push_back(runTime / floorTime);
-    }
+    inTurns(state,
+            {{[&] {
+                  if (fresh)
+                      removePlaylists(*library);
+              },
+              [&] { run.run(*library, QString(), g_cells); }},
+             {[&] { QDir(floorFolder).removeRecursively(); },
+              [&] { benchmark::DoNotOptimize(floorRun(music, floorPlaylists, floorCompanions)); }}},
+            firstOverSecond, "ratio");
     QDir(floorFolder).removeRecursively();
-    std::nth_element(ratios.begin(), ratios.begin() + ratios.size() / 2, ratios.end());
-    state.counters["ratio"] = ratios.empty() ? 0 : ratios[ratios.size() / 2];
-    runCpu.report(state);
-    floorCpu.report(state, "floor_");
 }
 
 void BM_PlainWalk50k(benchmark::State &state)
@@ -299,6 +319,15 @@ void BM_PlainWalk50k(benchmark::State &state)
     split.report(state);
 }
 
+// `find LIB -type f` as a process; false when it failed.
+bool runFind(const QString &library)
+{
+    QProcess find;
+    find.setStandardOutputFile(QProcess::nullDevice());
+    find.start(u"find"_qs, {library, u"-type"_qs, u"f"_qs});
+    return find.waitForFinished(60000) && find.exitCode() == 0;
+}
+
 // `find LIB -type f`, the floor of a run over a library on disk, process start included.
 void BM_DiskFind50k(benchmark::State &state)
 {
@@ -307,12 +336,34 @@ void BM_DiskFind50k(benchmark::State &state)
         return;
     }
     for (auto _ : state) {
-        QProcess find;
-        find.setStandardOutputFile(QProcess::nullDevice());
-        find.start(u"find"_qs, {g_disk50k, u"-type"_qs, u"f"_qs});
-        if (!find.waitForFinished(60000) || find.exitCode() != 0)
+        if (!runFind(g_disk50k))
             state.SkipWithError("find failed");
     }
+}
+
+// The run over the library on disk against `find -type f` of it, timed in turns.
+void BM_PairedDisk50k(benchmark::State &state, bool fresh)
+{
+    if (g_disk50k.isEmpty()) {
+        state.SkipWithError("no disk library: give --disk-libraries DIR");
+        return;
+    }
+    QuietHost host;
+    PlaylistRun run(host);
+    removePlaylists(g_disk50k);
+    if (!fresh)
+        run.run(g_disk50k, QString(), g_cells);
+    bool found = true;
+    inTurns(state,
+            {{[&] {
+                  if (fresh)
+                      removePlaylists(g_disk50k);
+              },
+              [&] { run.run(g_disk50k, QString(), g_cells); }},
+             {nullptr, [&] { found = runFind(g_disk50k) && found; }}},
+            firstOverSecond, "ratio");
+    if (!found)
+        state.SkipWithError("find failed");
 }
 
 // The floor of a run: the plain walk, then the same playlists byte for byte, written with no flush.
@@ -372,47 +423,28 @@ void cliProcess(benchmark::State &state, const QStringList &arguments, const QSt
     }
 }
 
-// What the command-line program costs beyond Qt's start-up and the C floor, all three timed in turns in
-// every iteration: the process over 5,000 tracks, the process that only prints its version, and the
-// floor over the same tracks. The iteration's time is the first; "beyond_ms" the median of the first less
-// the other two.
+// What the command-line program costs beyond Qt's start-up and the C floor, the three timed in turns: the
+// process over 5,000 tracks, the process that only prints its version, and the floor over the same tracks.
+// "beyond_ms" is the first less the other two.
 void BM_PairedCli5k(benchmark::State &state)
 {
     const QByteArray music = QFile::encodeName(g_library5k + u"/MUSIC"_qs);
     const QString floorFolder = g_library5k + u"/floor-playlists"_qs;
     const QByteArray floorPlaylists = QFile::encodeName(floorFolder);
-    using Clock = std::chrono::steady_clock;
-    const auto timed = [](const auto &work) {
-        const Clock::time_point start = Clock::now();
-        work();
-        return std::chrono::duration<double>(Clock::now() - start).count();
-    };
-    std::vector<double> beyond;
-    for (auto _ : state) {
-        removePlaylists(g_library5k);
-        QDir(floorFolder).removeRecursively();
-        bool ran = true;
-        const auto cli = [&] { ran = runCli({u"--main"_qs, g_library5k, u"-q"_qs}) && ran; };
-        const auto startUp = [&] { ran = runCli({u"--version"_qs}) && ran; };
-        const auto floor = [&] { benchmark::DoNotOptimize(floorRun(music, floorPlaylists)); };
-        double times[3] = {};
-        if (beyond.size() % 2 == 0) {
-            times[0] = timed(cli);
-            times[1] = timed(startUp);
-            times[2] = timed(floor);
-        } else {
-            times[2] = timed(floor);
-            times[1] = timed(startUp);
-            times[0] = timed(cli);
-        }
-        if (!ran)
-            state.SkipWithError("trackwright-cli failed");
-        state.SetIterationTime(times[0]);
-        beyond.push_back((times[0] - times[1] - times[2]) * 1000);
-    }
+    bool ran = true;
+    inTurns(
+        state,
+        {{[&] { removePlaylists(g_library5k); },
+          [&] {
+              ran = runCli({u"--main"_qs, g_library5k, u"-q"_qs}) && ran;
+          }},
+         {nullptr, [&] { ran = runCli({u"--version"_qs}) && ran; }},
+         {[&] { QDir(floorFolder).removeRecursively(); },
+          [&] { benchmark::DoNotOptimize(floorRun(music, floorPlaylists)); }}},
+        [](const std::vector<double> &t) { return (t[0] - t[1] - t[2]) * 1000; }, "beyond_ms");
+    if (!ran)
+        state.SkipWithError("trackwright-cli failed");
     QDir(floorFolder).removeRecursively();
-    std::nth_element(beyond.begin(), beyond.begin() + beyond.size() / 2, beyond.end());
-    state.counters["beyond_ms"] = beyond.empty() ? 0 : beyond[beyond.size() / 2];
 }
 
 void BM_Cli5k(benchmark::State &state)
@@ -442,6 +474,28 @@ void BM_WindowRun20k(benchmark::State &state)
         state.ResumeTiming();
     }
 }
+
+// The window's run against the headless one, timed in turns.
+void BM_PairedWindow20k(benchmark::State &state)
+{
+    QTemporaryDir config;
+    QuietHost host;
+    PlaylistRun headless(host);
+    std::unique_ptr<TfrmPlayList> window;
+    // Both write the same playlists: each removes its own before the other runs.
+    const auto remove = [] { removePlaylists(g_library20k); };
+    inTurns(state,
+            {{[&] {
+                  window = std::make_unique<TfrmPlayList>(
+                      Startup{g_library20k, config.filePath(u"Trackwright.ini"_qs), g_library20k, {}, {}});
+                  window->show();
+                  QCoreApplication::processEvents();
+                  remove();
+              },
+              [&] { window->btCreatePlayListsClick(); }, remove},
+             {nullptr, [&] { headless.run(g_library20k, QString(), g_cells); }, remove}},
+            firstOverSecond, "ratio");
+}
 #endif
 
 BENCHMARK(BM_SortTracks)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Complexity();
@@ -454,6 +508,8 @@ BENCHMARK(BM_DiskRun50k)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_DiskFind50k)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_DiskRerun50k)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_DiskRerun50kSlowFlush)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_PairedDisk50k, fresh, true)->Unit(benchmark::kMillisecond)->UseManualTime();
+BENCHMARK_CAPTURE(BM_PairedDisk50k, rerun, false)->Unit(benchmark::kMillisecond)->UseManualTime();
 BENCHMARK(BM_Run20k)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(BM_Floor, 50k, &g_library50k, false)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(BM_RunC, 50k, &g_library50k, true, false)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -497,6 +553,7 @@ BENCHMARK_CAPTURE(BM_Paired, 200kEnUs, &g_library200k, "en_US", true, false, fal
 #ifdef TRACKWRIGHT_BENCH_UI
 // Right after the headless run of the same library, so that both meet the same caches.
 BENCHMARK(BM_WindowRun20k)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_PairedWindow20k)->Unit(benchmark::kMillisecond)->UseManualTime();
 #endif
 
 // Prints the usual table and keeps each benchmark's time for the ratios.
@@ -641,14 +698,13 @@ int main(int argc, char *argv[])
                    "BM_WalkAndWrite50k/real_time", 1.2);
     reporter.ratio("run, 5 ms flushes / same run, memory-speed flushes", "BM_Run50kSlowFlush/real_time",
                    "BM_Run50k/real_time", 1.3);
-    reporter.ratio("run on disk / find -type f on disk, 50k", "BM_DiskRun50k/real_time",
-                   "BM_DiskFind50k/real_time", 1.3);
-    reporter.ratio("re-run, unchanged library / find -type f, disk", "BM_DiskRerun50k/real_time",
-                   "BM_DiskFind50k/real_time", 1.3);
+    reporter.pairedRatio("run on disk / find -type f on disk, 50k", "BM_PairedDisk50k/fresh/manual_time",
+                         1.3);
+    reporter.pairedRatio("re-run, unchanged library / find -type f, disk",
+                         "BM_PairedDisk50k/rerun/manual_time", 1.3);
     reporter.ratio("same with 5 ms flushes / find -type f, disk", "BM_DiskRerun50kSlowFlush/real_time",
                    "BM_DiskFind50k/real_time", 1.3);
-    reporter.ratio("window run / headless run, 20,000 tracks", "BM_WindowRun20k/real_time",
-                   "BM_Run20k/real_time", 1.3);
+    reporter.pairedRatio("window run / headless run, 20,000 tracks", "BM_PairedWindow20k/manual_time", 1.3);
     // Against the floor of the whole run in plain C (walk, sort, encode, write, no flush), timed in turns
     // with it in the same iterations.
     reporter.pairedRatio("fresh run / C floor, 50k, C", "BM_Paired/50k/manual_time", 1.0);
@@ -676,6 +732,12 @@ int main(int argc, char *argv[])
                    "BM_Floor/50kRockbox/real_time", 0);
     reporter.difference("5,000 tracks: CLI process - C floor", "BM_Cli5k/real_time", "BM_Floor/5k/real_time",
                         "BM_CliStartUp/real_time", 1.0);
+    reporter.ratio("window run / headless run, 20,000 tracks", "BM_WindowRun20k/real_time",
+                   "BM_Run20k/real_time", 0);
+    reporter.ratio("run on disk / find -type f on disk, 50k", "BM_DiskRun50k/real_time",
+                   "BM_DiskFind50k/real_time", 0);
+    reporter.ratio("re-run, unchanged library / find -type f, disk", "BM_DiskRerun50k/real_time",
+                   "BM_DiskFind50k/real_time", 0);
     benchmark::Shutdown();
     return 0;
 }
