@@ -30,13 +30,30 @@ bool canMatch(const QString &cell)
     });
 }
 
+QChar upper(QChar c)
+{
+    return c >= u'a' && c <= u'z' ? QChar(c.unicode() - 32) : c;
+}
+
+// The units of an extension of at most four, upper-cased as ASCII, in one number.
+quint64 packed(QStringView extension)
+{
+    quint64 value = 0;
+    for (QChar c : extension)
+        value = value << 16 | upper(c).unicode();
+    return value;
+}
+
 } // namespace
 
 ExtensionFilter::ExtensionFilter(const QStringList &cells)
 {
     for (const QString &cell : cells) {
-        if (canMatch(cell))
-            m_extensions.append(u'.' + upperAscii(cell));
+        if (!canMatch(cell))
+            continue;
+        m_extensions.append(u'.' + upperAscii(cell));
+        if (m_extensions.back().size() <= 4)
+            m_short.push_back(packed(m_extensions.back()));
     }
 }
 
@@ -45,8 +62,9 @@ bool ExtensionFilter::matches(QStringView fileName) const
     const QStringView extension = extensionOf(fileName);
     if (extension.isEmpty())
         return false;
+    if (extension.size() <= 4)
+        return std::find(m_short.begin(), m_short.end(), packed(extension)) != m_short.end();
     // The cells are upper-cased already; the name's extension is compared ASCII letter by letter.
-    const auto upper = [](QChar c) { return c >= u'a' && c <= u'z' ? QChar(c.unicode() - 32) : c; };
     return std::any_of(m_extensions.begin(), m_extensions.end(), [&](const QString &cell) {
         return cell.size() == extension.size() && std::equal(extension.begin(), extension.end(), cell.begin(),
                                                              [&](QChar a, QChar b) { return upper(a) == b; });

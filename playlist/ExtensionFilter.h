@@ -4,6 +4,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <vector>
+
 // The extension list's cells as the run matches them: a file is taken when "." + a cell equals its
 // extension (from the last "." of its name) ignoring ASCII case. Cells are taken as they stand.
 class ExtensionFilter
@@ -18,4 +20,8 @@ public:
 
 private:
     QStringList m_extensions; // "." + cell, upper-cased; only cells that can match
+    // Those of four units or fewer (".MP3"), each packed into one number: a run matches every file's
+    // name, and one comparison per cell is cheaper than comparing unit by unit. The leading "." keeps
+    // extensions of different lengths apart.
+    std::vector<quint64> m_short;
 };

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -71,6 +72,10 @@ inline bool putAscii16(char *out, const char16_t *in)
 // UTF-16 to UTF-8 with every "\\" made a "/", in one pass; an unpaired surrogate becomes U+FFFD.
 char *putPath(char *out, const char16_t *in, const char16_t *end)
 {
+#if defined(__SSE2__)
+    const char16_t *const begin = in;
+    bool lastEightTried = false;
+#endif
     while (in < end) {
         // Names are mostly ASCII: sixteen units at a time where they all are.
         if (end - in >= 16 && putAscii16(out, in)) {
@@ -84,6 +89,13 @@ char *putPath(char *out, const char16_t *in, const char16_t *end)
             in += 8;
             out += 8;
             continue;
+        }
+        // Fewer than eight left: the eight that end the path at once, when all of them are ASCII. Those
+        // among them already written took a byte each, and are written again the same.
+        if (end - in < 8 && end - begin >= 8 && !std::exchange(lastEightTried, true)) {
+            const qsizetype rest = end - in;
+            if (putAscii8(out - (8 - rest), end - 8))
+                return out + rest;
         }
 #endif
         char32_t c = *in++;

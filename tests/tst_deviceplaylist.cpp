@@ -147,6 +147,9 @@ private Q_SLOTS:
         QTest::newRow("ASCII around an accent, in a long path")
             << u"HARP, MUSIC\\Sub Folder\\Caf\u00e9 del Mar\\Disk 2\\x.mp3"_qs << u"MUSIC"_qs
             << QByteArray("/MUSIC/Sub Folder/Caf\xc3\xa9 del Mar/Disk 2/x.mp3\n");
+        QTest::newRow("an accent among the last eight units")
+            << u"HARP, MUSIC\\Top Folder Name\\Caf\u00e9.mp3"_qs << u"MUSIC"_qs
+            << QByteArray("/MUSIC/Top Folder Name/Caf\xc3\xa9.mp3\n");
         QTest::newRow("a header line") << u"PLP PLAYLIST"_qs << u"MUSIC"_qs << QByteArray();
         QTest::newRow("almost a card's entry")
             << u"SDMMC MUSIC\\Card\\b.wma"_qs << u"music"_qs << QByteArray();

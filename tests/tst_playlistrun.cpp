@@ -274,6 +274,12 @@ private Q_SLOTS:
         QTest::newRow("non-ASCII letters are not folded") << u"\u00e9"_qs << u"a.\u00c9"_qs << false;
         QTest::newRow("hidden file") << u"mp3"_qs << u".hidden.mp3"_qs << true;
         QTest::newRow("macOS companion") << u"mp3"_qs << u"._a.mp3"_qs << false;
+        QTest::newRow("one letter") << u"a"_qs << u"x.A"_qs << true;
+        QTest::newRow("cell shorter than the extension") << u"mp"_qs << u"a.mp3"_qs << false;
+        QTest::newRow("cell longer than the extension") << u"mp3"_qs << u"a.mp"_qs << false;
+        QTest::newRow("one letter differs") << u"mp3"_qs << u"a.mp4"_qs << false;
+        QTest::newRow("more than three letters") << u"flac"_qs << u"a.Flac"_qs << true;
+        QTest::newRow("more than three letters, one differs") << u"flac"_qs << u"a.flak"_qs << false;
     }
 
     void extensions()
