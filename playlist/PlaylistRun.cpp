@@ -263,11 +263,25 @@ void PlaylistRun::ListPlaylists(const QString &dir)
     m_host.setPlaylists(dir.isEmpty() ? QStringList() : PlayerFolders::playlistFiles(dir));
 }
 
+FolderListing::Listing &PlaylistRun::listingOfLevel(int depth)
+{
+    if (m_listings.size() < size_t(depth))
+        m_listings.resize(size_t(depth));
+    std::unique_ptr<FolderListing::Listing> &listing = m_listings[size_t(depth - 1)];
+    if (!listing)
+        listing = std::make_unique<FolderListing::Listing>();
+    return *listing;
+}
+
 bool PlaylistRun::walkFolder(const QString &scanPath, const FolderListing::Folder &folder,
                              const std::function<bool(const QString &, const FolderListing::Folder &)> &enter)
 {
     const bool musicRoot = scanPath.size() == 1;
-    FolderListing::Listing listing;
+    // One listing per level, kept from folder to folder, so that listing one allocates next to nothing;
+    // a tree deeper than any collection has a listing of its own for each folder below that.
+    constexpr int keptLevels = 16;
+    FolderListing::Listing own;
+    FolderListing::Listing &listing = ScanDepth <= keptLevels ? listingOfLevel(ScanDepth) : own;
     QString reason;
     if (!folder.list(&listing, &reason)) {
         reportUnreadable(scanPath, reason);

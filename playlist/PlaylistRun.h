@@ -117,6 +117,8 @@ private:
     // `enter`; false as soon as `enter` returns false.
     bool walkFolder(const QString &scanPath, const FolderListing::Folder &folder,
                     const std::function<bool(const QString &, const FolderListing::Folder &)> &enter);
+    // The listing kept for folders at `depth` (1: the music folder).
+    FolderListing::Listing &listingOfLevel(int depth);
     // A folder below the music folder that could not be read in full; `scanPath` "." is the music folder.
     void reportUnreadable(const QString &scanPath, const QString &reason);
     void takeTrack(const QString &scanPath, QStringView name);
@@ -162,6 +164,7 @@ private:
     QString m_playlistsFolder;
     QString m_playlistsProblem; // why nothing may be written into that folder
     ExtensionFilter m_extensions;
+    std::vector<std::unique_ptr<FolderListing::Listing>> m_listings; // walkFolder's, one per level
     // Every folder entered in this run: a link loop, or two links to one folder, cost nothing.
     QSet<FolderListing::FolderId> m_visited;
     quint64 m_passDevice = 0;    // the volume of the pass's music folder; no folder elsewhere is entered

@@ -180,8 +180,10 @@ template <typename Read, typename StatAt>
 bool readEntries(Read read, const NativePath *folder, Listing *listing, QString *errorText, StatAt statAt)
 {
     // The names' bytes, each ending in a NUL, and where each starts, with its type.
-    std::string raw;
-    std::vector<std::pair<size_t, unsigned char>> found;
+    std::string &raw = listing->rawNames;
+    std::vector<std::pair<size_t, unsigned char>> &found = listing->rawEntries;
+    raw.clear();
+    found.clear();
     // Room for a typical album folder at once, rather than growing there step by step.
     raw.reserve(4096);
     found.reserve(128);
@@ -196,7 +198,8 @@ bool readEntries(Read read, const NativePath *folder, Listing *listing, QString 
     char16_t *const names = reinterpret_cast<char16_t *>(listing->names.data());
     char16_t *out = names;
     listing->entries.resize(found.size());
-    std::vector<qsizetype> starts(found.size() + 1);
+    std::vector<qsizetype> &starts = listing->starts;
+    starts.resize(found.size() + 1);
     for (size_t i = 0; i < found.size(); ++i) {
         Entry &entry = listing->entries[i];
         const char *name = raw.data() + found[i].first;
@@ -246,7 +249,8 @@ bool readEntries(Read read, const NativePath *folder, Listing *listing, QString 
 bool list(const NativePath &folder, Listing *listing, QString *errorText)
 {
     listing->entries.clear();
-    listing->names.clear();
+    // Its room is kept for the next folder.
+    listing->names.truncate(0);
     DIR *dir = ::opendir(folder.constData());
     if (!dir) {
         if (errorText)
@@ -346,7 +350,8 @@ struct KernelEntry
 bool Folder::list(Listing *listing, QString *errorText) const
 {
     listing->entries.clear();
-    listing->names.clear();
+    // Its room is kept for the next folder.
+    listing->names.truncate(0);
 #ifdef Q_OS_LINUX
     // The folder's own descriptor: a directory stream would cost a duplicate descriptor, a rewind and
     // more checks per folder, which a walk of thousands of folders feels. A walk lists each folder once,

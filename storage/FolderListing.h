@@ -6,6 +6,8 @@
 #include <QString>
 #include <QStringView>
 
+#include <string>
+#include <utility>
 #include <vector>
 
 // Folder walking at the level of names and types, without a stat per entry where the system gives the
@@ -37,6 +39,11 @@ struct Listing
 {
     std::vector<Entry> entries;
     QString names;
+    // What reading a folder needs on the way: kept with the listing, so that a listing used for one
+    // folder after another allocates next to nothing.
+    std::string rawNames;
+    std::vector<std::pair<size_t, unsigned char>> rawEntries;
+    std::vector<qsizetype> starts;
 };
 
 NativePath fromQString(const QString &path);
