@@ -28,6 +28,7 @@
 #include <map>
 #include <sys/resource.h>
 #include <thread>
+#include <unistd.h>
 
 namespace {
 
@@ -358,6 +359,9 @@ void BM_PairedDisk50k(benchmark::State &state, bool fresh)
             {{[&] {
                   if (fresh)
                       removePlaylists(g_disk50k);
+                  // What the removal left for the disk to do is done before the run: a run's flush would
+                  // otherwise write it out too (and whatever else is waiting on the machine's disk).
+                  ::sync();
               },
               [&] { run.run(g_disk50k, QString(), g_cells); }},
              {nullptr, [&] { found = runFind(g_disk50k) && found; }}},
