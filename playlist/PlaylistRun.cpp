@@ -376,10 +376,11 @@ void PlaylistRun::collectTracks(const QString &scanPath, const FolderListing::Fo
 void PlaylistRun::takeTrack(const QString &scanPath, QStringView name)
 {
     // "._" files are macOS metadata companions of the real ones.
-    if (name.startsWith(u"._") || !m_extensions.matches(name))
+    if ((name.size() >= 2 && name[0] == u'.' && name[1] == u'_') || !m_extensions.matches(name))
         return;
-    // The entry's start is the same for every track of a folder: made once.
-    if (m_entryStartPath != scanPath) {
+    // The entry's start is the same for every track of a folder: made once. The folder's tracks all
+    // come with its one scan path, which the copy kept here shares: no need to compare the text.
+    if (m_entryStartPath.constData() != scanPath.constData() && m_entryStartPath != scanPath) {
         const TrackEntry::Drive drive = MainDrivePass ? TrackEntry::Drive::Player : TrackEntry::Drive::Card;
         m_entryStartPath = scanPath;
         m_entryStart = TrackEntry::folderStart(drive, scanPath);
