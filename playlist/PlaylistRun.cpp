@@ -215,8 +215,8 @@ void PlaylistRun::readPlaylistsFolder()
 void PlaylistRun::inspect(PlayerFile &file) const
 {
     // The folder held nothing but this run's lock when the run took it, and only this run writes there
-    // now, under temporary names until its commit: a look would find nothing. On a player each look
-    // costs as much as writing a small file.
+    // now, under temporary names until its commit: a look would find nothing, and costs a system call
+    // for every playlist and companion.
     if (!m_playlistsHeldNothing || !m_playlists.takesName(file.name()))
         file.inspect(m_playlists);
 }
