@@ -49,18 +49,26 @@ qsizetype scanLine(const char16_t *units, qsizetype size, bool *breaks)
 #if defined(__SSE2__)
     // Eight units at a time: lines are long, and a "." is rare enough to check where one is.
     __m128i found = _mm_setzero_si128();
-    for (; i + 8 <= size; i += 8) {
-        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(units + i));
+    const auto look = [&](qsizetype from) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(units + from));
         found = _mm_or_si128(found, _mm_or_si128(_mm_cmpeq_epi16(v, _mm_set1_epi16('\n')),
                                                  _mm_cmpeq_epi16(v, _mm_set1_epi16('\r'))));
         for (unsigned dots = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi16(v, _mm_set1_epi16('.'))));
              dots && at < 0; dots &= dots - 1) {
             // Two mask bits per unit: the lower one of each is taken, the upper one then cleared.
-            const qsizetype pos = i + qsizetype(qCountTrailingZeroBits(dots)) / 2;
+            const qsizetype pos = from + qsizetype(qCountTrailingZeroBits(dots)) / 2;
             dots &= dots - 1;
             if (isDotFolder(units, size, pos))
                 at = pos - 1;
         }
+    };
+    for (; i + 8 <= size; i += 8)
+        look(i);
+    // The last few units with the eight that end the line: those looked at already change nothing,
+    // since a "\.\" among them would have been found.
+    if (i < size && size >= 8) {
+        look(size - 8);
+        i = size;
     }
     *breaks = _mm_movemask_epi8(found) != 0;
 #else

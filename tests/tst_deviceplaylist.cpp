@@ -39,6 +39,10 @@ private Q_SLOTS:
         QTest::newRow("a break past eight units")
             << u"abcdefghij\rklmnopq"_qs
             << QByteArray("a\0b\0c\0d\0e\0f\0g\0h\0i\0j\0k\0l\0m\0n\0o\0p\0q\0\r\0\n\0", 38);
+        QTest::newRow("a break among the last units")
+            << u"abcdefghij\r"_qs << QByteArray("a\0b\0c\0d\0e\0f\0g\0h\0i\0j\0\r\0\n\0", 24);
+        QTest::newRow("\\.\\ among the last units")
+            << u"abcdefghi\\.\\x"_qs << QByteArray("a\0b\0c\0d\0e\0f\0g\0h\0i\0\\\0x\0\r\0\n\0", 26);
         QTest::newRow("\\.\\ formed once a break is gone") << u"x\\\n.\\y"_qs << hex("78005c0079000d000a00");
         QTest::newRow("codes 128 to 255 as they are")
             << u"\u0080\u00e9\u00ff"_qs << hex("8000e900ff000d000a00");
