@@ -107,10 +107,10 @@ public:
         m_user += user - m_start.first;
         m_system += system - m_start.second;
     }
-    void report(benchmark::State &state, const std::string &prefix = {}) const
+    void report(benchmark::State &state) const
     {
-        state.counters[prefix + "user_ms"] = m_user / 1000.0 / double(state.iterations());
-        state.counters[prefix + "sys_ms"] = m_system / 1000.0 / double(state.iterations());
+        state.counters["user_ms"] = m_user / 1000.0 / double(state.iterations());
+        state.counters["sys_ms"] = m_system / 1000.0 / double(state.iterations());
     }
 
 private:
@@ -585,27 +585,18 @@ public:
     // A target of 0 marks a figure given for reference only.
     void ratio(const char *what, const std::string &a, const std::string &b, double target)
     {
-        if (!times.count(a) || !times.count(b) || times[b] <= 0)
-            return;
-        const double r = times[a] / times[b];
-        if (target > 0)
-            std::printf("%-52s %6.2f  (target <= %.2f) %s\n", what, r, target, r <= target ? "ok" : "OVER");
-        else
-            std::printf("%-52s %6.2f  (for reference)\n", what, r);
+        if (times.count(a) && times.count(b) && times[b] > 0)
+            print(what, times[a] / times[b], " ", target);
     }
     void pairedRatio(const char *what, const std::string &name, double target)
     {
-        if (!paired.count(name))
-            return;
-        const double r = paired[name];
-        std::printf("%-52s %6.2f  (target <= %.2f) %s\n", what, r, target, r <= target ? "ok" : "OVER");
+        if (paired.count(name))
+            print(what, paired[name], " ", target);
     }
     void pairedDifference(const char *what, const std::string &name, double target)
     {
-        if (!paired.count(name))
-            return;
-        const double d = paired[name];
-        std::printf("%-52s %6.2f ms (target <= %.0f) %s\n", what, d, target, d <= target ? "ok" : "OVER");
+        if (paired.count(name))
+            print(what, paired[name], " ms", target);
     }
     // a - b in milliseconds, against a target of `base` plus `slack` milliseconds.
     void difference(const char *what, const std::string &a, const std::string &b, const std::string &base,
@@ -617,6 +608,16 @@ public:
         const double target = times[base] + slack;
         std::printf("%-52s %6.2f ms (target <= start-up %.2f + %.0f) %s\n", what, d, times[base], slack,
                     d <= target ? "ok" : "OVER");
+    }
+
+private:
+    static void print(const char *what, double value, const char *unit, double target)
+    {
+        if (target > 0)
+            std::printf("%-52s %6.2f%s (target <= %.2f) %s\n", what, value, unit, target,
+                        value <= target ? "ok" : "OVER");
+        else
+            std::printf("%-52s %6.2f%s (for reference)\n", what, value, unit);
     }
 };
 
