@@ -4,7 +4,6 @@
 #include "SafeRead.h"
 
 #include <QFile>
-
 #include <QtAlgorithms>
 
 #include <cstring>
