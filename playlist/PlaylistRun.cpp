@@ -198,14 +198,24 @@ void PlaylistRun::readPlaylistsFolder()
     // Listed through the folder opened, not by its path again, and once the run holds the lock, so that
     // what a run before it wrote meanwhile is seen.
     FolderListing::Listing listing;
-    if (!m_playlists.isOpen() || !m_playlists.list(&listing, nullptr))
+    if (!m_playlists.isOpen()) {
+        // A dry run on a player without one: how the player's folder compares names tells whether a
+        // card's folder meets one of the player's.
+        PlaylistsFolder player = PlaylistsFolder::at(MainDir, nullptr);
+        if (player.list(&listing, nullptr))
+            player.probeCase(listing);
+        m_playlists.setFoldsCase(player.foldsCase());
+        return;
+    }
+    if (!m_playlists.list(&listing, nullptr))
         return;
     if (!m_dryRun)
         m_batch->removeLeftovers(listing);
+    m_playlists.probeCase(listing);
     bool others = false;
     for (const FolderListing::Entry &entry : listing.entries) {
         if (!entry.isFolder && PlayerFolders::isPlaylistName(entry.name))
-            m_oldPlaylists.append(entry.name.toString());
+            m_oldPlaylists.append(FolderListing::heldName(entry));
         others = others ||
                  (entry.name != PlaylistsFolder::lockName && !PlaylistBatch::isTemporaryName(entry.name));
     }
@@ -273,8 +283,9 @@ FolderListing::Listing &PlaylistRun::listingOfLevel(int depth)
     return *listing;
 }
 
-bool PlaylistRun::walkFolder(const QString &scanPath, const FolderListing::Folder &folder,
-                             const std::function<bool(const QString &, const FolderListing::Folder &)> &enter)
+bool PlaylistRun::walkFolder(
+    const QString &scanPath, const FolderListing::Folder &folder,
+    const std::function<bool(const FolderListing::Entry &, const FolderListing::Folder &)> &enter)
 {
     const bool musicRoot = scanPath.size() == 1;
     // One listing per level, kept from folder to folder, so that listing one allocates next to nothing;
@@ -302,19 +313,18 @@ bool PlaylistRun::walkFolder(const QString &scanPath, const FolderListing::Folde
         }
         if (!entry.isFolder)
             continue;
-        const QString name = entry.name.toString();
         FolderListing::Folder child = folder.child(entry, &reason);
         if (!child.isOpen()) {
-            reportUnreadable(scanPath + u'\\' + name, reason);
+            reportUnreadable(scanPath + u'\\' + entry.name.toString(), reason);
             if (musicRoot)
-                keepPlaylist(name);
+                keepPlaylist(FolderListing::heldName(entry));
             continue;
         }
         // Nothing off the player is entered (a link to /, or what is mounted there), nor any folder twice.
         if (child.id().device != m_passDevice || m_visited.contains(child.id()))
             continue;
         m_visited.insert(child.id());
-        if (!enter(name, child))
+        if (!enter(entry, child))
             return false;
     }
     return true;
@@ -322,7 +332,7 @@ bool PlaylistRun::walkFolder(const QString &scanPath, const FolderListing::Folde
 
 void PlaylistRun::reportUnreadable(const QString &scanPath, const QString &reason)
 {
-    QString folder = m_passMusic;
+    QString folder = FolderListing::shown(m_passMusic);
     if (scanPath.size() > 2)
         folder += u'/' + scanPath.mid(2).replace(u'\\', u'/');
     folder = QDir::toNativeSeparators(folder);
@@ -341,19 +351,24 @@ bool PlaylistRun::ScanFolder(const FolderListing::Folder &musicFolder)
     ScanDepth = 1;
     const QString scanPath = QStringLiteral(".");
     const QString music = QFileInfo(m_passMusic).fileName() + u'/';
-    return walkFolder(scanPath, musicFolder, [&](const QString &name, const FolderListing::Folder &folder) {
-        m_host.progress(music + name, m_topDone++, m_topCount, m_tracksTaken);
-        if (!beginPlaylist(name))
-            return false;
-        m_topFolderRead = true;
-        collectTracks(scanPath + u'\\' + name, folder);
-        if (!m_topFolderRead) {
-            keepPlaylist(name);
-            PlaylistHandle = PlaylistWriter();
-            return true;
-        }
-        return !CreatePlaylist || finishPlaylist();
-    });
+    return walkFolder(scanPath, musicFolder,
+                      [&](const FolderListing::Entry &entry, const FolderListing::Folder &folder) {
+                          // Tracks read the folder's name as the player shows it; its playlist is named with
+                          // its bytes.
+                          const QString name = entry.name.toString();
+                          const QString fileName = FolderListing::heldName(entry);
+                          m_host.progress(music + name, m_topDone++, m_topCount, m_tracksTaken);
+                          if (!beginPlaylist(fileName))
+                              return false;
+                          m_topFolderRead = true;
+                          collectTracks(scanPath + u'\\' + name, folder);
+                          if (!m_topFolderRead) {
+                              keepPlaylist(fileName);
+                              PlaylistHandle = PlaylistWriter();
+                              return true;
+                          }
+                          return !CreatePlaylist || finishPlaylist();
+                      });
 }
 
 void PlaylistRun::collectTracks(const QString &scanPath, const FolderListing::Folder &folder)
@@ -366,8 +381,8 @@ void PlaylistRun::collectTracks(const QString &scanPath, const FolderListing::Fo
         return;
     }
     ++ScanDepth;
-    walkFolder(scanPath, folder, [&](const QString &name, const FolderListing::Folder &child) {
-        collectTracks(scanPath + u'\\' + name, child);
+    walkFolder(scanPath, folder, [&](const FolderListing::Entry &entry, const FolderListing::Folder &child) {
+        collectTracks(scanPath + u'\\' + entry.name.toString(), child);
         return true;
     });
     --ScanDepth;
@@ -424,7 +439,8 @@ bool PlaylistRun::beginPlaylist(const QString &name)
 {
     const QString playlistPath = QDir::toNativeSeparators(m_playlistsFolder + u'/' + playlistName(name));
     if (!m_playlistsProblem.isEmpty()) {
-        failPlaylist(tr("Error creating playlist file %1: %2").arg(playlistPath, m_playlistsProblem));
+        failPlaylist(tr("Error creating playlist file %1: %2")
+                         .arg(FolderListing::shown(playlistPath), m_playlistsProblem));
         return false;
     }
     PlaylistHandle = PlaylistWriter(playlistPath);
@@ -435,17 +451,17 @@ bool PlaylistRun::beginPlaylist(const QString &name)
     m_writeCompanion = m_rockbox;
     // A playlist of this run counts as present: the SD pass asks before replacing the main pass's.
     if (m_batch->isPresent(PlaylistHandle)) {
-        CreatePlaylist =
-            m_host.confirm(RunHost::Question::OverwritePlaylist,
-                           tr("Playlist %1 is present. Do you want to over-write it?").arg(playlistPath));
+        CreatePlaylist = m_host.confirm(RunHost::Question::OverwritePlaylist,
+                                        tr("Playlist %1 is present. Do you want to over-write it?")
+                                            .arg(FolderListing::shown(playlistPath)));
     } else {
         CreatePlaylist = true;
         // A Rockbox playlist with no playlist beside it is the user's own, not one of ours: the playlist
         // is made, and the user's file replaced only on Yes.
         if (m_rockbox && m_batch->isPresent(m_companion) && !PlaylistHandle.target().isFile)
-            m_writeCompanion = m_host.confirm(
-                RunHost::Question::OverwritePlaylist,
-                tr("Playlist %1 is present. Do you want to over-write it?").arg(m_companion.path()));
+            m_writeCompanion = m_host.confirm(RunHost::Question::OverwritePlaylist,
+                                              tr("Playlist %1 is present. Do you want to over-write it?")
+                                                  .arg(FolderListing::shown(m_companion.path())));
     }
     if (!CreatePlaylist)
         return true;
@@ -455,7 +471,8 @@ bool PlaylistRun::beginPlaylist(const QString &name)
         if (file == &m_companion && !m_writeCompanion)
             continue;
         if (!file->checkCreatable(&reason)) {
-            failPlaylist(tr("Error creating playlist file %1: %2").arg(file->path(), reason));
+            failPlaylist(
+                tr("Error creating playlist file %1: %2").arg(FolderListing::shown(file->path()), reason));
             return false;
         }
     }
@@ -475,14 +492,16 @@ bool PlaylistRun::finishPlaylist()
     PlaylistHandle.writeClosingLine();
     QString reason;
     if (!m_batch->add(PlaylistHandle, &reason)) {
-        failPlaylist(tr("Error writing playlist file %1: %2").arg(PlaylistHandle.path(), reason));
+        failPlaylist(tr("Error writing playlist file %1: %2")
+                         .arg(FolderListing::shown(PlaylistHandle.path()), reason));
         return false;
     }
     if (m_writeCompanion) {
         // As it was looked at when the playlist was begun.
         m_companion.setBytes(RockboxPlaylist::encode(TrackList, m_musicFolders));
         if (!m_batch->add(m_companion, &reason)) {
-            failPlaylist(tr("Error writing playlist file %1: %2").arg(m_companion.path(), reason));
+            failPlaylist(tr("Error writing playlist file %1: %2")
+                             .arg(FolderListing::shown(m_companion.path()), reason));
             return false;
         }
     }
@@ -520,20 +539,24 @@ void PlaylistRun::recordChanges()
     m_changes.clear();
     // Looked up once per old playlist and written one: sets, not lists, for a run of hundreds.
     const QSet<QString> created(m_batch->created().begin(), m_batch->created().end());
-    QSet<QString> touched(m_batch->written().begin(), m_batch->written().end());
-    touched.unite(QSet<QString>(m_batch->unchanged().begin(), m_batch->unchanged().end()));
-    touched.unite(QSet<QString>(m_batch->deleted().begin(), m_batch->deleted().end()));
+    // An old playlist is the file a new one replaced when the folder opens both names as one.
+    QSet<QString> touched;
+    for (const QStringList *names : {&m_batch->written(), &m_batch->unchanged(), &m_batch->deleted()}) {
+        for (const QString &name : *names)
+            touched.insert(m_playlists.sameFileKey(name));
+    }
     const auto add = [this](Change::Kind kind, const QString &name) {
-        m_changes.append({kind, m_playlists.isOpen()
-                                    ? m_playlists.filePath(name)
-                                    : QDir::toNativeSeparators(m_playlistsFolder + u'/' + name)});
+        m_changes.append(
+            {kind, FolderListing::shown(m_playlists.isOpen()
+                                            ? m_playlists.filePath(name)
+                                            : QDir::toNativeSeparators(m_playlistsFolder + u'/' + name))});
     };
     for (const QString &name : m_batch->written())
         add(created.contains(name) ? Change::Kind::Created : Change::Kind::Replaced, name);
     for (const QString &name : m_batch->unchanged())
         add(Change::Kind::Unchanged, name);
     for (const QString &name : std::as_const(m_oldPlaylists)) {
-        if (!touched.contains(name))
+        if (!touched.contains(m_playlists.sameFileKey(name)))
             add(Change::Kind::Kept, name);
     }
     for (const QString &name : m_batch->deleted())
@@ -577,7 +600,8 @@ bool PlaylistRun::commitPlaylists()
     recordChanges();
     if (committed)
         return true;
-    failPlaylist(tr("Error writing playlist file %1: %2").arg(QDir::toNativeSeparators(failed), reason));
+    failPlaylist(tr("Error writing playlist file %1: %2")
+                     .arg(FolderListing::shown(QDir::toNativeSeparators(failed)), reason));
     return false;
 }
 

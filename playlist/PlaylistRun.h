@@ -79,7 +79,7 @@ public:
     {
         enum class Kind { Created, Replaced, Unchanged, Kept, Deleted };
         Kind kind;
-        QString path;
+        QString path; // as people read it
     };
     // What the last run did (or, dry, would have done) to each file in the playlists folder, in order.
     const QList<Change> &changes() const { return m_changes; }
@@ -115,8 +115,9 @@ private:
     void collectTracks(const QString &scanPath, const FolderListing::Folder &folder);
     // Takes the folder's tracks and hands each folder that may be entered, opened, with its name, to
     // `enter`; false as soon as `enter` returns false.
-    bool walkFolder(const QString &scanPath, const FolderListing::Folder &folder,
-                    const std::function<bool(const QString &, const FolderListing::Folder &)> &enter);
+    bool
+    walkFolder(const QString &scanPath, const FolderListing::Folder &folder,
+               const std::function<bool(const FolderListing::Entry &, const FolderListing::Folder &)> &enter);
     // The listing kept for folders at `depth` (1: the music folder).
     FolderListing::Listing &listingOfLevel(int depth);
     // A folder below the music folder that could not be read in full; `scanPath` "." is the music folder.

@@ -3,6 +3,8 @@
 
 #include <QFile>
 
+#include <algorithm>
+
 #ifdef Q_OS_WIN
 #include <QDir>
 #include <QDirIterator>
@@ -31,6 +33,27 @@ QString decodeName(const QByteArray &bytes)
     return QByteArrayView(bytes).isValidUtf8() ? QString::fromUtf8(bytes) : QString::fromLatin1(bytes);
 }
 
+namespace {
+
+constexpr char16_t heldByte = 0xDC00; // a held byte's unit: a lone low surrogate, which no name holds
+
+bool isHeldByte(char16_t unit)
+{
+    return unit >= heldByte + 0x80 && unit <= heldByte + 0xFF;
+}
+
+} // namespace
+
+QString shown(QStringView path)
+{
+    QString text = path.toString();
+    for (QChar &c : text) {
+        if (isHeldByte(c.unicode()))
+            c = QChar(char16_t(c.unicode() - heldByte));
+    }
+    return text;
+}
+
 #ifdef Q_OS_WIN
 
 NativePath fromQString(const QString &path)
@@ -40,6 +63,11 @@ NativePath fromQString(const QString &path)
 QString toQString(const NativePath &path)
 {
     return path;
+}
+
+QString heldName(const Entry &entry)
+{
+    return entry.rawName;
 }
 
 bool list(const NativePath &folder, Listing *listing, QString *errorText)
@@ -117,13 +145,68 @@ NativePath nativeName(const Entry &entry)
 
 #else
 
+namespace {
+
+// A name that is not UTF-8, as the program holds it.
+void appendHeld(QString &out, QByteArrayView name)
+{
+    if (name.isValidUtf8()) {
+        out += QString::fromUtf8(name);
+        return;
+    }
+    for (char c : name) {
+        const auto byte = static_cast<unsigned char>(c);
+        out += QChar(byte < 0x80 ? char16_t(byte) : char16_t(heldByte + byte));
+    }
+}
+
+} // namespace
+
 NativePath fromQString(const QString &path)
 {
-    return QFile::encodeName(path);
+    const bool holdsBytes =
+        std::any_of(path.begin(), path.end(), [](QChar c) { return isHeldByte(c.unicode()); });
+    if (!holdsBytes)
+        return path.toUtf8();
+    NativePath bytes;
+    bytes.reserve(path.size());
+    qsizetype start = 0;
+    for (qsizetype i = 0; i <= path.size(); ++i) {
+        if (i < path.size() && !isHeldByte(path.at(i).unicode()))
+            continue;
+        bytes += QStringView(path).mid(start, i - start).toUtf8();
+        if (i < path.size())
+            bytes += char(path.at(i).unicode() - heldByte);
+        start = i + 1;
+    }
+    return bytes;
 }
+
 QString toQString(const NativePath &path)
 {
-    return decodeName(path);
+    if (QByteArrayView(path).isValidUtf8())
+        return QString::fromUtf8(path);
+    // Each name of the path on its own: one that is not UTF-8 does not change how the others read.
+    QString held;
+    qsizetype start = 0;
+    for (qsizetype i = 0; i <= path.size(); ++i) {
+        if (i < path.size() && path.at(i) != '/')
+            continue;
+        appendHeld(held, QByteArrayView(path.constData() + start, i - start));
+        if (i < path.size())
+            held += u'/';
+        start = i + 1;
+    }
+    return held;
+}
+
+QString heldName(const Entry &entry)
+{
+    if (entry.rawName.isNull())
+        return entry.name.toString();
+    QString held;
+    appendHeld(held, entry.rawName);
+    return held;
 }
 
 namespace {

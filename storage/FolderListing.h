@@ -46,8 +46,13 @@ struct Listing
     std::vector<qsizetype> starts;
 };
 
+// Paths and names as the program holds them: the file system's own bytes, UTF-8 decoded, and in a name
+// that is not valid UTF-8 each byte from 0x80 held as the unit U+DC00 + byte, so that the bytes come back
+// exactly (a FAT mounted with iocharset=iso8859-1 holds Latin-1 names).
 NativePath fromQString(const QString &path);
 QString toQString(const NativePath &path);
+// A path or name as people read it: the bytes held for a name that is not UTF-8 read as Latin-1.
+QString shown(QStringView path);
 
 // Decodes one name from the file system: UTF-8 where valid, otherwise byte for byte as Latin-1.
 QString decodeName(const QByteArray &bytes);
@@ -112,6 +117,8 @@ NativePath childPath(const NativePath &folder, const NativePath &name);
 
 // The entry's name as the file system holds it.
 NativePath nativeName(const Entry &entry);
+// The entry's name as the program holds a path (see fromQString).
+QString heldName(const Entry &entry);
 
 inline size_t qHash(const FolderId &id, size_t seed = 0)
 {

@@ -105,36 +105,39 @@ void PlaylistBatch::removeLeftovers(const FolderListing::Listing &listing)
 void PlaylistBatch::markForDeletion(const QStringList &group)
 {
     ++m_groups;
-    for (const QString &name : group) {
-        const PlaylistsFolder::FileState old = m_folder.inspect(name);
-        m_marked.push_back({name, old.device, old.inode, m_groups});
-    }
+    for (const QString &name : group)
+        m_marked.push_back({name, m_folder.sameFileKey(name), m_groups});
 }
 
 void PlaylistBatch::keep(const QString &name)
 {
-    const PlaylistsFolder::FileState kept = m_folder.inspect(name);
-    m_marked.erase(std::remove_if(m_marked.begin(), m_marked.end(),
-                                  [&](const Marked &m) {
-                                      return m.name == name || (m.inode != 0 && m.inode == kept.inode &&
-                                                                m.device == kept.device);
-                                  }),
-                   m_marked.end());
+    const QString key = m_folder.sameFileKey(name);
+    m_marked.erase(
+        std::remove_if(m_marked.begin(), m_marked.end(), [&](const Marked &m) { return m.key == key; }),
+        m_marked.end());
+    // Nor is it replaced by what this batch holds for it (another drive's folder of that name).
+    const auto found = m_index.constFind(key);
+    if (found == m_index.cend())
+        return;
+    const size_t at = *found;
+    if (!m_entries[at].temporary.isEmpty() && !m_dryRun)
+        m_folder.remove(m_entries[at].temporary);
+    m_entries.erase(m_entries.begin() + qsizetype(at));
+    m_index.erase(found);
+    for (size_t &index : m_index) {
+        if (index > at)
+            --index;
+    }
 }
 
 bool PlaylistBatch::isPresent(const PlayerFile &writer) const
 {
-    if (m_index.contains(writer.name()))
+    const QString key = m_folder.sameFileKey(writer.name());
+    if (m_index.contains(key))
         return true;
-    const PlayerFile::Target &target = writer.target();
-    if (!target.isFile)
+    if (!writer.target().isFile)
         return false;
-    // On FAT the name may be a marked file's under another case; its identity tells.
-    const bool marked = std::any_of(m_marked.begin(), m_marked.end(), [&](const Marked &m) {
-        return m.name == writer.name() ||
-               (m.inode != 0 && m.inode == target.inode && m.device == target.device);
-    });
-    return !marked;
+    return std::none_of(m_marked.begin(), m_marked.end(), [&](const Marked &m) { return m.key == key; });
 }
 
 bool PlaylistBatch::sameAsFile(const PlayerFile &writer) const
@@ -170,34 +173,28 @@ bool PlaylistBatch::add(const PlayerFile &writer, QString *errorText)
         else if (!writeTemporary(writer.bytes(), &temporary, errorText))
             return false;
     }
-    const auto found = m_index.constFind(writer.name());
+    const bool existed = writer.target().isFile || writer.target().inode != 0;
+    const QString key = m_folder.sameFileKey(writer.name());
+    const auto found = m_index.constFind(key);
     if (found == m_index.cend()) {
-        m_index.insert(writer.name(), m_entries.size());
-        m_entries.push_back(
-            {writer.name(), writer.path(), temporary, writer.target().isFile || writer.target().inode != 0});
+        m_index.insert(key, m_entries.size());
+        m_entries.push_back({writer.name(), writer.path(), temporary, existed});
         return true;
     }
+    // One file under another spelling, maybe: it ends spelled as the folder that wrote it last.
     Entry &entry = m_entries[*found];
     if (!entry.temporary.isEmpty() && !m_dryRun)
         m_folder.remove(entry.temporary);
+    entry.name = writer.name();
+    entry.path = writer.path();
     entry.temporary = temporary;
+    entry.existed = entry.existed || existed;
     return true;
 }
 
 bool PlaylistBatch::writtenAgain(const Marked &marked) const
 {
-    if (m_index.contains(marked.name))
-        return true;
-    // On FAT a playlist written under another case is the same file as the marked one.
-    const PlaylistsFolder::FileState now = m_folder.inspect(marked.name);
-    if (!now.isFile)
-        return false;
-    return std::any_of(m_entries.begin(), m_entries.end(), [&](const Entry &entry) {
-        if (entry.name.compare(marked.name, Qt::CaseInsensitive) != 0)
-            return false;
-        const PlaylistsFolder::FileState written = m_folder.inspect(entry.name);
-        return now.inode == written.inode && now.device == written.device;
-    });
+    return m_index.contains(marked.key);
 }
 
 bool PlaylistBatch::commit(QString *failedPath, QString *errorText)

@@ -56,7 +56,8 @@ public:
     // companion, then the playlist): removed by commit(), in this order, unless written again. Once one
     // of them cannot be removed, the rest stay.
     void markForDeletion(const QStringList &group);
-    // An old playlist that is to stay after all (its folder could not be read).
+    // An old playlist that is to stay exactly as it is after all (its folder could not be read): not
+    // deleted, nor replaced by what this batch holds for it.
     void keep(const QString &name);
     // No old playlist is deleted by this batch (the run failed).
     void keepAll() { m_marked.clear(); }
@@ -64,6 +65,7 @@ public:
     // Needs the file's inspect().
     bool isPresent(const PlayerFile &file) const;
 
+    // Names are compared as the folder compares them (PlaylistsFolder::sameFileKey).
     // Takes a finished playlist, replacing one of the batch with the same name. False with the system's
     // text when its temporary file could not be written; the batch is then as it was.
     bool add(const PlayerFile &file, QString *errorText);
@@ -98,8 +100,7 @@ private:
     struct Marked
     {
         QString name;
-        quint64 device = 0;
-        quint64 inode = 0;
+        QString key; // the folder's sameFileKey()
         int group = 0;
     };
 
@@ -118,7 +119,7 @@ private:
     Steps m_defaultSteps;
     Steps *m_steps;
     std::vector<Entry> m_entries;
-    QHash<QString, size_t> m_index;
+    QHash<QString, size_t> m_index; // by sameFileKey()
     std::vector<Marked> m_marked;
     std::vector<Undeleted> m_undeleted;
     QStringList m_written;

@@ -17,15 +17,25 @@
 #include <io.h>
 #include <windows.h>
 #else
+#include <algorithm>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #endif
+#ifdef Q_OS_LINUX
+#include <linux/magic.h>
+#include <sys/vfs.h>
+#endif
 
 const QString PlaylistsFolder::lockName = QStringLiteral(".trackwright.lock");
 
 namespace {
+
+#ifdef Q_OS_LINUX
+// The kernel's exFAT (older headers lack its constant).
+constexpr long exfatMagic = 0x2011BAB0;
+#endif
 
 bool fail(QString *errorText, int error)
 {
@@ -66,7 +76,9 @@ PlaylistsFolder &PlaylistsFolder::operator=(PlaylistsFolder &&other) noexcept
     m_fd = std::exchange(other.m_fd, -1);
     m_lockFd = std::exchange(other.m_lockFd, -1);
     m_nameMax = other.m_nameMax;
+    m_onFuse = other.m_onFuse;
 #endif
+    m_foldsCase = other.m_foldsCase;
     m_lockSeam = std::move(other.m_lockSeam);
     return *this;
 }
@@ -93,6 +105,12 @@ QString PlaylistsFolder::filePath(const QString &name) const
     return QDir::toNativeSeparators(m_path + u'/' + name);
 }
 
+QString PlaylistsFolder::sameFileKey(const QString &name) const
+{
+    const QString read = FolderListing::shown(name);
+    return m_foldsCase ? read.toCaseFolded() : read;
+}
+
 #ifdef Q_OS_WIN
 
 // Windows has no folder descriptors: the path stands for the folder.
@@ -109,6 +127,8 @@ PlaylistsFolder PlaylistsFolder::at(const QString &path, QString *errorText, boo
         return folder;
     }
     folder.m_path = QDir::cleanPath(path);
+    // NTFS and FAT alike fold case.
+    folder.m_foldsCase = true;
     return folder;
 }
 
@@ -116,6 +136,8 @@ bool PlaylistsFolder::isOpen() const
 {
     return !m_path.isEmpty();
 }
+
+void PlaylistsFolder::probeCase(const FolderListing::Listing &) {}
 
 QString PlaylistsFolder::nativePath(const QString &name) const
 {
@@ -240,7 +262,7 @@ void PlaylistsFolder::unlock()
 PlaylistsFolder PlaylistsFolder::at(const QString &path, QString *errorText, bool followLink)
 {
     PlaylistsFolder folder;
-    folder.m_fd = ::open(QFile::encodeName(path).constData(),
+    folder.m_fd = ::open(FolderListing::fromQString(path).constData(),
                          O_RDONLY | O_DIRECTORY | O_CLOEXEC | (followLink ? 0 : O_NOFOLLOW));
     if (folder.m_fd < 0) {
         fail(errorText, errno);
@@ -248,7 +270,46 @@ PlaylistsFolder PlaylistsFolder::at(const QString &path, QString *errorText, boo
     }
     folder.m_path = QDir::cleanPath(path);
     folder.m_nameMax = ::fpathconf(folder.m_fd, _PC_NAME_MAX);
+#ifdef Q_OS_LINUX
+    struct statfs fs;
+    if (::fstatfs(folder.m_fd, &fs) == 0) {
+        folder.m_onFuse = fs.f_type == FUSE_SUPER_MAGIC;
+        folder.m_foldsCase = fs.f_type == MSDOS_SUPER_MAGIC || fs.f_type == exfatMagic;
+    }
+#endif
     return folder;
+}
+
+void PlaylistsFolder::probeCase(const FolderListing::Listing &listing)
+{
+    if (m_foldsCase || m_fd < 0)
+        return;
+    // A FUSE daemon's type says nothing of its names, nor does ext4's per folder: one listed name is
+    // looked up under its other case. If that finds a file the folder does not list, case is folded.
+    const auto swapped = [](QStringView name) {
+        QString other = name.toString();
+        for (QChar &c : other) {
+            if (c >= u'a' && c <= u'z')
+                c = QChar(c.unicode() - 0x20);
+            else if (c >= u'A' && c <= u'Z')
+                c = QChar(c.unicode() + 0x20);
+        }
+        return other;
+    };
+    for (const FolderListing::Entry &entry : listing.entries) {
+        if (!entry.rawName.isNull())
+            continue;
+        const QString other = swapped(entry.name);
+        if (other == entry.name)
+            continue;
+        // Both spellings listed: case counts here.
+        if (std::any_of(listing.entries.begin(), listing.entries.end(),
+                        [&](const FolderListing::Entry &e) { return e.name == other; }))
+            return;
+        struct stat st;
+        m_foldsCase = ::fstatat(m_fd, other.toUtf8().constData(), &st, AT_SYMLINK_NOFOLLOW) == 0;
+        return;
+    }
 }
 
 bool PlaylistsFolder::isOpen() const
@@ -266,7 +327,7 @@ PlaylistsFolder::FileState PlaylistsFolder::inspect(const QString &name) const
     if (m_fd < 0)
         return state;
     struct stat st;
-    if (::fstatat(m_fd, QFile::encodeName(name).constData(), &st, AT_SYMLINK_NOFOLLOW) == 0) {
+    if (::fstatat(m_fd, FolderListing::fromQString(name).constData(), &st, AT_SYMLINK_NOFOLLOW) == 0) {
         if (S_ISDIR(st.st_mode)) {
             state.error = EISDIR;
             return state;
@@ -285,7 +346,7 @@ bool PlaylistsFolder::takesName(const QString &name) const
 {
     // FAT and exFAT count a name's limit in 16-bit units (255), other file systems in bytes (mostly 255;
     // some say less): a name of no more bytes than either limit fits everywhere.
-    const qsizetype bytes = QFile::encodeName(name).size();
+    const qsizetype bytes = FolderListing::fromQString(name).size();
     return bytes > 0 && bytes <= 255 && bytes <= m_nameMax;
 }
 
@@ -297,7 +358,7 @@ bool PlaylistsFolder::isWritable(QString *errorText) const
 bool PlaylistsFolder::createNew(const QString &name, const QByteArray &bytes, QString *errorText,
                                 bool *exists)
 {
-    const QByteArray native = QFile::encodeName(name);
+    const QByteArray native = FolderListing::fromQString(name);
     const int fd =
         ::openat(m_fd, native.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
     if (fd < 0) {
@@ -328,8 +389,8 @@ bool PlaylistsFolder::createNew(const QString &name, const QByteArray &bytes, QS
 
 bool PlaylistsFolder::read(const QString &name, qint64 maxBytes, QByteArray *bytes, QString *errorText) const
 {
-    const int fd =
-        ::openat(m_fd, QFile::encodeName(name).constData(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
+    const int fd = ::openat(m_fd, FolderListing::fromQString(name).constData(),
+                            O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0) {
         bytes->clear();
         return fail(errorText, errno);
@@ -339,35 +400,42 @@ bool PlaylistsFolder::read(const QString &name, qint64 maxBytes, QByteArray *byt
 
 bool PlaylistsFolder::rename(const QString &from, const QString &to, QString *errorText)
 {
-    return ::renameat(m_fd, QFile::encodeName(from).constData(), m_fd, QFile::encodeName(to).constData()) ==
-               0 ||
+    return ::renameat(m_fd, FolderListing::fromQString(from).constData(), m_fd,
+                      FolderListing::fromQString(to).constData()) == 0 ||
            fail(errorText, errno);
 }
 
 bool PlaylistsFolder::remove(const QString &name, QString *errorText)
 {
-    return ::unlinkat(m_fd, QFile::encodeName(name).constData(), 0) == 0 || fail(errorText, errno);
+    return ::unlinkat(m_fd, FolderListing::fromQString(name).constData(), 0) == 0 || fail(errorText, errno);
 }
 
 bool PlaylistsFolder::flush(const QStringList &files, QString *errorText)
 {
 #ifdef Q_OS_LINUX
-    Q_UNUSED(files);
     // One flush of the whole file system instead of one per file: each costs milliseconds on USB flash.
-    return ::syncfs(m_fd) == 0 || fail(errorText, errno);
-#else
+    // Through FUSE that flush reaches no daemon we know of (exfat-fuse answers it "not implemented" and
+    // the kernel says nothing), while a file's flush is carried out: there, file by file.
+    if (!m_onFuse)
+        return ::syncfs(m_fd) == 0 || fail(errorText, errno);
+#endif
     for (const QString &name : files) {
-        const int fd = ::openat(m_fd, QFile::encodeName(name).constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+        const int fd =
+            ::openat(m_fd, FolderListing::fromQString(name).constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
         if (fd < 0)
             return fail(errorText, errno);
+#ifdef Q_OS_LINUX
+        const int result = ::fdatasync(fd);
+#else
         const int result = ::fsync(fd);
+#endif
         const int error = errno;
         ::close(fd);
         if (result != 0)
             return fail(errorText, error);
     }
-    return ::fsync(m_fd) == 0 || fail(errorText, errno);
-#endif
+    // The files' own names are temporary: the folder counts once they are renamed into place.
+    return !files.isEmpty() || ::fsync(m_fd) == 0 || fail(errorText, errno);
 }
 
 bool PlaylistsFolder::list(FolderListing::Listing *listing, QString *errorText) const
@@ -383,7 +451,7 @@ bool PlaylistsFolder::list(FolderListing::Listing *listing, QString *errorText) 
 PlaylistsFolder::LockResult PlaylistsFolder::lock(QString *errorText)
 {
     unlock();
-    const QByteArray name = QFile::encodeName(lockName);
+    const QByteArray name = FolderListing::fromQString(lockName);
     // Each round either takes the lock or clears something out of its way; a few rounds are enough
     // unless another program keeps putting things there.
     for (int round = 0; round < 8; ++round) {
@@ -447,7 +515,7 @@ void PlaylistsFolder::unlock()
     if (m_lockFd < 0)
         return;
     // Removed while still locked, so that a run waiting on this file sees that it is no longer the lock.
-    ::unlinkat(m_fd, QFile::encodeName(lockName).constData(), 0);
+    ::unlinkat(m_fd, FolderListing::fromQString(lockName).constData(), 0);
     ::close(m_lockFd);
     m_lockFd = -1;
 }

@@ -54,6 +54,17 @@ public:
     // A file's path in it, with native separators: for messages and lists.
     QString filePath(const QString &name) const;
 
+    // Whether two names that differ in case open one file here: FAT and exFAT, also through FUSE, where
+    // each spelling has an inode number of its own, so that only the names can tell. Known from the file
+    // system's type, or from probeCase().
+    bool foldsCase() const { return m_foldsCase; }
+    void setFoldsCase(bool folds) { m_foldsCase = folds; }
+    // Looks up one name of `listing` (this folder's) with its case swapped: a look that changes nothing.
+    void probeCase(const FolderListing::Listing &listing);
+    // The same for every name that opens the same file here: the name read as people read it, case
+    // folded where the file system folds case.
+    QString sameFileKey(const QString &name) const;
+
     FileState inspect(const QString &name) const;
     // Whether `name` is short enough for any file system to take it here (else only a look tells).
     bool takesName(const QString &name) const;
@@ -67,7 +78,8 @@ public:
     bool rename(const QString &from, const QString &to, QString *errorText);
     bool remove(const QString &name, QString *errorText = nullptr);
     // Makes what was written here durable: the whole file system where the system can (one flush
-    // instead of one per file), else the folder. `files` are flushed one by one where it cannot.
+    // instead of one per file); elsewhere, and through FUSE, `files` one by one, or the folder when
+    // `files` is empty.
     bool flush(const QStringList &files, QString *errorText);
     bool list(FolderListing::Listing *listing, QString *errorText) const;
 
@@ -89,7 +101,9 @@ private:
 #else
     int m_fd = -1;
     int m_lockFd = -1;
-    long m_nameMax = 0; // the longest name this file system takes, in bytes
+    long m_nameMax = 0;    // the longest name this file system takes, in bytes
+    bool m_onFuse = false; // its daemon may not carry out a flush of the whole file system
 #endif
+    bool m_foldsCase = false;
     std::function<void()> m_lockSeam;
 };

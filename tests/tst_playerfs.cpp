@@ -1,0 +1,161 @@
+// SPDX-License-Identifier: MIT
+// Runs on the player's own file systems, FAT32 and exFAT through FUSE: they fold case, and each spelling
+// of a name has an inode number of its own, so that only the names tell which playlist is which.
+#include "FuseVolume.h"
+#include "PlaylistRun.h"
+#include "ScriptedHost.h"
+
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+using Kind = FuseVolume::Kind;
+
+// The playlists folder's files, the lock left out, in name order.
+QStringList filesIn(const QString &folder)
+{
+    QStringList files = QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+    files.removeAll(u".trackwright.lock"_qs);
+    return files;
+}
+
+} // namespace
+
+class TestPlayerFileSystems : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+
+private Q_SLOTS:
+    void sameFileUnderAnotherSpelling_data()
+    {
+        QTest::addColumn<bool>("fat32");         // else exFAT
+        QTest::addColumn<QStringList>("old");    // in the playlists folder, each holding "old <name>"
+        QTest::addColumn<QStringList>("player"); // files below the player's folder
+        QTest::addColumn<QStringList>("card");   // below the card's; none: no card pass
+        QTest::addColumn<bool>("rockbox");
+        QTest::addColumn<QStringList>("answers");
+        QTest::addColumn<QStringList>("files"); // the playlists folder afterwards
+        QTest::addColumn<QString>("checked");   // one of them
+        QTest::addColumn<QStringList>("lines"); // its entries; none: it holds its old bytes
+        QTest::addColumn<int>("questions");
+        QTest::addColumn<QList<int>>("summary"); // written, kept, deleted
+
+        const QStringList rock{u"MUSIC/Rock/a.mp3"_qs};
+        const QStringList playerRock{u"HARP, MUSIC\\Rock\\a.mp3"_qs};
+        for (Kind kind : {Kind::Fat32, Kind::ExFat}) {
+            const QString fs = kind == Kind::Fat32 ? u"FAT32: "_qs : u"exFAT: "_qs;
+            const auto row = [&](const char *name) -> QTestData & {
+                return QTest::newRow(qPrintable(fs + QLatin1String(name)));
+            };
+            row("old one in another case, delete and over-write")
+                << (kind == Kind::Fat32) << QStringList{u"rock.pla"_qs} << rock << QStringList() << false
+                << QStringList{u"yes"_qs} << QStringList{u"Rock.pla"_qs} << u"Rock.pla"_qs << playerRock << 1
+                << QList<int>{1, 0, 0};
+            row("old one in another case, kept")
+                << (kind == Kind::Fat32) << QStringList{u"rock.pla"_qs} << rock << QStringList() << false
+                << QStringList{u"no"_qs, u"no"_qs} << QStringList{u"rock.pla"_qs} << u"rock.pla"_qs
+                << QStringList() << 2 << QList<int>{0, 1, 0};
+            row("old one and its companion in another case")
+                << (kind == Kind::Fat32) << QStringList{u"ROCK.PLA"_qs, u"ROCK.M3U8"_qs} << rock
+                << QStringList() << true << QStringList{u"yes"_qs}
+                << QStringList{u"Rock.m3u8"_qs, u"Rock.pla"_qs} << u"Rock.pla"_qs << playerRock << 1
+                << QList<int>{1, 0, 0};
+            row("old ones of other folders go")
+                << (kind == Kind::Fat32) << QStringList{u"gone.pla"_qs, u"rock.pla"_qs} << rock
+                << QStringList() << false << QStringList{u"yes"_qs} << QStringList{u"Rock.pla"_qs}
+                << u"Rock.pla"_qs << playerRock << 1 << QList<int>{1, 0, 1};
+            row("a card's folder meets the player's: No keeps the player's")
+                << (kind == Kind::Fat32) << QStringList() << rock << QStringList{u"MUSIC/ROCK/c.mp3"_qs}
+                << false << QStringList() << QStringList{u"Rock.pla"_qs} << u"Rock.pla"_qs << playerRock << 1
+                << QList<int>{1, 0, 0};
+            row("a card's folder meets the player's: Yes takes the card's")
+                << (kind == Kind::Fat32) << QStringList() << rock << QStringList{u"MUSIC/ROCK/c.mp3"_qs}
+                << false << QStringList{u"yes"_qs} << QStringList{u"ROCK.pla"_qs} << u"ROCK.pla"_qs
+                << QStringList{u"SDMMC, MUSIC\\ROCK\\c.mp3"_qs} << 1 << QList<int>{1, 0, 0};
+        }
+    }
+
+    void sameFileUnderAnotherSpelling()
+    {
+        QFETCH(bool, fat32);
+        QFETCH(QStringList, old);
+        QFETCH(QStringList, player);
+        QFETCH(QStringList, card);
+        QFETCH(bool, rockbox);
+        QFETCH(QStringList, answers);
+        QFETCH(QStringList, files);
+        QFETCH(QString, checked);
+        QFETCH(QStringList, lines);
+        QFETCH(int, questions);
+        QFETCH(QList<int>, summary);
+
+        QVERIFY(m_dir.isValid());
+        const QString drive = m_dir.filePath(u"player"_qs);
+        FuseVolume volume(fat32 ? Kind::Fat32 : Kind::ExFat, m_dir.filePath(u"player.img"_qs), drive);
+        if (!volume.mounted())
+            QSKIP(qPrintable(volume.why()));
+        TestTree::make(drive, player);
+        for (const QString &name : std::as_const(old))
+            TestTree::write(drive + u"/playlists/"_qs + name, "old " + name.toUtf8());
+        QTemporaryDir cardDir;
+        if (!card.isEmpty())
+            TestTree::make(cardDir.path(), card);
+
+        ScriptedHost host;
+        host.answers = answers;
+        PlaylistRun run(host);
+        run.setRockboxPlaylists(rockbox);
+        QCOMPARE(run.run(drive, card.isEmpty() ? QString() : cardDir.path(), {u"MP3"_qs}),
+                 PlaylistRun::Status::Completed);
+
+        const QString playlists = drive + u"/playlists"_qs;
+        QCOMPARE(filesIn(playlists), files);
+        const QString path = playlists + u'/' + checked;
+        if (lines.isEmpty())
+            QCOMPARE(TestTree::read(path), "old " + checked.toUtf8());
+        else
+            QCOMPARE(TestTree::playlistLines(path), TestTree::playlistFor(lines));
+        QCOMPARE(host.log.filter(u"confirm: "_qs).size(), questions);
+        QCOMPARE((QList<int>{host.summarised.written, host.summarised.kept, host.summarised.deleted}),
+                 summary);
+        QVERIFY(!host.log.join(u'\n').contains(u"message: "_qs));
+        const QString fault = volume.check();
+        QVERIFY2(fault.isEmpty(), qPrintable(fault));
+    }
+
+    // The daemons carry out no flush of a whole file system (FUSE_SYNCFS): each file is flushed, then the
+    // folder, so that a pulled cable leaves every playlist whole there too.
+    void flushesReachTheDaemon()
+    {
+        const QString strace = QStandardPaths::findExecutable(u"strace"_qs);
+        if (strace.isEmpty())
+            QSKIP("strace is not installed");
+        const QString drive = m_dir.filePath(u"flushed"_qs);
+        FuseVolume volume(Kind::ExFat, m_dir.filePath(u"flushed.img"_qs), drive);
+        if (!volume.mounted())
+            QSKIP(qPrintable(volume.why()));
+        TestTree::make(drive, {u"MUSIC/A/a.mp3"_qs, u"MUSIC/B/b.mp3"_qs, u"MUSIC/C/c.mp3"_qs});
+        QProcess cli;
+        cli.setProcessChannelMode(QProcess::MergedChannels);
+        cli.start(strace,
+                  {u"-f"_qs, u"-e"_qs, u"trace=syncfs,fdatasync,fsync"_qs, u"-e"_qs, u"signal=none"_qs,
+                   QStringLiteral(TRACKWRIGHT_CLI), u"--main"_qs, drive, u"-q"_qs, u"--m3u8"_qs});
+        QVERIFY(cli.waitForFinished(60000));
+        QCOMPARE(cli.exitCode(), 0);
+        const QString trace = QString::fromLocal8Bit(cli.readAll());
+        QVERIFY2(!trace.contains(u"syncfs("_qs), qPrintable(trace));
+        // Three playlists and their companions, then the folder after the renames.
+        QCOMPARE(trace.count(u"fdatasync("_qs), 6);
+        QCOMPARE(trace.count(u"fsync("_qs), 1);
+        const QString fault = volume.check();
+        QVERIFY2(fault.isEmpty(), qPrintable(fault));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestPlayerFileSystems)
+#include "tst_playerfs.moc"
