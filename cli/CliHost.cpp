@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "CliHost.h"
 
+#include "FolderListing.h"
 #include "PlaylistRun.h"
 
 #include <QCoreApplication>
@@ -132,6 +133,6 @@ void CliHost::printPlaylists()
         return;
     printLine(stdout, QCoreApplication::translate("trackwright-cli", "Playlists created:"));
     for (const QString &path : std::as_const(m_playlists))
-        printLine(stdout, path);
+        printLine(stdout, FolderListing::shown(path));
     std::fflush(stdout);
 }

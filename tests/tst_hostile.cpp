@@ -2,6 +2,7 @@
 // Trees that other programs and other computers make: the run must finish, write every listed playlist
 // whole, and change nothing outside the playlists folder.
 #include "DevicePlaylist.h"
+#include "FolderListing.h"
 #include "PlaylistRun.h"
 #include "ScriptedHost.h"
 #include "WithoutRootReading.h"
@@ -172,6 +173,66 @@ private Q_SLOTS:
         }
         for (const QString &track : std::as_const(host.tracks))
             QVERIFY(!track.contains(u'\n'));
+    }
+
+    // A top folder named in Latin-1 bytes (a FAT mounted with iocharset=iso8859-1) gets a playlist named
+    // with the same bytes, which its old playlist is: asked about, replaced, kept or deleted as any other.
+    void latinOneFolderNamesItsPlaylist_data()
+    {
+        QTest::addColumn<QStringList>("answers");
+        QTest::addColumn<bool>("replaced");
+        QTest::addColumn<QList<int>>("summary"); // written, kept, deleted
+        QTest::newRow("delete the old ones") << QStringList{u"yes"_qs} << true << QList<int>{1, 0, 0};
+        QTest::newRow("keep them, over-write")
+            << QStringList{u"no"_qs, u"yes"_qs} << true << QList<int>{1, 0, 0};
+        QTest::newRow("keep them, do not over-write")
+            << QStringList{u"no"_qs, u"no"_qs} << false << QList<int>{0, 1, 0};
+    }
+    void latinOneFolderNamesItsPlaylist()
+    {
+        QFETCH(QStringList, answers);
+        QFETCH(bool, replaced);
+        QFETCH(QList<int>, summary);
+        const QByteArray drive = QFile::encodeName(m_drive);
+        QVERIFY(::mkdir(drive + "/MUSIC/Caf\xe9", 0755) == 0);
+        QVERIFY(makeFileRaw(drive + "/MUSIC/Caf\xe9/a.mp3"));
+        QVERIFY(::mkdir(drive + "/playlists", 0755) == 0);
+        const QByteArray old = drive + "/playlists/Caf\xe9.pla";
+        const int fd = ::open(old.constData(), O_WRONLY | O_CREAT, 0644);
+        QVERIFY(fd >= 0 && ::write(fd, "old", 3) == 3 && ::close(fd) == 0);
+
+        ScriptedHost host;
+        host.answers = answers;
+        PlaylistRun run(host);
+        QCOMPARE(run.run(m_drive, QString(), cells), PlaylistRun::Status::Completed);
+
+        const QString shownPath = m_drive + u"/playlists/Caf\u00e9.pla"_qs;
+        QCOMPARE(host.log.contains(u"confirm: Playlist "_qs + shownPath +
+                                   u" is present. Do you want to over-write it?"_qs),
+                 answers.size() > 1);
+        QVERIFY(host.log.filter(u"message: "_qs).isEmpty());
+        QCOMPARE((QList<int>{host.summarised.written, host.summarised.kept, host.summarised.deleted}),
+                 summary);
+        // One file, under the folder's own bytes; none under their UTF-8 reading.
+        std::vector<std::string> names;
+        for (const auto &entry :
+             std::filesystem::directory_iterator(old.left(old.lastIndexOf('/')).toStdString()))
+            names.push_back(entry.path().filename().string());
+        QCOMPARE(names, std::vector<std::string>{"Caf\xe9.pla"});
+        QByteArray bytes(4096, 0);
+        const int in = ::open(old.constData(), O_RDONLY);
+        QVERIFY(in >= 0);
+        bytes.truncate(qsizetype(::read(in, bytes.data(), size_t(bytes.size()))));
+        ::close(in);
+        if (!replaced) {
+            QCOMPARE(bytes, QByteArray("old"));
+            return;
+        }
+        QVERIFY(bytes.contains(QByteArray("C\0a\0f\0\xe9\0\\\0a\0.\0m\0p\0\x33\0", 20)));
+        // The list names it as the file is, and shows it as the walk reads it.
+        QCOMPARE(host.playlists.size(), 1);
+        QCOMPARE(FolderListing::fromQString(host.playlists.first()), old);
+        QCOMPARE(FolderListing::shown(host.playlists.first()), shownPath);
     }
 
     // Links are followed, but none that leads back up (to the folder itself or to the music folder), and

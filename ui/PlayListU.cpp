@@ -2,6 +2,7 @@
 #include "PlayListU.h"
 
 #include "EditPlayListU.h"
+#include "FolderListing.h"
 #include "HelpPanel.h"
 #include "LineListModel.h"
 #include "PlaylistRun.h"
@@ -635,11 +636,13 @@ void TfrmPlayList::placeOnScreen(QWidget &dialog) const
 
 void TfrmPlayList::Memo2DblClick()
 {
-    const QString line = Memo2->textCursor().block().text();
+    const QString path = m_host->playlistPath(Memo2->textCursor().blockNumber());
     if (!m_editDialog)
         return;
-    // Not translated: the dialog takes the path from this caption, after its first five characters.
-    m_editDialog->setWindowTitle(QStringLiteral("Edit ") + line);
+    // Not translated: the dialog takes the path from this caption, after its first five characters,
+    // and its bytes from the path given with it.
+    m_editDialog->setPlaylistPath(path);
+    m_editDialog->setWindowTitle(QStringLiteral("Edit ") + FolderListing::shown(path));
     placeOnScreen(*m_editDialog);
     m_editDialog->exec();
 }

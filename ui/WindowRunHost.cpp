@@ -2,6 +2,7 @@
 #include "WindowRunHost.h"
 
 #include "Boxes.h"
+#include "FolderListing.h"
 #include "LineListModel.h"
 #include "PlaylistRun.h"
 #include "VectorState.h"
@@ -13,6 +14,7 @@
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QProgressBar>
+#include <QTextBlock>
 
 namespace {
 
@@ -142,7 +144,8 @@ void WindowRunHost::flush()
         m_trackView.scrollToBottom();
     }
     if (!m_pendingPlaylists.isEmpty()) {
-        m_playlists.appendPlainText(m_pendingPlaylists.join(u'\n'));
+        m_playlistPaths += m_pendingPlaylists;
+        m_playlists.appendPlainText(FolderListing::shown(m_pendingPlaylists.join(u'\n')));
         m_pendingPlaylists.clear();
     }
     // Paint what was added, but take no input until the run is over.
@@ -159,7 +162,18 @@ void WindowRunHost::playlistFinished(const QString &path)
 void WindowRunHost::setPlaylists(const QStringList &paths)
 {
     m_pendingPlaylists.clear();
-    m_playlists.setPlainText(paths.join(u'\n'));
+    m_playlistPaths = paths;
+    m_playlists.setPlainText(FolderListing::shown(paths.join(u'\n')));
+}
+
+QString WindowRunHost::playlistPath(int line) const
+{
+    // The list shows names as people read them; a name that is not UTF-8 has bytes of its own.
+    if (line >= 0 && line < m_playlistPaths.size() &&
+        FolderListing::shown(m_playlistPaths.at(line)) ==
+            m_playlists.document()->findBlockByNumber(line).text())
+        return m_playlistPaths.at(line);
+    return m_playlists.document()->findBlockByNumber(line).text();
 }
 
 void WindowRunHost::setBusy(bool busy)

@@ -40,6 +40,8 @@ public:
     void foldersNotRead(const QList<UnreadFolder> &folders) override;
     void playlistFinished(const QString &path) override;
     void setPlaylists(const QStringList &paths) override;
+    // The path of the playlist on line `line` of the list.
+    QString playlistPath(int line) const;
     void setBusy(bool busy) override;
     void progress(const QString &folder, int done, int count, qint64 tracks) override;
     void summary(const Summary &summary) override;
@@ -64,6 +66,7 @@ private:
     QPlainTextEdit &m_playlists;
     bool m_busy = false;
     QStringList m_pendingPlaylists;
+    QStringList m_playlistPaths; // the list's lines, as the program holds paths
     QElapsedTimer m_sinceFlush;
     QProgressBar *m_progressBar = nullptr;
     QLabel *m_statusText = nullptr;
