@@ -5,9 +5,10 @@
 #include "PlayerFolders.h"
 #include "PlaylistBatch.h"
 #include "PlaylistWriter.h"
+#include "PlaylistsFolder.h"
 #include "RockboxPlaylist.h"
-#include "SafeRead.h"
 
+#include <QDir>
 #include <QFileInfo>
 
 bool PlaylistDocument::open(const QString &path)
@@ -17,8 +18,18 @@ bool PlaylistDocument::open(const QString &path)
     m_tracks.clear();
     m_companionLines.clear();
     m_hasCompanion = false;
-    if (!DevicePlaylist::readFile(path, &m_lines, nullptr))
+    m_playlistBytes.clear();
+    m_companionBytes = QByteArray();
+    const QFileInfo file(QDir::fromNativeSeparators(path));
+    const PlaylistsFolder folder = PlaylistsFolder::at(file.path(), nullptr);
+    bool complete = true;
+    if (!folder.read(file.fileName(), DevicePlaylist::maxFileBytes, &m_playlistBytes, nullptr))
         return false;
+    m_lines = DevicePlaylist::decode(m_playlistBytes, DevicePlaylist::maxLines, &complete);
+    if (!complete) {
+        m_lines.clear();
+        return false;
+    }
     // Each track is numbered as read, so that the companion can be put in the same new order on saving,
     // its lines kept exactly as they are.
     int track = 0;
@@ -27,15 +38,37 @@ bool PlaylistDocument::open(const QString &path)
         QStringView below;
         m_tracks.append(TrackEntry::split(line, &drive, &below) ? track++ : -1);
     }
-    QByteArray bytes;
-    if (!readRegularFile(RockboxPlaylist::companionPath(path), DevicePlaylist::maxFileBytes, &bytes, nullptr))
+    const QString companion = RockboxPlaylist::companionPath(file.fileName());
+    const PlaylistsFolder::FileState there = folder.inspect(companion);
+    // Nothing there, or a folder in its place: the playlist has no companion.
+    if (there.inode == 0 && !there.isFile)
         return true;
+    m_hasCompanion = true;
+    // A link, or anything else that is not a plain file there, is replaced by a companion made from the
+    // playlist: what it leads to is not the player's.
+    QByteArray bytes;
+    if (!there.isFile || !folder.read(companion, DevicePlaylist::maxFileBytes, &bytes, nullptr))
+        return true;
+    m_companionBytes = bytes.isNull() ? QByteArray("") : bytes;
     m_companionLines = QString::fromUtf8(bytes).split(u'\n', Qt::SkipEmptyParts);
     // One that does not match track for track is written anew from the playlist.
     if (m_companionLines.size() != track)
         m_companionLines.clear();
-    m_hasCompanion = true;
     return true;
+}
+
+bool PlaylistDocument::unchangedIn(const PlaylistsFolder &folder) const
+{
+    const QString name = QFileInfo(QDir::fromNativeSeparators(m_path)).fileName();
+    QByteArray now;
+    if (!folder.read(name, DevicePlaylist::maxFileBytes, &now, nullptr) || now != m_playlistBytes)
+        return false;
+    const QString companion = RockboxPlaylist::companionPath(name);
+    const PlaylistsFolder::FileState there = folder.inspect(companion);
+    if (m_companionBytes.isNull())
+        return !there.isFile;
+    return there.isFile && folder.read(companion, DevicePlaylist::maxFileBytes, &now, nullptr) &&
+           now == m_companionBytes;
 }
 
 bool PlaylistDocument::isClosingLine(int row) const
@@ -84,7 +117,7 @@ QByteArray PlaylistDocument::companionBytes() const
     return RockboxPlaylist::encode(m_lines, folders);
 }
 
-bool PlaylistDocument::save(QString *failedPath, QString *errorText) const
+PlaylistDocument::Saved PlaylistDocument::save(QString *failedPath, QString *errorText, bool evenIfChanged)
 {
     std::vector<PlayerFile> files;
     PlaylistWriter playlist(m_path);
@@ -94,6 +127,17 @@ bool PlaylistDocument::save(QString *failedPath, QString *errorText) const
         files.emplace_back(RockboxPlaylist::companionPath(m_path));
         files.back().setBytes(companionBytes());
     }
+    bool changed = false;
+    const auto check = [&](const PlaylistsFolder &folder) {
+        changed = !evenIfChanged && !unchangedIn(folder);
+        return !changed;
+    };
     // Both in one batch, under the player's run lock: a failure leaves both old files.
-    return PlaylistBatch::save(files, failedPath, errorText);
+    if (!PlaylistBatch::save(files, failedPath, errorText, check))
+        return changed ? Saved::Changed : Saved::Failed;
+    // What is there now is what the next save compares with.
+    m_playlistBytes = files.front().bytes();
+    if (m_hasCompanion)
+        m_companionBytes = files.back().bytes();
+    return Saved::Yes;
 }

@@ -46,7 +46,8 @@ PlaylistBatch::~PlaylistBatch()
     discardTemporaries();
 }
 
-bool PlaylistBatch::save(const std::vector<PlayerFile> &files, QString *failedPath, QString *errorText)
+bool PlaylistBatch::save(const std::vector<PlayerFile> &files, QString *failedPath, QString *errorText,
+                         const std::function<bool(const PlaylistsFolder &)> &check)
 {
     if (files.empty())
         return true;
@@ -73,6 +74,8 @@ bool PlaylistBatch::save(const std::vector<PlayerFile> &files, QString *failedPa
     case PlaylistsFolder::LockResult::Failed:
         return failed(folder.filePath(PlaylistsFolder::lockName));
     }
+    if (check && !check(folder))
+        return failed(first);
     PlaylistBatch batch(folder);
     for (PlayerFile writer : files) {
         writer.inspect(folder);

@@ -358,7 +358,7 @@ private Q_SLOTS:
         QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden).size(), 2);
     }
 
-    // What cannot be read as a playlist (missing, not a regular file, far too big or too many lines)
+    // What cannot be read as a playlist (missing, not a regular file, a link, far too big or too many lines)
     // gives the open error at once, and cannot be replaced by an empty playlist.
     void unreadableFileCannotBeReplaced_data()
     {
@@ -366,6 +366,7 @@ private Q_SLOTS:
         QTest::newRow("missing") << u"missing"_qs;
         QTest::newRow("FIFO") << u"fifo"_qs;
         QTest::newRow("link to /dev/zero") << u"zero"_qs;
+        QTest::newRow("link to a playlist elsewhere") << u"link"_qs;
         QTest::newRow("a folder") << u"folder"_qs;
         QTest::newRow("larger than any playlist") << u"huge"_qs;
         QTest::newRow("10 MB of line feeds") << u"lines"_qs;
@@ -381,6 +382,10 @@ private Q_SLOTS:
             QVERIFY(::truncate(native.constData(), DevicePlaylist::maxFileBytes + 1) == 0);
         } else if (kind == u"lines") {
             TestTree::write(path, QByteArray(10 * 1000 * 1000, '\n'));
+        } else if (kind == u"link") {
+            const QString elsewhere = m_cases.path(u"elsewhere"_qs) + u".pla"_qs;
+            TestTree::write(elsewhere, encoded(TestTree::playlistFor(tracks)));
+            QVERIFY(QFile::link(elsewhere, path));
         } else {
             QVERIFY(TestTree::makeStrange(path, kind));
         }
@@ -431,7 +436,6 @@ private Q_SLOTS:
                  encoded(TestTree::playlistFor({tracks[3], tracks[0], tracks[1], tracks[2]})));
     }
 
-    // A playlist that is a link is replaced itself on saving; the file it points to stays as it was.
     // A save while a run writes playlists on the player waits for it: the box says so, both files stay
     // as they were, and the dialog stays open for another try.
     void saveDuringARun()
@@ -465,25 +469,73 @@ private Q_SLOTS:
                  QByteArray("/MUSIC/A/4.mp3\n/MUSIC/A/1.mp3\n/MUSIC/A/2.mp3\n/MUSIC/A/3.mp3\n"));
     }
 
-    void saveReplacesALinkNotItsTarget()
+    // A companion that is a link is not read, nor is what it leads to changed: the save puts a companion
+    // made from the playlist in its place.
+    void companionLinkIsReplacedNotRead()
     {
-        const QString target = m_cases.path(u"target"_qs) + u".pla"_qs;
-        TestTree::write(target, encoded(TestTree::playlistFor(tracks)));
-        QVERIFY(QFile::remove(m_path));
-        QVERIFY(QFile::link(target, m_path));
+        const QString drive = QFileInfo(QFileInfo(m_path).absolutePath()).absolutePath();
+        TestTree::make(drive, {u"MUSIC/A/"_qs});
+        const QString outside = m_cases.path(u"outside"_qs) + u".m3u8"_qs;
+        const QByteArray secret("/home/me/1\n/home/me/2\n/home/me/3\n/home/me/4\n");
+        TestTree::write(outside, secret);
+        const QString m3u8 = QFileInfo(m_path).absolutePath() + u"/A.m3u8"_qs;
+        QVERIFY(QFile::link(outside, m3u8));
         TfrmEditPlayList dialog;
         open(dialog, m_path);
-        QCOMPARE(dialog.lines(), TestTree::playlistFor(tracks));
         dialog.moveTrack(6, 3);
         BoxAnswerer boxes({u"&Yes"_qs});
         QTest::mouseClick(button(dialog, "btOK"), Qt::LeftButton);
         QVERIFY(!dialog.isVisible());
-        QVERIFY(!QFileInfo(m_path).isSymLink());
+        QVERIFY(!QFileInfo(m3u8).isSymLink());
+        QCOMPARE(TestTree::read(outside), secret);
+        // Made from the playlist, in the new order (the music folder's spelling is the drive's).
+        QVERIFY(QString::fromUtf8(TestTree::read(m3u8)).startsWith(u"/music/a/4 "_qs, Qt::CaseInsensitive));
+        QVERIFY(!TestTree::read(m3u8).contains("/home/me"));
+    }
+
+    // A playlist (or its companion) that another program wrote after the dialog read it is replaced
+    // only when the user says so; No keeps both files and the dialog.
+    void changedSinceOpened_data()
+    {
+        QTest::addColumn<QString>("changed"); // "pla", "m3u8" (made), "m3u8 gone"
+        QTest::addColumn<QString>("answer");
+        QTest::newRow("playlist, No") << u"pla"_qs << u"&No"_qs;
+        QTest::newRow("playlist, Yes") << u"pla"_qs << u"&Yes"_qs;
+        QTest::newRow("a companion made meanwhile, No") << u"m3u8"_qs << u"&No"_qs;
+        QTest::newRow("the companion removed meanwhile, Yes") << u"m3u8 gone"_qs << u"&Yes"_qs;
+    }
+    void changedSinceOpened()
+    {
+        QFETCH(QString, changed);
+        QFETCH(QString, answer);
+        const QString m3u8 = QFileInfo(m_path).absolutePath() + u"/A.m3u8"_qs;
+        if (changed == u"m3u8 gone")
+            TestTree::write(m3u8, "/MUSIC/A/1.mp3\n/MUSIC/A/2.mp3\n/MUSIC/A/3.mp3\n/MUSIC/A/4.mp3\n");
+        TfrmEditPlayList dialog;
+        open(dialog, m_path);
+        dialog.moveTrack(6, 3);
+        const QByteArray theirs = encoded(TestTree::playlistFor({tracks[0], tracks[1]}));
+        if (changed == u"pla")
+            TestTree::write(m_path, theirs);
+        else if (changed == u"m3u8")
+            TestTree::write(m3u8, "/MUSIC/A/1.mp3\n");
+        else
+            QVERIFY(QFile::remove(m3u8));
+        const QByteArray before = TestTree::read(m_path);
+        BoxAnswerer boxes({u"&Yes"_qs, answer});
+        QTest::mouseClick(button(dialog, "btOK"), Qt::LeftButton);
+        QCOMPARE(boxes.texts().value(1),
+                 u"Playlist "_qs + m_path +
+                     u" was changed since it was opened. Replace it with your order?"_qs);
+        if (answer == u"&No") {
+            QVERIFY(dialog.isVisible());
+            QCOMPARE(TestTree::read(m_path), before);
+            QCOMPARE(QFileInfo::exists(m3u8), changed == u"m3u8");
+            return;
+        }
+        QVERIFY(!dialog.isVisible());
         QCOMPARE(TestTree::read(m_path),
                  encoded(TestTree::playlistFor({tracks[3], tracks[0], tracks[1], tracks[2]})));
-        QCOMPARE(TestTree::read(target), encoded(TestTree::playlistFor(tracks)));
-        QCOMPARE(QDir(QFileInfo(m_path).absolutePath()).entryList(QDir::Files | QDir::Hidden | QDir::System),
-                 QStringList{u"A.pla"_qs});
     }
 
     void reopeningShowsTheFile()

@@ -2,6 +2,7 @@
 #include "EditPlayListU.h"
 
 #include "Boxes.h"
+#include "FolderListing.h"
 
 #include <QDrag>
 #include <QDragMoveEvent>
@@ -214,7 +215,11 @@ void TfrmEditPlayList::showEvent(QShowEvent *event)
 
 void TfrmEditPlayList::FormActivate()
 {
+    // The caption shows the path as people read it; the file's own path, when the opener gave it, is
+    // the one opened.
     PlaylistPath = windowTitle().mid(5);
+    if (!m_givenPath.isEmpty() && FolderListing::shown(m_givenPath) == PlaylistPath)
+        PlaylistPath = m_givenPath;
     lbEditPlayList->clear();
     const bool read = m_document.open(PlaylistPath);
     // Without the file's lines, saving would replace the playlist by an empty one.
@@ -222,7 +227,8 @@ void TfrmEditPlayList::FormActivate()
     if (!read) {
         // Shown once the dialog is up, so that the box stands over it.
         QMetaObject::invokeMethod(
-            this, [this] { showMessage(tr("Error opening file %1").arg(PlaylistPath)); },
+            this,
+            [this] { showMessage(tr("Error opening file %1").arg(FolderListing::shown(PlaylistPath))); },
             Qt::QueuedConnection);
         return;
     }
@@ -279,15 +285,25 @@ void TfrmEditPlayList::btOKClick()
 {
     if (!btOK->isEnabled())
         return;
-    if (!Boxes::confirm(this, tr("Do you want to save playlist %1?").arg(PlaylistPath))) {
+    if (!Boxes::confirm(this,
+                        tr("Do you want to save playlist %1?").arg(FolderListing::shown(PlaylistPath)))) {
         reject();
         return;
     }
     QString failed;
     QString error;
-    if (!m_document.save(&failed, &error)) {
+    PlaylistDocument::Saved saved = m_document.save(&failed, &error);
+    // A run or another program wrote it meanwhile: the user's order would undo that.
+    if (saved == PlaylistDocument::Saved::Changed) {
+        if (!Boxes::confirm(this,
+                            tr("Playlist %1 was changed since it was opened. Replace it with your order?")
+                                .arg(FolderListing::shown(PlaylistPath))))
+            return;
+        saved = m_document.save(&failed, &error, true);
+    }
+    if (saved != PlaylistDocument::Saved::Yes) {
         // The user can try again or cancel.
-        showMessage(tr("Error creating playlist file %1: %2").arg(failed, error));
+        showMessage(tr("Error creating playlist file %1: %2").arg(FolderListing::shown(failed), error));
         return;
     }
     accept();

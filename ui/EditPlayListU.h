@@ -53,6 +53,8 @@ public:
     explicit TfrmEditPlayList(QWidget *parent = nullptr);
 
     QString PlaylistPath;
+    // The playlist's own path, where its caption (a path as people read it) cannot give its bytes.
+    void setPlaylistPath(const QString &path) { m_givenPath = path; }
 
     // The playlist's lines in their order now.
     const QStringList &lines() const;
@@ -85,4 +87,5 @@ private:
     QPushButton *btCancel = nullptr;
     QPersistentModelIndex m_pressed; // the item a drag from the last press moves
     PlaylistDocument m_document;
+    QString m_givenPath;
 };
