@@ -208,6 +208,43 @@ private Q_SLOTS:
         }
     }
 
+    // A card's folder that meets one of the player's, read only in part (a bad sector in a folder below
+    // it): the playlist of that name stays exactly as it was, whatever either pass would have written.
+    void cardFolderReadInPartKeepsItsPlaylist_data()
+    {
+        QTest::addColumn<bool>("old");
+        QTest::newRow("old playlist there") << true;
+        QTest::newRow("no playlist yet") << false;
+    }
+
+    void cardFolderReadInPartKeepsItsPlaylist()
+    {
+        QFETCH(bool, old);
+        if (strace().isEmpty())
+            QSKIP("strace is not installed");
+        const QString drive = newDrive();
+        TestTree::make(drive, {u"MUSIC/Rock/player.mp3"_qs, u"MUSIC/Pop/pop.mp3"_qs});
+        const QString card = drive + u"-card"_qs;
+        TestTree::make(card, {u"MUSIC/Rock/card.mp3"_qs, u"MUSIC/Rock/Sub/bad.mp3"_qs});
+        if (old)
+            TestTree::write(playlists() + u"/Rock.pla"_qs, "old Rock.pla");
+        const FolderState before = stateOf(playlists());
+        QString errors;
+        const int exitCode = execute(
+            QStringList{strace(), u"-f"_qs, u"-o"_qs, u"/dev/null"_qs, u"-P"_qs, card + u"/MUSIC/Rock/Sub"_qs,
+                        u"-e"_qs, u"trace=getdents64"_qs, u"-e"_qs, u"inject=getdents64:error=EIO"_qs} +
+                runFlags(drive) + QStringList{u"--sd"_qs, card},
+            &errors);
+        QCOMPARE(exitCode, 1);
+        QVERIFY2(errors.contains(card + u"/MUSIC/Rock/Sub"_qs), qPrintable(errors));
+        const FolderState after = stateOf(playlists());
+        QCOMPARE(after.value(u"Rock.pla"_qs), before.value(u"Rock.pla"_qs));
+        QCOMPARE(after.contains(u"Rock.pla"_qs), old);
+        QVERIFY(!after.contains(u"Rock.m3u8"_qs));
+        QCOMPARE(DevicePlaylist::decode(after.value(u"Pop.pla"_qs)).mid(3),
+                 (QStringList{u"HARP, MUSIC\\Pop\\pop.mp3"_qs, QString()}));
+    }
+
     // The lock's name taken by something that is no lock: it is cleared away at once and the run goes
     // on; what cannot be cleared stops the run with the reason, and nothing is written.
     void oddThingsInTheLocksPlace_data()
