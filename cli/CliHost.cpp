@@ -83,6 +83,12 @@ void CliHost::message(const QString &text)
     printLine(stderr, QStringLiteral("trackwright-cli: ") + text);
 }
 
+void CliHost::notice(const QString &text)
+{
+    clearProgress();
+    printLine(stderr, QStringLiteral("trackwright-cli: ") + text);
+}
+
 void CliHost::folderUnreadable(const QString &folder, const QString &reason)
 {
     clearProgress();

@@ -18,6 +18,7 @@ public:
 
     bool confirm(Question kind, const QString &question) override;
     void message(const QString &text) override;
+    void notice(const QString &text) override;
     void showError(const QString &text) override;
     void trackTaken(QStringView displayLine) override;
     void folderUnreadable(const QString &folder, const QString &reason) override;

@@ -146,6 +146,8 @@ void PlaylistRun::pass(const QString &musicFolder)
         return;
     }
     m_passDevice = root.id().device;
+    // The folder that holds this music folder: the drive, as given or found.
+    m_passRoot = FolderListing::resolvedPath(FolderListing::fromQString(QFileInfo(musicFolder).path()));
     m_visited.insert(root.id());
     ScanFolder(root);
 }
@@ -306,6 +308,12 @@ bool PlaylistRun::walkFolder(
     for (const FolderListing::Entry &entry : listing.entries) {
         if (unplayableName(entry.name))
             continue;
+        // A link may lead anywhere on this computer: only what lies on the drive is the player's.
+        if (entry.isLink && (entry.isFile || entry.isFolder) &&
+            !FolderListing::liesWithin(folder.resolved(entry), m_passRoot)) {
+            reportOutside(scanPath, entry);
+            continue;
+        }
         // FIFOs, sockets, devices and dangling links are never tracks, whatever their names.
         if (entry.isFile) {
             takeTrack(scanPath, entry.name);
@@ -328,6 +336,16 @@ bool PlaylistRun::walkFolder(
             return false;
     }
     return true;
+}
+
+void PlaylistRun::reportOutside(const QString &scanPath, const FolderListing::Entry &entry)
+{
+    QString path = FolderListing::shown(m_passMusic);
+    if (scanPath.size() > 2)
+        path += u'/' + scanPath.mid(2).replace(u'\\', u'/');
+    path = QDir::toNativeSeparators(path + u'/' + entry.name.toString());
+    m_host.notice(entry.isFolder ? tr("%1 is a link to a folder that is not on the player").arg(path)
+                                 : tr("%1 is a link to a file that is not on the player").arg(path));
 }
 
 void PlaylistRun::reportUnreadable(const QString &scanPath, const QString &reason)

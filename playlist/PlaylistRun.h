@@ -122,6 +122,8 @@ private:
     FolderListing::Listing &listingOfLevel(int depth);
     // A folder below the music folder that could not be read in full; `scanPath` "." is the music folder.
     void reportUnreadable(const QString &scanPath, const QString &reason);
+    // A link below the music folder that leads off the drive; it is not followed.
+    void reportOutside(const QString &scanPath, const FolderListing::Entry &entry);
     void takeTrack(const QString &scanPath, QStringView name);
     // Room for an entry of `size` units that lasts until releaseEntries(); TrackList's strings are
     // made on it without a copy.
@@ -168,9 +170,10 @@ private:
     std::vector<std::unique_ptr<FolderListing::Listing>> m_listings; // walkFolder's, one per level
     // Every folder entered in this run: a link loop, or two links to one folder, cost nothing.
     QSet<FolderListing::FolderId> m_visited;
-    quint64 m_passDevice = 0;    // the volume of the pass's music folder; no folder elsewhere is entered
-    QString m_passMusic;         // the pass's music folder, for the paths of folders that cannot be read
-    bool m_topFolderRead = true; // every folder of the current top-level folder was read in full
+    quint64 m_passDevice = 0; // the volume of the pass's music folder; no folder elsewhere is entered
+    QString m_passMusic;      // the pass's music folder, for the paths of folders that cannot be read
+    FolderListing::NativePath m_passRoot; // its drive's folder, links resolved: no link leads out of it
+    bool m_topFolderRead = true;          // every folder of the current top-level folder was read in full
     bool m_playlistFailed = false;
     QList<UnreadFolder> m_unread;
     qint64 m_tracksTaken = 0;

@@ -53,6 +53,9 @@ public:
         Q_UNUSED(folder);
         Q_UNUSED(reason);
     }
+    // Something the user should know that is no failure (a link not followed, a companion not written),
+    // told once; the run goes on.
+    virtual void notice(const QString &text) { Q_UNUSED(text); }
     // At the end of a run, every folder that was not read in full, each reported before as well.
     virtual void foldersNotRead(const QList<UnreadFolder> &folders) { Q_UNUSED(folders); }
     // The run starts on the top-level folder `folder` (its path below the drive, as "MUSIC/Album"),

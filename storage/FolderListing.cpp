@@ -54,6 +54,15 @@ QString shown(QStringView path)
     return text;
 }
 
+bool liesWithin(const NativePath &path, const NativePath &root)
+{
+    if (path.isEmpty() || root.isEmpty())
+        return false;
+    if (root == "/" || path == root)
+        return true;
+    return path.startsWith(root) && path.at(root.size()) == '/';
+}
+
 #ifdef Q_OS_WIN
 
 NativePath fromQString(const QString &path)
@@ -124,6 +133,16 @@ Folder Folder::open(const NativePath &path, QString *errorText)
 Folder Folder::child(const Entry &entry, QString *errorText) const
 {
     return open(childPath(m_path, entry.rawName), errorText);
+}
+
+NativePath Folder::resolved(const Entry &entry) const
+{
+    return QFileInfo(childPath(m_path, entry.rawName)).canonicalFilePath();
+}
+
+NativePath resolvedPath(const NativePath &path)
+{
+    return QFileInfo(path).canonicalFilePath();
 }
 
 bool Folder::list(Listing *listing, QString *errorText) const
@@ -398,6 +417,37 @@ Folder Folder::child(const Entry &entry, QString *errorText) const
     folder.m_fd = ::openat(m_fd, nativeName(entry).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     folder.identify(errorText);
     return folder;
+}
+
+NativePath Folder::resolved(const Entry &entry) const
+{
+#if defined(Q_OS_LINUX)
+    // The kernel names what a descriptor is open on: no path of the folder is needed.
+    const int fd = ::openat(m_fd, nativeName(entry).constData(), O_PATH | O_CLOEXEC);
+    if (fd < 0)
+        return {};
+    char target[PATH_MAX];
+    const ssize_t size = ::readlink(("/proc/self/fd/" + std::to_string(fd)).c_str(), target, sizeof target);
+    ::close(fd);
+    return size > 0 && size_t(size) < sizeof target ? NativePath(target, qsizetype(size)) : NativePath();
+#elif defined(F_GETPATH)
+    const int fd = ::openat(m_fd, nativeName(entry).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return {};
+    char target[PATH_MAX];
+    const bool found = ::fcntl(fd, F_GETPATH, target) == 0;
+    ::close(fd);
+    return found ? NativePath(target) : NativePath();
+#else
+    Q_UNUSED(entry);
+    return {};
+#endif
+}
+
+NativePath resolvedPath(const NativePath &path)
+{
+    char target[PATH_MAX];
+    return ::realpath(path.constData(), target) ? NativePath(target) : NativePath();
 }
 
 void Folder::identify(QString *errorText)

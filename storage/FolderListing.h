@@ -90,6 +90,8 @@ public:
 #endif
     // The sub-folder `entry` of this folder's listing (a link to a folder is followed).
     Folder child(const Entry &entry, QString *errorText) const;
+    // Where the entry (a link) leads, links resolved, as a path; empty when that cannot be told.
+    NativePath resolved(const Entry &entry) const;
 
     bool isOpen() const;
     FolderId id() const
@@ -108,6 +110,11 @@ private:
 #endif
     FolderId m_id;
 };
+
+// Whether `path` (resolved) is `root` (resolved) or lies below it.
+bool liesWithin(const NativePath &path, const NativePath &root);
+// `path` with every link resolved; empty when it cannot be.
+NativePath resolvedPath(const NativePath &path);
 
 // Lets a walk hold one open folder per level of a deep tree: the process's limit on open files is
 // raised as far as the system allows.

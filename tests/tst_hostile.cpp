@@ -255,6 +255,38 @@ private Q_SLOTS:
         QCOMPARE(host.playlists.size(), 1);
     }
 
+    // A link that leads off the drive (to /, or beside the player's folder) is not followed, whether it
+    // leads to a folder or a file, at the top or below: each is named once, and the run goes on.
+    void linksOffTheDriveAreNotFollowed()
+    {
+        const QString elsewhere = m_drive + u"-elsewhere"_qs;
+        TestTree::make(elsewhere, {u"private/secret.mp3"_qs, u"loose.mp3"_qs});
+        TestTree::make(m_drive, {u"MUSIC/Album/a.mp3"_qs, u"inside/b.mp3"_qs});
+        const QStringList links{u"MUSIC/Album/root"_qs, u"MUSIC/Album/private"_qs,
+                                u"MUSIC/Album/loose.mp3"_qs, u"MUSIC/Everything"_qs,
+                                u"MUSIC/Album/inside"_qs};
+        const QStringList targets{u"/"_qs, elsewhere + u"/private"_qs, elsewhere + u"/loose.mp3"_qs, u"/"_qs,
+                                  m_drive + u"/inside"_qs};
+        for (int i = 0; i < links.size(); ++i)
+            QVERIFY(QFile::link(targets[i], m_drive + u'/' + links[i]));
+        ScriptedHost host;
+        PlaylistRun run(host);
+        QCOMPARE(run.run(m_drive, QString(), cells), PlaylistRun::Status::Completed);
+        QCOMPARE(playlist(u"Album"_qs).mid(3),
+                 (QStringList{u"HARP, MUSIC\\Album\\a.mp3"_qs, u"HARP, MUSIC\\Album\\inside\\b.mp3"_qs,
+                              QString()}));
+        QStringList notices = host.log.filter(u"notice: "_qs);
+        notices.sort();
+        const QString music = u"notice: "_qs + m_drive + u"/MUSIC/"_qs;
+        QCOMPARE(notices,
+                 (QStringList{music + u"Album/loose.mp3 is a link to a file that is not on the player"_qs,
+                              music + u"Album/private is a link to a folder that is not on the player"_qs,
+                              music + u"Album/root is a link to a folder that is not on the player"_qs,
+                              music + u"Everything is a link to a folder that is not on the player"_qs}));
+        QVERIFY(run.unreadFolders().isEmpty());
+        QVERIFY(!QFileInfo::exists(m_drive + u"/playlists/Everything.pla"_qs));
+    }
+
     // Only regular files, or links to them, are tracks, whatever their names.
     void specialFilesAreNotTracks()
     {

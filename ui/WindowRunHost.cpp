@@ -105,6 +105,11 @@ void WindowRunHost::folderUnreadable(const QString &folder, const QString &reaso
         QCoreApplication::translate("WindowRunHost", "(Folder not read: %1: %2)").arg(folder, reason));
 }
 
+void WindowRunHost::notice(const QString &text)
+{
+    m_tracks.add(u'(' + text + u')');
+}
+
 void WindowRunHost::progress(const QString &folder, int done, int count, qint64 tracks)
 {
     // Put into words only when it is shown.

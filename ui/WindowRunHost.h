@@ -37,6 +37,7 @@ public:
     void showError(const QString &text) override;
     void trackTaken(QStringView displayLine) override;
     void folderUnreadable(const QString &folder, const QString &reason) override;
+    void notice(const QString &text) override;
     void foldersNotRead(const QList<UnreadFolder> &folders) override;
     void playlistFinished(const QString &path) override;
     void setPlaylists(const QStringList &paths) override;

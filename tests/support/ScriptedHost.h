@@ -24,6 +24,7 @@ public:
     }
     void message(const QString &text) override { log.append(u"message: "_qs + text); }
     void showError(const QString &text) override { log.append(u"error: "_qs + text); }
+    void notice(const QString &text) override { log.append(u"notice: "_qs + text); }
     void trackTaken(QStringView line) override { tracks.append(line.toString()); }
     void folderUnreadable(const QString &folder, const QString &reason) override
     {
