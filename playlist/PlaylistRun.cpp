@@ -197,6 +197,7 @@ void PlaylistRun::openPlaylistsFolder()
 void PlaylistRun::readPlaylistsFolder()
 {
     m_playlistsHeldNothing = false;
+    m_oldCompanions.clear();
     // Listed through the folder opened, not by its path again, and once the run holds the lock, so that
     // what a run before it wrote meanwhile is seen.
     FolderListing::Listing listing;
@@ -218,6 +219,8 @@ void PlaylistRun::readPlaylistsFolder()
     for (const FolderListing::Entry &entry : listing.entries) {
         if (!entry.isFolder && PlayerFolders::isPlaylistName(entry.name))
             m_oldPlaylists.append(FolderListing::heldName(entry));
+        else if (entry.isFile && RockboxPlaylist::isCompanionName(entry.name))
+            m_oldCompanions.insert(m_playlists.sameFileKey(FolderListing::heldName(entry)));
         others = others ||
                  (entry.name != PlaylistsFolder::lockName && !PlaylistBatch::isTemporaryName(entry.name));
     }
@@ -464,9 +467,13 @@ bool PlaylistRun::beginPlaylist(const QString &name)
     PlaylistHandle = PlaylistWriter(playlistPath);
     inspect(PlaylistHandle);
     m_companion = PlayerFile(RockboxPlaylist::companionPath(playlistPath));
-    if (m_rockbox)
+    // A playlist's companion follows it even without companions asked for: left as it was, it would
+    // name the old tracks.
+    const bool companionThere = m_oldCompanions.contains(m_playlists.sameFileKey(m_companion.name()));
+    if (m_rockbox || companionThere)
         inspect(m_companion);
-    m_writeCompanion = m_rockbox;
+    m_writeCompanion =
+        m_rockbox || (companionThere && PlaylistHandle.target().isFile && m_companion.target().isFile);
     // A playlist of this run counts as present: the SD pass asks before replacing the main pass's.
     if (m_batch->isPresent(PlaylistHandle)) {
         CreatePlaylist = m_host.confirm(RunHost::Question::OverwritePlaylist,

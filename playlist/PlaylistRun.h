@@ -161,6 +161,7 @@ private:
     bool m_writeCompanion = false; // the current playlist gets its Rockbox companion
     bool m_dryRun = false;
     QStringList m_oldPlaylists;          // names of the playlists there when the run began
+    QSet<QString> m_oldCompanions;       // and of the Rockbox playlists, as sameFileKey()
     bool m_playlistsHeldNothing = false; // and the folder held nothing else either
     QList<Change> m_changes;
     RockboxPlaylist::MusicFolders m_musicFolders;

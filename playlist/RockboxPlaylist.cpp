@@ -19,6 +19,11 @@ QString companionPath(const QString &playlistPath)
     return (dot < 0 ? playlistPath : playlistPath.left(dot)) + QStringLiteral(".m3u8");
 }
 
+bool isCompanionName(QStringView fileName)
+{
+    return fileName.endsWith(u".m3u8", Qt::CaseInsensitive);
+}
+
 namespace {
 
 #if defined(__SSE2__)

@@ -18,6 +18,7 @@ struct MusicFolders
 
 // "X.pla" -> "X.m3u8".
 QString companionPath(const QString &playlistPath);
+bool isCompanionName(QStringView fileName);
 
 // The file's bytes for a playlist's lines (header and closing line are left out: they are no tracks).
 QByteArray encode(const QStringList &entries, const MusicFolders &folders);

@@ -340,22 +340,30 @@ private Q_SLOTS:
     }
 
     // Rockbox companions are written with their playlists, in the same batch, and follow them: deleted
-    // with the old playlists, replaced when a playlist is over-written, kept when it is not.
+    // with the old playlists, replaced when a playlist is over-written, kept when it is not. A playlist's
+    // companion follows it also when the run was not asked for companions.
     void rockboxCompanions_data()
     {
+        QTest::addColumn<bool>("asked");          // companions asked for (--m3u8)
         QTest::addColumn<QStringList>("answers"); // to "Delete them?", then "over-write?"
         QTest::addColumn<QString>("failAt");
         QTest::addColumn<QString>("album"); // what becomes of Album.m3u8: "new", "old"
         QTest::addColumn<bool>("goneKept"); // whether Gone.m3u8 is still there
-        QTest::newRow("old ones deleted") << QStringList{u"yes"_qs} << QString() << u"new"_qs << false;
-        QTest::newRow("over-written") << QStringList{u"no"_qs, u"yes"_qs} << QString() << u"new"_qs << true;
-        QTest::newRow("not over-written")
-            << QStringList{u"no"_qs, u"no"_qs} << QString() << u"old"_qs << true;
-        QTest::newRow("the commit fails") << QStringList{u"yes"_qs} << u"flush 1"_qs << u"old"_qs << true;
+        for (bool asked : {true, false}) {
+            const QString how = asked ? QString() : u", not asked for"_qs;
+            const auto row = [&](const char *name) -> QTestData & {
+                return QTest::newRow(qPrintable(QLatin1String(name) + how)) << asked;
+            };
+            row("old ones deleted") << QStringList{u"yes"_qs} << QString() << u"new"_qs << false;
+            row("over-written") << QStringList{u"no"_qs, u"yes"_qs} << QString() << u"new"_qs << true;
+            row("not over-written") << QStringList{u"no"_qs, u"no"_qs} << QString() << u"old"_qs << true;
+            row("the commit fails") << QStringList{u"yes"_qs} << u"flush 1"_qs << u"old"_qs << true;
+        }
     }
 
     void rockboxCompanions()
     {
+        QFETCH(bool, asked);
         QFETCH(QStringList, answers);
         QFETCH(QString, failAt);
         QFETCH(QString, album);
@@ -371,7 +379,7 @@ private Q_SLOTS:
         host.answers = answers;
         PlaylistRun run(host);
         run.setCommitSteps(&steps);
-        run.setRockboxPlaylists(true);
+        run.setRockboxPlaylists(asked);
         run.run(m_drive, QString(), defaultCells);
         const QByteArray expected = "/Music/Album/Disk 9/a.mp3\n/Music/Album/Disk 10/b.mp3\n";
         QCOMPARE(TestTree::read(m3u8), album == u"new" ? expected : QByteArray("playlists/Album.m3u8"));
