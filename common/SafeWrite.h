@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QFile>
 #include <QFileInfo>
 #include <QIODevice>
 #include <QSaveFile>
@@ -32,9 +33,10 @@ inline bool writeFully(QIODevice &device, const QByteArray &bytes, QString *erro
 }
 
 #ifndef Q_OS_WIN
-// QSaveFile writes to the target of a link, which may lie anywhere (as root: any file). Here the name
-// itself is replaced: the bytes go to a new file beside it, flushed, then renamed over the link.
-inline bool replaceLink(const QString &path, const QByteArray &bytes, QString *errorText)
+// Writes `bytes` to a new file beside `path`, flushes it and checks that flush (QSaveFile ignores a
+// failed one and renames anyway), then renames it over `path`. The new file takes the old one's
+// permissions.
+inline bool replaceFlushed(const QString &path, const QByteArray &bytes, QString *errorText)
 {
     QTemporaryFile file(QFileInfo(path).absolutePath() + QStringLiteral("/.twXXXXXX.tmp"));
     const auto fail = [&](const QString &reason) {
@@ -44,12 +46,17 @@ inline bool replaceLink(const QString &path, const QByteArray &bytes, QString *e
     };
     if (!file.open())
         return fail(file.errorString());
-    file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup |
-                        QFileDevice::ReadOther);
+    const QFileInfo old(path);
+    file.setPermissions(old.isFile() && !old.isSymLink()
+                            ? old.permissions()
+                            : QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup |
+                                  QFileDevice::ReadOther);
     if (!writeFully(file, bytes, errorText))
         return false;
-    if (!file.flush() || ::fsync(file.handle()) != 0)
+    if (!file.flush())
         return fail(file.errorString());
+    if (::fsync(file.handle()) != 0)
+        return fail(qt_error_string(errno));
     if (::rename(QFile::encodeName(file.fileName()).constData(), QFile::encodeName(path).constData()) != 0)
         return fail(qt_error_string(errno));
     file.setAutoRemove(false);
@@ -57,16 +64,18 @@ inline bool replaceLink(const QString &path, const QByteArray &bytes, QString *e
 }
 #endif
 
-// Replaces the file at `path` by `bytes` only once all of them are written and flushed; on any failure
-// the old file stays as it was and `errorText` holds the system's reason. A link to a regular file (a
-// settings file kept elsewhere) has that file replaced; a link to anything else is replaced itself.
+// Replaces the file at `path` by `bytes` only once all of them are written and flushed; on any failure,
+// a failed flush included, the old file stays as it was and `errorText` holds the system's reason. A
+// link to a regular file (a settings file kept elsewhere) has that file replaced; a link to anything
+// else is replaced itself.
 inline bool replaceFile(const QString &path, const QByteArray &bytes, QString *errorText)
 {
 #ifndef Q_OS_WIN
     const QFileInfo info(path);
-    if (info.isSymLink() && !QFileInfo(info.canonicalFilePath()).isFile())
-        return replaceLink(path, bytes, errorText);
-#endif
+    if (info.isSymLink() && QFileInfo(info.canonicalFilePath()).isFile())
+        return replaceFlushed(info.canonicalFilePath(), bytes, errorText);
+    return replaceFlushed(path, bytes, errorText);
+#else
     QSaveFile file(path);
     // Unbuffered, so that a full disk shows in write() with its reason instead of in commit() without one.
     if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
@@ -84,4 +93,5 @@ inline bool replaceFile(const QString &path, const QByteArray &bytes, QString *e
         return false;
     }
     return true;
+#endif
 }

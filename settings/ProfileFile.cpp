@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "ProfileFile.h"
 
+#include <QFileInfo>
+
 #include "SafeRead.h"
 #include "SafeWrite.h"
 
@@ -59,7 +61,12 @@ bool isComment(QStringView line)
 
 ProfileFile::ProfileFile(QString path) : m_path(std::move(path)) {}
 
-bool ProfileFile::load()
+bool ProfileFile::isUnreadable(QString *reason)
+{
+    return !load(reason) && (QFileInfo::exists(m_path) || QFileInfo(m_path).isDir());
+}
+
+bool ProfileFile::load(QString *errorText)
 {
     m_lines.clear();
     m_byteOrderMark = false;
@@ -67,7 +74,7 @@ bool ProfileFile::load()
     // is not one, and the defaults are used instead.
     constexpr qint64 maxBytes = 1024 * 1024;
     QByteArray bytes;
-    if (!readRegularFile(m_path, maxBytes, &bytes, nullptr))
+    if (!readRegularFile(m_path, maxBytes, &bytes, errorText))
         return false;
     if (bytes.startsWith("\xEF\xBB\xBF")) {
         m_byteOrderMark = true;

@@ -17,8 +17,11 @@ public:
     explicit ProfileFile(QString path);
 
     // Reads the file: UTF-8 (a byte-order mark is accepted), or Latin-1 where it is not valid UTF-8.
-    // False, leaving the profile empty, when it cannot be read.
-    bool load();
+    // False, leaving the profile empty, with the reason, when it cannot be read.
+    bool load(QString *errorText = nullptr);
+    // Whether the file is there but cannot be read (too big, unreadable, no regular file), so that
+    // saving would replace what it holds; `reason` says why. A file not there can be made.
+    bool isUnreadable(QString *reason = nullptr);
 
     // The key's value, or a null string when the section or key is missing.
     QString value(const QString &section, const QString &key) const;

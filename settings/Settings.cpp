@@ -75,11 +75,17 @@ void Settings::applyExtensionDefaults(QStringList &extensions)
     }
 }
 
-Settings Settings::load(const QString &path)
+Settings Settings::load(const QString &path, QString *unreadable)
 {
     Settings settings;
     ProfileFile profile(path);
-    if (profile.load()) {
+    QString reason;
+    if (unreadable)
+        unreadable->clear();
+    if (profile.isUnreadable(&reason)) {
+        if (unreadable)
+            *unreadable = reason;
+    } else {
         settings.sdDrive = parseInteger(profile.value(section, sdDriveKey), -1);
         settings.useSdDrive = parseInteger(profile.value(section, useSdDriveKey), 0) != 0;
         for (int i = 0; i < extensionCount; ++i) {
@@ -97,7 +103,9 @@ bool Settings::save(const QString &path) const
 {
     // Start from the file as it is, so that its comments and other sections survive.
     ProfileFile profile(path);
-    profile.load();
+    // What cannot be read would be lost: the user's sections, comments and values.
+    if (profile.isUnreadable())
+        return false;
     QDir().mkpath(QFileInfo(path).absolutePath());
     profile.setValue(section, sdDriveKey, QString::number(sdDrive));
     profile.setValue(section, useSdDriveKey, useSdDrive ? QStringLiteral("1") : QStringLiteral("0"));

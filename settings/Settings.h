@@ -21,10 +21,11 @@ struct Settings
     static QString defaultPath();
 
     // Each value with its default where the file, section or key is missing or unreadable, then the
-    // extension defaults.
-    static Settings load(const QString &path);
+    // extension defaults. `unreadable` gets the reason when the file is there but cannot be read.
+    static Settings load(const QString &path, QString *unreadable = nullptr);
 
-    // Writes every value; false when the file could not be replaced (the old one is then kept whole).
+    // Writes every value, keeping the file's other lines; false when the file could not be replaced
+    // (the old one is then kept whole), or is there but cannot be read, which is never saved over.
     bool save(const QString &path) const;
 
     // Decimal, or hexadecimal after "0x"/"0X" when longer than two characters; otherwise the default.

@@ -126,6 +126,28 @@ private Q_SLOTS:
         QCOMPARE(find<QAction>(window, "Exit1")->text(), u"E&xit"_qs);
     }
 
+    // A settings file that cannot be read is named once at start and left as it is at close, the user's
+    // own sections and comments included.
+    void unreadableSettingsFileIsLeftAlone()
+    {
+        QByteArray big = "[Mine]\n; keep this\nKey=1\n[Global]\nSDDrive=1\n";
+        big.append(QByteArray(2 * 1024 * 1024, ';'));
+        TestTree::write(m_settings, big);
+        {
+            BoxAnswerer boxes;
+            TfrmPlayList window(startup());
+            window.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&window));
+            QTRY_COMPARE(boxes.texts(),
+                         QStringList{u"The settings file "_qs + m_settings +
+                                     u" cannot be read (File too large): it is left as it is, and "
+                                     u"this session's settings will not be saved."_qs});
+            find<QCheckBox>(window, "cbUseSD")->setChecked(true);
+            window.close();
+        }
+        QCOMPARE(TestTree::read(m_settings), big);
+    }
+
     // The window shows its icon, and a screen reader can name every control the user can reach, in the
     // main window and in the edit dialog.
     void iconAndAccessibleNames()

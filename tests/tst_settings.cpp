@@ -5,6 +5,7 @@
 #include "TestTree.h"
 
 #include <QFile>
+#include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -237,37 +238,82 @@ private Q_SLOTS:
         QCOMPARE(readAll(path), QByteArray("[Global]\nSDDrive=1\n"));
     }
 
-    // A settings file that is no plain file of a sensible size is read as the defaults, at once, and
-    // saving puts a real file in its place. A link to a plain file (settings kept with other dotfiles)
-    // is read and written through.
+    // A settings file that is no plain file of a sensible size is read as the defaults, at once, with the
+    // reason, and is never saved over: what it holds may be the user's. A link to a plain file (settings
+    // kept with other dotfiles) is read and written through.
     void strangeSettingsFiles_data()
     {
         QTest::addColumn<QString>("kind");
-        QTest::newRow("FIFO") << u"fifo"_qs;
-        QTest::newRow("link to /dev/zero") << u"zero"_qs;
-        QTest::newRow("20 MB of line feeds") << u"lines"_qs;
-        QTest::newRow("link to another file") << u"link"_qs;
+        QTest::addColumn<QString>("reason"); // why it cannot be read; empty: it can
+        QTest::newRow("FIFO") << u"fifo"_qs << u"Not a regular file"_qs;
+        QTest::newRow("link to /dev/zero") << u"zero"_qs << u"Not a regular file"_qs;
+        QTest::newRow("20 MB of line feeds") << u"lines"_qs << u"File too large"_qs;
+        QTest::newRow("a folder") << u"folder"_qs << u"Is a directory"_qs;
+        QTest::newRow("link to another file") << u"link"_qs << QString();
     }
 
     void strangeSettingsFiles()
     {
         QFETCH(QString, kind);
+        QFETCH(QString, reason);
         const QString other = m_path + u".other"_qs;
         writeAll(other, "[Global]\nSDDrive=4\n");
         if (kind == u"lines")
             writeAll(m_path, QByteArray(20 * 1000 * 1000, '\n'));
         else
             QVERIFY(TestTree::makeStrange(m_path, kind == u"link" ? other : kind));
-        Settings settings = Settings::load(m_path);
+        const QFileInfo before(m_path);
+        QString unreadable;
+        Settings settings = Settings::load(m_path, &unreadable);
+        QCOMPARE(unreadable, reason);
         // Through a link to a plain file, the file is read as usual.
         QCOMPARE(settings.sdDrive, kind == u"link" ? 4 : -1);
         QCOMPARE(settings.extensions.mid(0, 2), (QStringList{u"MP3"_qs, u"WMA"_qs}));
         settings.sdDrive = 2;
-        QVERIFY(settings.save(m_path));
-        QCOMPARE(Settings::load(m_path).sdDrive, 2);
-        const bool throughLink = kind == u"link";
-        QCOMPARE(QFileInfo(m_path).isSymLink(), throughLink);
-        QCOMPARE(readAll(other), throughLink ? readAll(m_path) : QByteArray("[Global]\nSDDrive=4\n"));
+        QCOMPARE(settings.save(m_path), reason.isEmpty());
+        const QFileInfo after(m_path);
+        QCOMPARE(after.isSymLink(), before.isSymLink());
+        QCOMPARE(after.size(), before.size());
+        QCOMPARE(after.isDir(), kind == u"folder");
+        QCOMPARE(readAll(other), kind == u"link" ? readAll(m_path) : QByteArray("[Global]\nSDDrive=4\n"));
+        if (kind == u"link")
+            QCOMPARE(Settings::load(m_path).sdDrive, 2);
+    }
+
+    // A flush that fails (a bad sector, a device pulled) keeps the old file: the save is made to meet one
+    // for real, in a process of its own run under strace.
+    void failedFlushKeepsTheOldFile()
+    {
+        if (qEnvironmentVariableIsSet("TW_SETTINGS_UNDER_FAILING_FLUSH")) {
+            const QString path = qEnvironmentVariable("TW_SETTINGS_UNDER_FAILING_FLUSH");
+            Settings settings;
+            settings.sdDrive = 3;
+            QVERIFY(!settings.save(path));
+            QCOMPARE(readAll(path), QByteArray("[Global]\nSDDrive=1\n; mine\n"));
+            QCOMPARE(QDir(QFileInfo(path).path()).entryList(QDir::Files | QDir::Hidden),
+                     QStringList{u"Trackwright.ini"_qs});
+            return;
+        }
+        const QString strace = QStandardPaths::findExecutable(u"strace"_qs);
+        if (strace.isEmpty())
+            QSKIP("strace is not installed");
+        const QString folder = m_dir.filePath(u"flushed"_qs);
+        QVERIFY(QDir().mkpath(folder));
+        const QString path = folder + u"/Trackwright.ini"_qs;
+        writeAll(path, "[Global]\nSDDrive=1\n; mine\n");
+        QProcess child;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(u"TW_SETTINGS_UNDER_FAILING_FLUSH"_qs, path);
+        // LeakSanitizer cannot run under strace, which traces the process.
+        environment.insert(u"ASAN_OPTIONS"_qs, environment.value(u"ASAN_OPTIONS"_qs) + u":detect_leaks=0"_qs);
+        child.setProcessEnvironment(environment);
+        child.setProcessChannelMode(QProcess::MergedChannels);
+        child.start(strace, {u"-f"_qs, u"-o"_qs, u"/dev/null"_qs, u"-e"_qs, u"trace=fsync,fdatasync"_qs,
+                             u"-e"_qs, u"inject=fsync,fdatasync:error=EIO"_qs,
+                             QCoreApplication::applicationFilePath(), u"failedFlushKeepsTheOldFile"_qs});
+        QVERIFY(child.waitForFinished(60000));
+        QVERIFY2(child.exitCode() == 0, child.readAll().constData());
+        QCOMPARE(readAll(path), QByteArray("[Global]\nSDDrive=1\n; mine\n"));
     }
 
     void failedSaveKeepsTheOldFile()

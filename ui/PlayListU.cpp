@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "PlayListU.h"
 
+#include "Boxes.h"
 #include "EditPlayListU.h"
 #include "FolderListing.h"
 #include "HelpPanel.h"
@@ -36,6 +37,7 @@
 #include <QTableWidget>
 #include <QTextBlock>
 #include <QTextCursor>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -332,7 +334,17 @@ void TfrmPlayList::FormCreate()
     fillPlayers();
     usePlayer(choice.root);
 
-    const Settings settings = Settings::load(m_startup.settingsPath);
+    QString unreadable;
+    const Settings settings = Settings::load(m_startup.settingsPath, &unreadable);
+    m_settingsUnreadable = !unreadable.isEmpty();
+    if (m_settingsUnreadable) {
+        // Once the window is there to show it over.
+        const QString text =
+            tr("The settings file %1 cannot be read (%2): it is left as it is, and this session's settings "
+               "will not be saved.")
+                .arg(QDir::toNativeSeparators(m_startup.settingsPath), unreadable);
+        QTimer::singleShot(0, this, [this, text] { Boxes::message(this, text); });
+    }
     selectSavedDrive(settings.sdDriveName, settings.sdDrive);
 
     Loading = true;
@@ -364,8 +376,10 @@ void TfrmPlayList::FormClose()
     settings.useSdDrive = cbUseSD->isChecked();
     settings.rockboxPlaylists = cbRockbox->isChecked();
     settings.extensions = extensionCells();
-    // A settings file that cannot be written must not keep the program from ending.
-    settings.save(m_startup.settingsPath);
+    // A settings file that cannot be written must not keep the program from ending; one that could not
+    // be read is left as it is.
+    if (!m_settingsUnreadable)
+        settings.save(m_startup.settingsPath);
 }
 
 void TfrmPlayList::closeEvent(QCloseEvent *event)

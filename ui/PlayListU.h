@@ -115,8 +115,9 @@ private:
     bool m_runCompleted = false;
     bool m_removing = false; // a safe removal is under way
     PlayerWatcher *m_watcher = nullptr;
-    QString m_givenPlayer;  // a folder given or chosen, shown among the players
-    bool m_started = false; // start-up is over: the lists now follow the volumes as they change
+    QString m_givenPlayer;             // a folder given or chosen, shown among the players
+    bool m_started = false;            // start-up is over: the lists now follow the volumes as they change
+    bool m_settingsUnreadable = false; // the settings file is there but could not be read: never saved over
 
     QMenuBar *MainMenu1 = nullptr;
     QAction *CreatePlayLists1 = nullptr;
