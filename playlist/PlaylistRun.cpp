@@ -113,7 +113,7 @@ PlaylistRun::Status PlaylistRun::cardPass(const QString &sdDrive)
     // drive's playlists stay written; the list keeps them unless their commit failed.
     m_batch->keepAll();
     if (!commitPlaylists())
-        ListPlaylists(MainDir);
+        listRunPlaylists();
     // The system's text alone would not say which folder it is about.
     m_host.showError(
         tr("Cannot open the SD card's music folder %1: %2")
@@ -125,7 +125,7 @@ PlaylistRun::Status PlaylistRun::cardPass(const QString &sdDrive)
 PlaylistRun::Status PlaylistRun::finish()
 {
     commitPlaylists();
-    ListPlaylists(MainDir);
+    listRunPlaylists();
     m_host.setBusy(false);
     if (!m_unread.isEmpty())
         m_host.foldersNotRead(m_unread);
@@ -276,6 +276,23 @@ void PlaylistRun::markOldPlaylists()
 void PlaylistRun::ListPlaylists(const QString &dir)
 {
     m_host.setPlaylists(dir.isEmpty() ? QStringList() : PlayerFolders::playlistFiles(dir));
+}
+
+void PlaylistRun::listRunPlaylists()
+{
+    // What the run wrote is where it wrote it: the folder it opened, even if the player's path no longer
+    // leads there (unmounted meanwhile, or swapped).
+    FolderListing::Listing listing;
+    if (!m_playlists.isOpen() || !m_playlists.list(&listing, nullptr)) {
+        ListPlaylists(MainDir);
+        return;
+    }
+    QStringList paths;
+    for (const FolderListing::Entry &entry : listing.entries) {
+        if (!entry.isFolder && PlayerFolders::isPlaylistName(entry.name))
+            paths.append(m_playlists.filePath(FolderListing::heldName(entry)));
+    }
+    m_host.setPlaylists(paths);
 }
 
 FolderListing::Listing &PlaylistRun::listingOfLevel(int depth)

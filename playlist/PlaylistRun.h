@@ -93,6 +93,8 @@ private:
     // The SD card's pass: SdFolderFailed, with the player's playlists committed, when its music
     // folder cannot be entered.
     Status cardPass(const QString &sdDrive);
+    // Reports the playlists of the folder the run opened as the playlist list.
+    void listRunPlaylists();
     // Commits the playlists and reports the run's end.
     Status finish();
     // Opens and locks the playlists folder, and offers to delete old playlists. Completed, or why the

@@ -7,6 +7,7 @@
 #include "SmallDisk.h"
 
 #include <QDateTime>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -638,6 +639,34 @@ private Q_SLOTS:
         QCOMPARE(QDir(m_drive + u"/playlists"_qs).entryList(QDir::Files | QDir::Hidden),
                  (QStringList{u".twnotmine.tmp"_qs, u"A.pla"_qs}));
         QCOMPARE(host.playlists, QStringList{pla(u"A"_qs)});
+    }
+
+    // The player unmounted lazily (umount -l) while the run goes: its open folders still lead to the
+    // player's file system, and the list names what the run wrote there.
+    void playerUnmountedDuringTheRun()
+    {
+        SmallDisk disk(m_drive, u"1m"_qs);
+        if (!disk.mounted())
+            QSKIP("this machine refuses to mount a small file system");
+        TestTree::make(m_drive, {u"MUSIC/A/a.mp3"_qs, u"MUSIC/B/b.mp3"_qs, u"playlists/"_qs});
+        class Unmounting : public ScriptedHost
+        {
+        public:
+            QString drive;
+            void playlistFinished(const QString &path) override
+            {
+                ScriptedHost::playlistFinished(path);
+                if (!std::exchange(unmounted, true))
+                    QProcess::execute(u"umount"_qs, {u"-l"_qs, drive});
+            }
+            bool unmounted = false;
+        } host;
+        host.drive = m_drive;
+        QCOMPARE(runOn(host), PlaylistRun::Status::Completed);
+        QVERIFY(!QFileInfo::exists(pla(u"A"_qs)));
+        QStringList listed = host.playlists;
+        listed.sort();
+        QCOMPARE(listed, (QStringList{pla(u"A"_qs), pla(u"B"_qs)}));
     }
 
     // The playlists folder on a tiny file system that fills up while the run writes.
