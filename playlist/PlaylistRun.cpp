@@ -508,15 +508,16 @@ bool PlaylistRun::beginPlaylist(const QString &name)
     if (!CreatePlaylist)
         return true;
     QString reason;
-    // The companion's name is one byte longer: one that does not fit fails here, before the scan.
-    for (const PlayerFile *file : {static_cast<PlayerFile *>(&PlaylistHandle), &m_companion}) {
-        if (file == &m_companion && !m_writeCompanion)
-            continue;
-        if (!file->checkCreatable(&reason)) {
-            failPlaylist(
-                tr("Error creating playlist file %1: %2").arg(FolderListing::shown(file->path()), reason));
-            return false;
-        }
+    if (!PlaylistHandle.checkCreatable(&reason)) {
+        failPlaylist(tr("Error creating playlist file %1: %2")
+                         .arg(FolderListing::shown(PlaylistHandle.path()), reason));
+        return false;
+    }
+    // The companion's name is one byte longer: one that does not fit costs the companion, not the run.
+    if (m_writeCompanion && !m_companion.checkCreatable(&reason)) {
+        m_host.notice(tr("The Rockbox playlist %1 was not written: %2")
+                          .arg(FolderListing::shown(m_companion.path()), reason));
+        m_writeCompanion = false;
     }
     TrackList.clear();
     releaseEntries();

@@ -456,9 +456,9 @@ private Q_SLOTS:
                  (QStringList{u"HARP, MUSIC\\Mix\\a.mp3"_qs, QString()}));
     }
 
-    // A top-level folder whose name fits a playlist but not its companion (one byte longer) fails
-    // before its folder is read, and no old playlist is deleted; on a player with no playlists yet too,
-    // where the run has nothing to look at before writing.
+    // A top-level folder whose name fits a playlist but not its companion (one byte longer) gets its
+    // playlist without the companion, which is named; the run goes on. On a player with no playlists yet
+    // too, where the run has nothing to look at before writing.
     void companionNameTooLong_data()
     {
         QTest::addColumn<QStringList>("old");
@@ -471,7 +471,7 @@ private Q_SLOTS:
         QFETCH(QStringList, old);
         const QString drive = newDrive();
         const QString name(251, u'n');
-        QStringList tree{u"MUSIC/"_qs + name + u"/a.mp3"_qs};
+        QStringList tree{u"MUSIC/"_qs + name + u"/a.mp3"_qs, u"MUSIC/Short/b.mp3"_qs};
         for (const QString &playlist : old)
             tree.append(u"playlists/"_qs + playlist);
         TestTree::make(drive, tree);
@@ -480,12 +480,15 @@ private Q_SLOTS:
         host.answers = {u"yes"_qs};
         PlaylistRun run(host);
         run.setRockboxPlaylists(true);
-        QCOMPARE(run.run(drive, QString(), cells), PlaylistRun::Status::PlaylistFailed);
-        QVERIFY2(host.log.contains(u"message: Error creating playlist file "_qs + playlists() + u'/' + name +
-                                   u".m3u8: File name too long"_qs),
+        QCOMPARE(run.run(drive, QString(), cells), PlaylistRun::Status::Completed);
+        QVERIFY2(host.log.contains(u"notice: The Rockbox playlist "_qs + playlists() + u'/' + name +
+                                   u".m3u8 was not written: File name too long"_qs),
                  qPrintable(host.log.join(u'\n')));
-        QVERIFY(host.tracks.isEmpty());
-        QCOMPARE(QDir(playlists()).entryList(QDir::Files | QDir::Hidden), old);
+        QVERIFY(host.log.filter(u"message: "_qs).isEmpty());
+        QCOMPARE(QDir(playlists()).entryList(QDir::Files | QDir::Hidden, QDir::Name),
+                 (QStringList{u"Short.m3u8"_qs, u"Short.pla"_qs, name + u".pla"_qs}));
+        QCOMPARE(DevicePlaylist::decode(TestTree::read(playlists() + u'/' + name + u".pla"_qs)).mid(3),
+                 (QStringList{u"HARP, MUSIC\\"_qs + name + u"\\a.mp3"_qs, QString()}));
     }
 
     // The full playlists folder with old playlists to delete: the run stops at the first playlist it
