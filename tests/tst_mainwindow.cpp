@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "BoxAnswerer.h"
 #include "EditPlayListU.h"
+#include "HelpPanel.h"
 #include "PlayListU.h"
 #include "ScriptedHost.h"
 #include "Settings.h"
@@ -146,6 +147,34 @@ private Q_SLOTS:
             window.close();
         }
         QCOMPARE(TestTree::read(m_settings), big);
+    }
+
+    // A help file in the starting folder replaces the built-in help; one that is no plain file, or far
+    // larger than any help text, is not read, so that the window comes up at once.
+    void helpFile_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<bool>("shown");
+        QTest::newRow("plain file") << u"plain"_qs << true;
+        QTest::newRow("2 MiB") << u"huge"_qs << false;
+        QTest::newRow("FIFO") << u"fifo"_qs << false;
+    }
+    void helpFile()
+    {
+        QFETCH(QString, kind);
+        QFETCH(bool, shown);
+        const QString help = m_drive + u"/Trackwright.txt"_qs;
+        if (kind == u"plain")
+            TestTree::write(help, "Our own help\r\nsecond line\r\n");
+        else if (kind == u"huge")
+            TestTree::write(help, QByteArray(2 * 1024 * 1024, 'h'));
+        else
+            QVERIFY(TestTree::makeStrange(help, kind));
+        TfrmPlayList window(startup());
+        const QString text = find<QPlainTextEdit>(window, "Memo3")->toPlainText();
+        QCOMPARE(text == u"Our own help\nsecond line\n"_qs, shown);
+        if (!shown)
+            QCOMPARE(text, HelpPanel::builtInHelp());
     }
 
     // The window shows its icon, and a screen reader can name every control the user can reach, in the

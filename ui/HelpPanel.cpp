@@ -1,11 +1,10 @@
 // SPDX-License-Identifier: MIT
 #include "HelpPanel.h"
 
+#include "SafeRead.h"
 #include "Version.h"
 
 #include <QEvent>
-#include <QFile>
-#include <QFileInfo>
 #include <QFontDatabase>
 #include <QKeyEvent>
 
@@ -25,9 +24,12 @@ HelpPanel::HelpPanel(QWidget *area) : QPlainTextEdit(area)
 
 void HelpPanel::loadFile(const QString &path)
 {
-    QFile help(path);
-    if (QFileInfo(path).isFile() && help.open(QIODevice::ReadOnly | QIODevice::Text))
-        setPlainText(QString::fromUtf8(help.readAll()));
+    // A help text is a few pages; anything else (a FIFO, a huge file that happens to have the name) leaves
+    // the built-in help, rather than holding up the window or filling memory.
+    constexpr qint64 maxBytes = 1024 * 1024;
+    QByteArray bytes;
+    if (readRegularFile(path, maxBytes, &bytes, nullptr))
+        setPlainText(QString::fromUtf8(bytes.replace("\r\n", "\n")));
 }
 
 void HelpPanel::showOver()

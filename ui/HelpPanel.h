@@ -13,7 +13,7 @@ public:
     // Lies over `area`, following its size.
     explicit HelpPanel(QWidget *area);
 
-    // The text of the file `path` instead of the built-in one, when there is such a file.
+    // The text of the file `path` instead of the built-in one, when it is a regular file of at most 1 MiB.
     void loadFile(const QString &path);
     void showOver();
 
