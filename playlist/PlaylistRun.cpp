@@ -542,6 +542,7 @@ bool PlaylistRun::finishPlaylist()
     if (m_writeCompanion) {
         // As it was looked at when the playlist was begun.
         m_companion.setBytes(RockboxPlaylist::encode(TrackList, m_musicFolders));
+        reportLongRockboxPaths(m_companion.bytes());
         if (!m_batch->add(m_companion, &reason)) {
             failPlaylist(tr("Error writing playlist file %1: %2")
                              .arg(FolderListing::shown(m_companion.path()), reason));
@@ -551,6 +552,24 @@ bool PlaylistRun::finishPlaylist()
     m_host.playlistFinished(PlaylistHandle.path());
     PlaylistHandle = PlaylistWriter();
     return true;
+}
+
+void PlaylistRun::reportLongRockboxPaths(const QByteArray &companion)
+{
+    // Rockbox keeps a path in MAX_PATH (260) bytes with its closing NUL: a longer one is cut short there,
+    // and the track is not found.
+    constexpr qsizetype rockboxMaxPath = 259;
+    const char *const end = companion.constData() + companion.size();
+    for (const char *line = companion.constData(); line < end;) {
+        const auto *lineEnd = static_cast<const char *>(std::memchr(line, '\n', size_t(end - line)));
+        if (!lineEnd)
+            lineEnd = end;
+        if (lineEnd - line > rockboxMaxPath)
+            m_host.notice(tr("Rockbox will not find %1: its path is longer than the %2 bytes Rockbox takes")
+                              .arg(QString::fromUtf8(line, lineEnd - line))
+                              .arg(rockboxMaxPath));
+        line = lineEnd + 1;
+    }
 }
 
 void PlaylistRun::keepPlaylist(const QString &name)

@@ -133,6 +133,8 @@ private:
     void releaseEntries();
     bool beginPlaylist(const QString &name);
     bool finishPlaylist();
+    // Names each track of a companion whose path is too long for Rockbox.
+    void reportLongRockboxPaths(const QByteArray &companion);
     // The old playlist of the top-level folder `name` (and its companion) stays as it is.
     void keepPlaylist(const QString &name);
     bool commitPlaylists();

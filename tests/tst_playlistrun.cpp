@@ -390,6 +390,24 @@ private Q_SLOTS:
         QVERIFY(host.playlists.filter(u".m3u8"_qs).isEmpty());
     }
 
+    // A track whose Rockbox path is longer than Rockbox takes (259 bytes and the closing NUL) is named;
+    // one of exactly 259 bytes is not. Bytes are counted, not characters.
+    void rockboxPathTooLong()
+    {
+        const QString longPath =
+            QString(100, u'\u00e9') + u'/' + QString(30, u'\u00e9') + u".mp3"_qs; // 265 bytes
+        const QString fits = u"/MUSIC/Fit/"_qs + QString(244, u'f') + u".mp3"_qs;
+        TestTree::make(m_drive, {u"MUSIC/Long/"_qs + longPath, fits.mid(1)});
+        ScriptedHost host;
+        PlaylistRun run(host);
+        run.setRockboxPlaylists(true);
+        QCOMPARE(fits.toUtf8().size(), 259);
+        QCOMPARE(run.run(m_drive, QString(), defaultCells), PlaylistRun::Status::Completed);
+        QCOMPARE(host.log.filter(u"notice: "_qs),
+                 QStringList{u"notice: Rockbox will not find /MUSIC/Long/"_qs + longPath +
+                             u": its path is longer than the 259 bytes Rockbox takes"_qs});
+    }
+
     // The SD pass's tracks are under Rockbox's name for the card, with the card's music folder as it is.
     void rockboxCompanionOfAnSdPlaylist()
     {
