@@ -84,7 +84,9 @@ PlaylistRun::Status PlaylistRun::prepare(const QStringList &extensions, QString 
     m_undeleted.clear();
     m_tracksTaken = 0;
     QString error;
-    *music = PlayerFolders::musicFolder(MainDir, &error);
+    QString leftOut;
+    *music = PlayerFolders::musicFolder(MainDir, &error, &leftOut);
+    reportLeftOut(leftOut, *music);
     if (music->isEmpty()) {
         m_host.message(tr("Error changing to \\music folder: %1").arg(error));
         return Status::NoMusicFolder;
@@ -103,7 +105,9 @@ PlaylistRun::Status PlaylistRun::prepare(const QStringList &extensions, QString 
 PlaylistRun::Status PlaylistRun::cardPass(const QString &sdDrive)
 {
     QString error;
-    const QString sdMusic = PlayerFolders::musicFolder(sdDrive, &error);
+    QString leftOut;
+    const QString sdMusic = PlayerFolders::musicFolder(sdDrive, &error, &leftOut);
+    reportLeftOut(leftOut, sdMusic);
     if (!sdMusic.isEmpty()) {
         m_musicFolders.sd = QFileInfo(sdMusic).fileName();
         pass(sdMusic);
@@ -173,7 +177,9 @@ PlaylistRun::Status PlaylistRun::PreparePlaylistFolder()
 
 void PlaylistRun::openPlaylistsFolder()
 {
-    m_playlistsFolder = PlayerFolders::playlistsFolder(MainDir);
+    QString leftOut;
+    m_playlistsFolder = PlayerFolders::playlistsFolder(MainDir, &leftOut);
+    reportLeftOut(leftOut, m_playlistsFolder);
     m_playlistsProblem.clear();
     m_oldPlaylists.clear();
     m_changes.clear();
@@ -356,6 +362,15 @@ bool PlaylistRun::walkFolder(
             return false;
     }
     return true;
+}
+
+void PlaylistRun::reportLeftOut(const QString &leftOut, const QString &used)
+{
+    if (leftOut.isEmpty() || used.isEmpty())
+        return;
+    m_host.notice(tr("%1 is left out: %2, whose name differs only in case, is used")
+                      .arg(QDir::toNativeSeparators(FolderListing::shown(leftOut)),
+                           QDir::toNativeSeparators(FolderListing::shown(used))));
 }
 
 void PlaylistRun::reportOutside(const QString &scanPath, const FolderListing::Entry &entry)

@@ -124,6 +124,8 @@ private:
     FolderListing::Listing &listingOfLevel(int depth);
     // A folder below the music folder that could not be read in full; `scanPath` "." is the music folder.
     void reportUnreadable(const QString &scanPath, const QString &reason);
+    // A folder of the drive that `used` left out, its name differing only in case.
+    void reportLeftOut(const QString &leftOut, const QString &used);
     // A link below the music folder that leads off the drive; it is not followed.
     void reportOutside(const QString &scanPath, const FolderListing::Entry &entry);
     void takeTrack(const QString &scanPath, QStringView name);

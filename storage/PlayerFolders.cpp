@@ -18,25 +18,33 @@
 
 namespace PlayerFolders {
 
-QString findEntry(const QString &parent, const QString &name, bool foldersOnly, QString *errorText)
+QString findEntry(const QString &parent, const QString &name, bool foldersOnly, QString *errorText,
+                  QString *leftOut)
 {
     const FolderListing::NativePath folder = FolderListing::fromQString(parent);
     FolderListing::Listing listing;
     if (!FolderListing::list(folder, &listing, errorText))
         return {};
     // An exact match wins over one that differs in case, for trees copied onto a case-sensitive disk.
+    QString exact;
     QString found;
     for (const FolderListing::Entry &entry : listing.entries) {
         if (foldersOnly && !entry.isFolder)
             continue;
-        if (entry.name == name)
-            return FolderListing::toQString(
-                FolderListing::childPath(folder, FolderListing::nativeName(entry)));
-        if (found.isEmpty() && entry.name.compare(name, Qt::CaseInsensitive) == 0)
-            found =
-                FolderListing::toQString(FolderListing::childPath(folder, FolderListing::nativeName(entry)));
+        if (entry.name.compare(name, Qt::CaseInsensitive) != 0)
+            continue;
+        const QString path =
+            FolderListing::toQString(FolderListing::childPath(folder, FolderListing::nativeName(entry)));
+        if (entry.name == name && exact.isEmpty())
+            exact = path;
+        else if (found.isEmpty())
+            found = path;
     }
-    return found;
+    if (exact.isEmpty())
+        return found;
+    if (leftOut)
+        *leftOut = found;
+    return exact;
 }
 
 bool leadsOutside(const QString &driveRoot, const QString &path)
@@ -59,10 +67,10 @@ bool leadsOutside(const QString &driveRoot, const QString &path)
 #endif
 }
 
-QString musicFolder(const QString &driveRoot, QString *errorText)
+QString musicFolder(const QString &driveRoot, QString *errorText, QString *leftOut)
 {
     QString reason;
-    const QString folder = findEntry(driveRoot, QStringLiteral("music"), true, &reason);
+    const QString folder = findEntry(driveRoot, QStringLiteral("music"), true, &reason, leftOut);
     if (!folder.isEmpty() && leadsOutside(driveRoot, folder)) {
         // Walking it would read another volume, or the whole computer for a link to /.
         if (errorText)
@@ -83,9 +91,9 @@ QString musicFolder(const QString &driveRoot, QString *errorText)
     return folder;
 }
 
-QString playlistsFolder(const QString &driveRoot)
+QString playlistsFolder(const QString &driveRoot, QString *leftOut)
 {
-    const QString existing = findEntry(driveRoot, QStringLiteral("playlists"), true);
+    const QString existing = findEntry(driveRoot, QStringLiteral("playlists"), true, nullptr, leftOut);
     if (!existing.isEmpty())
         return existing;
     QString root = driveRoot;

@@ -7,19 +7,21 @@
 // The folders of a player's drive. Folder names are matched ignoring case, as the player's FAT does.
 namespace PlayerFolders {
 
-// The path of the entry of `parent` whose name equals `name` ignoring case; empty when there is none,
-// or with the system's text when `parent` cannot be read.
-QString findEntry(const QString &parent, const QString &name, bool foldersOnly, QString *errorText = nullptr);
+// The path of the entry of `parent` whose name equals `name` ignoring case (the exact spelling first);
+// empty when there is none, or with the system's text when `parent` cannot be read. `leftOut` gets an
+// entry in another spelling that the exact one left out (a case-sensitive disk holding both).
+QString findEntry(const QString &parent, const QString &name, bool foldersOnly, QString *errorText = nullptr,
+                  QString *leftOut = nullptr);
 
 // `path` is a link to a folder outside the drive's folder or on another volume.
 bool leadsOutside(const QString &driveRoot, const QString &path);
 
 // The drive's music folder, or empty with the system's text for why it cannot be entered; a link
 // that leads off the drive is refused.
-QString musicFolder(const QString &driveRoot, QString *errorText);
+QString musicFolder(const QString &driveRoot, QString *errorText, QString *leftOut = nullptr);
 
 // The drive's playlists folder, whether or not it exists yet ("playlists" when there is none).
-QString playlistsFolder(const QString &driveRoot);
+QString playlistsFolder(const QString &driveRoot, QString *leftOut = nullptr);
 // The drive a playlist at `playlistPath` is on: its playlists folder's parent.
 QString playerOfPlaylist(const QString &playlistPath);
 

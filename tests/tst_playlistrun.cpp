@@ -408,6 +408,32 @@ private Q_SLOTS:
                              u": its path is longer than the 259 bytes Rockbox takes"_qs});
     }
 
+    // On a case-sensitive disk holding both spellings the exact name is used, and the other is named.
+    void bothSpellingsOfAFolder_data()
+    {
+        QTest::addColumn<QStringList>("tree");
+        QTest::addColumn<QString>("leftOut");
+        QTest::addColumn<QString>("used");
+        QTest::newRow("music and MUSIC")
+            << QStringList{u"music/A/a.mp3"_qs, u"MUSIC/B/b.mp3"_qs} << u"MUSIC"_qs << u"music"_qs;
+        QTest::newRow("playlists and PLAYLISTS")
+            << QStringList{u"music/A/a.mp3"_qs, u"PLAYLISTS/Old.pla"_qs, u"playlists/"_qs} << u"PLAYLISTS"_qs
+            << u"playlists"_qs;
+    }
+    void bothSpellingsOfAFolder()
+    {
+        QFETCH(QStringList, tree);
+        QFETCH(QString, leftOut);
+        QFETCH(QString, used);
+        TestTree::make(m_drive, tree);
+        ScriptedHost host;
+        QCOMPARE(runOn(host), PlaylistRun::Status::Completed);
+        QCOMPARE(host.log.filter(u"notice: "_qs),
+                 QStringList{u"notice: "_qs + m_drive + u'/' + leftOut + u" is left out: "_qs + m_drive +
+                             u'/' + used + u", whose name differs only in case, is used"_qs});
+        QCOMPARE(host.playlists, QStringList{pla(u"A"_qs)});
+    }
+
     // The SD pass's tracks are under Rockbox's name for the card, with the card's music folder as it is.
     void rockboxCompanionOfAnSdPlaylist()
     {
