@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "BoxAnswerer.h"
+#include "DevicePlaylist.h"
 #include "EditPlayListU.h"
 #include "HelpPanel.h"
 #include "PlayListU.h"
@@ -25,7 +26,9 @@
 
 #include <memory>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 class TestMainWindow : public QObject
 {
@@ -403,6 +406,43 @@ private Q_SLOTS:
         QTest::mouseDClick(memo->viewport(), Qt::LeftButton, {}, QPoint(20, 5));
         QCOMPARE(dialog.windowTitle(), u"Edit "_qs);
         QCOMPARE(boxes.texts(), QStringList{u"Error opening file "_qs});
+    }
+
+    // A playlist named in Latin-1 bytes is listed as it reads, and opens in the editor by its own bytes.
+    void latinOnePlaylistOpens()
+    {
+        TestTree::make(m_drive, {u"playlists/"_qs});
+        QByteArray bytes;
+        for (const QString &line : TestTree::playlistFor({u"HARP, MUSIC\\Caf\u00e9\\a.mp3"_qs}))
+            DevicePlaylist::appendLine(bytes, line);
+        const QByteArray path = QFile::encodeName(m_drive) + "/playlists/Caf\xe9.pla";
+        const int fd = ::open(path.constData(), O_WRONLY | O_CREAT, 0644);
+        QVERIFY(fd >= 0 && ::write(fd, bytes.constData(), size_t(bytes.size())) == bytes.size() &&
+                ::close(fd) == 0);
+        TfrmPlayList window(startup());
+        TfrmEditPlayList dialog(&window);
+        window.setEditDialog(&dialog);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        const QString shown = m_drive + u"/playlists/Caf\u00e9.pla"_qs;
+        QCOMPARE(memoLines(window, "Memo2"), QStringList{shown});
+        QStringList read;
+        BoxAnswerer boxes;
+        QTimer closer;
+        connect(&closer, &QTimer::timeout, &dialog, [&] {
+            if (dialog.isVisible()) {
+                read = dialog.lines();
+                dialog.reject();
+            }
+        });
+        closer.start(10);
+        QTest::mouseDClick(find<QPlainTextEdit>(window, "Memo2")->viewport(), Qt::LeftButton, {},
+                           QPoint(20, 5));
+        QCOMPARE(dialog.windowTitle(), u"Edit "_qs + shown);
+        QVERIFY(boxes.seen.isEmpty());
+        QCOMPARE(read, TestTree::playlistFor({u"HARP, MUSIC\\Caf\u00e9\\a.mp3"_qs}));
+        // Qt's own removal of the test's folder cannot see a name that is not UTF-8.
+        QCOMPARE(::unlink(path.constData()), 0);
     }
 
     // Below the last playlist there is none: a double-click there opens nothing. A dialog that opens
