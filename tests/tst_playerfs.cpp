@@ -141,13 +141,17 @@ private Q_SLOTS:
             QSKIP(qPrintable(volume.why()));
         TestTree::make(drive, {u"MUSIC/A/a.mp3"_qs, u"MUSIC/B/b.mp3"_qs, u"MUSIC/C/c.mp3"_qs});
         QProcess cli;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        // LeakSanitizer cannot run under strace, which traces the process.
+        environment.insert(u"ASAN_OPTIONS"_qs, environment.value(u"ASAN_OPTIONS"_qs) + u":detect_leaks=0"_qs);
+        cli.setProcessEnvironment(environment);
         cli.setProcessChannelMode(QProcess::MergedChannels);
         cli.start(strace,
                   {u"-f"_qs, u"-e"_qs, u"trace=syncfs,fdatasync,fsync"_qs, u"-e"_qs, u"signal=none"_qs,
                    QStringLiteral(TRACKWRIGHT_CLI), u"--main"_qs, drive, u"-q"_qs, u"--m3u8"_qs});
         QVERIFY(cli.waitForFinished(60000));
-        QCOMPARE(cli.exitCode(), 0);
         const QString trace = QString::fromLocal8Bit(cli.readAll());
+        QVERIFY2(cli.exitCode() == 0, qPrintable(trace));
         QVERIFY2(!trace.contains(u"syncfs("_qs), qPrintable(trace));
         // Three playlists and their companions, then the folder after the renames.
         QCOMPARE(trace.count(u"fdatasync("_qs), 6);
