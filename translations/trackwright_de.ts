@@ -177,6 +177,26 @@ Klicken Sie hier, um diese Meldung zu schließen.</translation>
         <source>Playlists written: %1, unchanged: %2, kept: %3, deleted: %4; tracks taken: %5; folders not read: %6</source>
         <translation>Wiedergabelisten geschrieben: %1, unverändert: %2, behalten: %3, gelöscht: %4; aufgenommene Titel: %5; nicht gelesene Ordner: %6</translation>
     </message>
+    <message>
+        <source>%1 is left out: %2, whose name differs only in case, is used</source>
+        <translation>%1 wird ausgelassen: %2, dessen Name sich nur in der Groß- und Kleinschreibung unterscheidet, wird verwendet</translation>
+    </message>
+    <message>
+        <source>%1 is a link to a folder that is not on the player</source>
+        <translation>%1 ist ein Verweis auf einen Ordner, der nicht auf dem Player liegt</translation>
+    </message>
+    <message>
+        <source>%1 is a link to a file that is not on the player</source>
+        <translation>%1 ist ein Verweis auf eine Datei, die nicht auf dem Player liegt</translation>
+    </message>
+    <message>
+        <source>The Rockbox playlist %1 was not written: %2</source>
+        <translation>Die Rockbox-Wiedergabeliste %1 wurde nicht geschrieben: %2</translation>
+    </message>
+    <message>
+        <source>Rockbox will not find %1: its path is longer than the %2 bytes Rockbox takes</source>
+        <translation>Rockbox wird %1 nicht finden: Der Pfad ist länger als die %2 Bytes, die Rockbox aufnimmt</translation>
+    </message>
 </context>
 <context>
     <name>SafeRemoval</name>
@@ -242,6 +262,10 @@ Klicken Sie hier, um diese Meldung zu schließen.</translation>
     <message>
         <source>Error creating playlist file %1: %2</source>
         <translation>Fehler beim Anlegen der Wiedergabeliste %1: %2</translation>
+    </message>
+    <message>
+        <source>Playlist %1 was changed since it was opened. Replace it with your order?</source>
+        <translation>Die Wiedergabeliste %1 wurde geändert, seit sie geöffnet wurde. Durch Ihre Reihenfolge ersetzen?</translation>
     </message>
 </context>
 <context>
@@ -361,6 +385,10 @@ Klicken Sie hier, um diese Meldung zu schließen.</translation>
     <message>
         <source>No SD card found</source>
         <translation>Keine SD-Karte gefunden</translation>
+    </message>
+    <message>
+        <source>The settings file %1 cannot be read (%2): it is left as it is, and this session&apos;s settings will not be saved.</source>
+        <translation>Die Einstellungsdatei %1 kann nicht gelesen werden (%2): Sie bleibt, wie sie ist, und die Einstellungen dieser Sitzung werden nicht gespeichert.</translation>
     </message>
 </context>
 <context>

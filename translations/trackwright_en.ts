@@ -139,6 +139,26 @@ Click here to close this message.</source>
         <source>Playlists written: %1, unchanged: %2, kept: %3, deleted: %4; tracks taken: %5; folders not read: %6</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>%1 is left out: %2, whose name differs only in case, is used</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 is a link to a folder that is not on the player</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 is a link to a file that is not on the player</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The Rockbox playlist %1 was not written: %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Rockbox will not find %1: its path is longer than the %2 bytes Rockbox takes</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>SafeRemoval</name>
@@ -203,6 +223,10 @@ Click here to close this message.</source>
     </message>
     <message>
         <source>Error creating playlist file %1: %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Playlist %1 was changed since it was opened. Replace it with your order?</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -322,6 +346,10 @@ Click here to close this message.</source>
     </message>
     <message>
         <source>No SD card found</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The settings file %1 cannot be read (%2): it is left as it is, and this session&apos;s settings will not be saved.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
