@@ -331,6 +331,8 @@ int main(int argc, char *argv[])
     const QStringList extensions = options.isSet(options.ext)
                                        ? options.parser.value(options.ext).split(u',')
                                        : Settings::load(Settings::defaultPath()).extensions;
+    if (const QString problem = ExtensionFilter::problem(extensions); !problem.isEmpty())
+        return usageError(problem);
     if (!ExtensionFilter(extensions).canMatchAnything())
         return usageError(QCoreApplication::translate(
                               "trackwright-cli",

@@ -3,6 +3,9 @@
 
 #include "Ascii.h"
 
+#include <QCoreApplication>
+#include <QRegularExpression>
+
 #include <algorithm>
 
 namespace {
@@ -25,9 +28,9 @@ QStringView extensionOf(QStringView name)
 // extension begins with a blank that FAT keeps.
 bool canMatch(const QString &cell)
 {
-    return !cell.isEmpty() && !cell.front().isSpace() && std::none_of(cell.begin(), cell.end(), [](QChar c) {
-        return c == u'.' || c == u'\\' || c == u':';
-    });
+    return !cell.isEmpty() && !cell.front().isSpace() && !cell.back().isSpace() &&
+           std::none_of(cell.begin(), cell.end(),
+                        [](QChar c) { return c == u'.' || c == u'\\' || c == u':'; });
 }
 
 QChar upper(QChar c)
@@ -55,6 +58,53 @@ ExtensionFilter::ExtensionFilter(const QStringList &cells)
         if (m_extensions.back().size() <= 4)
             m_short.push_back(packed(m_extensions.back()));
     }
+}
+
+QString ExtensionFilter::problem(const QString &cell)
+{
+    const auto tr = [](const char *text) { return QCoreApplication::translate("ExtensionFilter", text); };
+    if (cell.isEmpty())
+        return {};
+    if (std::any_of(cell.begin(), cell.end(),
+                    [](QChar c) { return c.unicode() < 0x20 || c.unicode() == 0x7f; }))
+        return tr("The extension '%1' holds a control character, which no file name on the player can.")
+            .arg(QString(cell).replace(QRegularExpression(QStringLiteral("[\\x00-\\x1f\\x7f]")),
+                                       QStringLiteral("?")));
+    if (cell.front().isSpace())
+        return tr("The extension '%1' starts with a blank, which no file extension on the player can: write "
+                  "it "
+                  "without, as %2.")
+            .arg(cell, upperAscii(cell.trimmed()));
+    if (cell.back().isSpace())
+        return tr("The extension '%1' ends with a blank, which no file name on the player can.").arg(cell);
+    qsizetype dots = 0;
+    while (dots < cell.size() && cell[dots] == u'.')
+        ++dots;
+    const QString rest = cell.mid(dots);
+    const bool restFits = !rest.isEmpty() && std::none_of(rest.begin(), rest.end(), [](QChar c) {
+        return c == u'.' || c == u'\\' || c == u':';
+    });
+    if (dots > 0 && restFits)
+        return tr("The extension '%1' can match no file: write it without the dot, as %2.")
+            .arg(cell, upperAscii(rest));
+    for (QChar c : cell) {
+        if (c == u'.' || c == u'\\' || c == u':')
+            return tr("The extension '%1' holds '%2', which no file extension on the player can: an "
+                      "extension "
+                      "is what follows the last dot of a name.")
+                .arg(cell, QString(c));
+    }
+    return {};
+}
+
+QString ExtensionFilter::problem(const QStringList &cells)
+{
+    for (const QString &cell : cells) {
+        const QString found = problem(cell);
+        if (!found.isEmpty())
+            return found;
+    }
+    return {};
 }
 
 bool ExtensionFilter::matches(QStringView fileName) const

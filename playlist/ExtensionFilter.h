@@ -18,6 +18,13 @@ public:
     // begins with a blank cannot.
     bool canMatchAnything() const { return !m_extensions.isEmpty(); }
 
+    // Why a filled cell can match no file on the player, with advice, for the user; empty when it can,
+    // and for an empty cell (an unused one). A leading or trailing blank, a dot, "\", ":" or a control
+    // character: an extension starts after the name's last dot, and FAT keeps no blank at a name's end.
+    static QString problem(const QString &cell);
+    // The first problem among `cells`.
+    static QString problem(const QStringList &cells);
+
 private:
     QStringList m_extensions; // "." + cell, upper-cased; only cells that can match
     // Those of four units or fewer (".MP3"), each packed into one number: a run matches every file's

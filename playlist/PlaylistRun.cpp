@@ -91,6 +91,11 @@ PlaylistRun::Status PlaylistRun::prepare(const QStringList &extensions, QString 
         m_host.message(tr("Error changing to \\music folder: %1").arg(error));
         return Status::NoMusicFolder;
     }
+    // A cell that can match no file would leave its tracks out without a word.
+    if (const QString problem = ExtensionFilter::problem(extensions); !problem.isEmpty()) {
+        m_host.message(problem);
+        return Status::NoExtensions;
+    }
     // A run whose playlists could hold no track would replace every playlist by an empty one.
     m_extensions = ExtensionFilter(extensions);
     if (!m_extensions.canMatchAnything()) {

@@ -477,8 +477,14 @@ private Q_SLOTS:
         const QString warned =
             u"trackwright-cli: warning: no file matched the extensions %1, so every playlist "
             u"was written empty."_qs;
-        QTest::newRow("with a dot") << u".mp3"_qs << 2 << refused.arg(u".mp3"_qs);
-        QTest::newRow("with a space") << u" mp3, .wma"_qs << 2 << refused.arg(u" mp3, .wma"_qs);
+        QTest::newRow("with a dot")
+            << u"mp3,.wma"_qs << 2
+            << u"trackwright-cli: The extension '.wma' can match no file: write it without the dot, as WMA."_qs;
+        QTest::newRow("with a space")
+            << u"mp3, wma"_qs << 2
+            << u"trackwright-cli: The extension ' wma' starts with a blank, which no "
+               u"file extension on the player can: write it without, as WMA."_qs;
+        QTest::newRow("none given") << u","_qs << 2 << refused.arg(u","_qs);
         QTest::newRow("a wildcard") << u"*"_qs << 0 << warned.arg(u"*"_qs);
         QTest::newRow("plain") << u"mp3"_qs << 0 << QString();
     }

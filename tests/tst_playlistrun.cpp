@@ -266,9 +266,6 @@ private Q_SLOTS:
         QTest::newRow("same case") << u"MP3"_qs << u"a.MP3"_qs << true;
         QTest::newRow("cell in lower case") << u"mp3"_qs << u"a.MP3"_qs << true;
         QTest::newRow("file in mixed case") << u"Ogg"_qs << u"a.oGG"_qs << true;
-        QTest::newRow("leading dot matches nothing") << u".mp3"_qs << u"a.mp3"_qs << false;
-        QTest::newRow("blank matches nothing") << u" mp3"_qs << u"a.mp3"_qs << false;
-        QTest::newRow("trailing blank matches nothing") << u"mp3 "_qs << u"a.mp3"_qs << false;
         QTest::newRow("last dot counts") << u"mp3"_qs << u"a.mp3.txt"_qs << false;
         QTest::newRow("no extension") << u"mp3"_qs << u"mp3"_qs << false;
         QTest::newRow("empty cell, name ending in a dot") << QString() << u"notes."_qs << false;
@@ -299,26 +296,53 @@ private Q_SLOTS:
         QCOMPARE(TestTree::playlistLines(pla(u"Top"_qs)).size(), taken ? 5 : 4);
     }
 
-    // A list in which no cell can match would replace every playlist by an empty one: the run is refused
-    // before it asks or writes anything.
+    // A cell that can match no file would leave its tracks out without a word, and a list in which no
+    // cell can match would replace every playlist by an empty one: the run is refused, naming the cell
+    // with advice, before it asks or writes anything, even when another cell could match.
     void extensionsThatCanMatchNothing_data()
     {
         QTest::addColumn<QStringList>("cells");
-        QTest::newRow("all empty") << QStringList(19);
-        QTest::newRow("dots") << QStringList{u".mp3"_qs, u".wma"_qs};
-        QTest::newRow("blanks first") << QStringList{u" mp3"_qs, QString()};
-        QTest::newRow("dot inside, separators") << QStringList{u"m.p3"_qs, u"a\\b"_qs, u"c:d"_qs};
+        QTest::addColumn<QString>("said");
+        QTest::newRow("all empty")
+            << QStringList(19)
+            << u"None of the file extensions can match a file, so no playlist was written. "
+               u"Write each extension without its dot or blanks, for example mp3 and wma."_qs;
+        QTest::newRow("a dot")
+            << QStringList{u"wma"_qs, u".mp3"_qs}
+            << u"The extension '.mp3' can match no file: write it without the dot, as MP3."_qs;
+        QTest::newRow("a blank first")
+            << QStringList{u" mp3"_qs, QString()}
+            << u"The extension ' mp3' starts with a blank, which no file extension on "
+               u"the player can: write it without, as MP3."_qs;
+        QTest::newRow("a blank last")
+            << QStringList{u"mp3"_qs, u"MP3 "_qs}
+            << u"The extension 'MP3 ' ends with a blank, which no file name on the player can."_qs;
+        QTest::newRow("a dot inside")
+            << QStringList{u"m.p3"_qs}
+            << u"The extension 'm.p3' holds '.', which no file extension on the player "
+               u"can: an extension is what follows the last dot of a name."_qs;
+        QTest::newRow("a separator")
+            << QStringList{u"a\\b"_qs}
+            << u"The extension 'a\\b' holds '\\', which no file extension on the player "
+               u"can: an extension is what follows the last dot of a name."_qs;
+        QTest::newRow("a drive colon")
+            << QStringList{u"c:d"_qs}
+            << u"The extension 'c:d' holds ':', which no file extension on the player "
+               u"can: an extension is what follows the last dot of a name."_qs;
+        QTest::newRow("a control character")
+            << QStringList{u"mp\t3"_qs}
+            << u"The extension 'mp?3' holds a control character, which no file name on the player can."_qs;
     }
 
     void extensionsThatCanMatchNothing()
     {
         QFETCH(QStringList, cells);
+        QFETCH(QString, said);
         TestTree::make(m_drive, {u"music/Top/a.mp3"_qs, u"playlists/Top.pla"_qs, u"playlists/Old.pla"_qs});
         ScriptedHost host;
         host.answers = {u"yes"_qs, u"yes"_qs};
         QCOMPARE(runOn(host, QString(), cells), PlaylistRun::Status::NoExtensions);
-        QCOMPARE(host.log.size(), 1);
-        QVERIFY(host.log[0].startsWith(u"message: None of the file extensions can match a file"_qs));
+        QCOMPARE(host.log, QStringList{u"message: "_qs + said});
         QCOMPARE(TestTree::read(pla(u"Top"_qs)), QByteArray("playlists/Top.pla"));
         QCOMPARE(TestTree::read(pla(u"Old"_qs)), QByteArray("playlists/Old.pla"));
     }
