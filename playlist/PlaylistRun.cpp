@@ -68,11 +68,16 @@ PlaylistRun::Status PlaylistRun::run(const QString &sdDrive, const QStringList &
     clearUpperVectors();
     MainDrivePass = true;
     pass(music);
-    if (!sdDrive.isEmpty()) {
+    if (!sdDrive.isEmpty() && !m_stopped) {
         MainDrivePass = false;
         status = cardPass(sdDrive);
         if (status != Status::Completed)
             return status;
+    }
+    // Nothing is committed: the run's temporary files go with the batch, the old playlists all stay.
+    if (m_stopped) {
+        m_host.setBusy(false);
+        return Status::Stopped;
     }
     return finish();
 }
@@ -80,6 +85,7 @@ PlaylistRun::Status PlaylistRun::run(const QString &sdDrive, const QStringList &
 PlaylistRun::Status PlaylistRun::prepare(const QStringList &extensions, QString *music)
 {
     m_playlistFailed = false;
+    m_stopped = false;
     m_unread.clear();
     m_undeleted.clear();
     m_tracksTaken = 0;
@@ -118,6 +124,10 @@ PlaylistRun::Status PlaylistRun::cardPass(const QString &sdDrive)
         pass(sdMusic);
         return Status::Completed;
     }
+    if (stopping()) {
+        m_host.setBusy(false);
+        return Status::Stopped;
+    }
     // The SD card's top-level folders were not seen: none of their old playlists may go. The main
     // drive's playlists stay written; the list keeps them unless their commit failed.
     m_batch->keepAll();
@@ -129,6 +139,12 @@ PlaylistRun::Status PlaylistRun::cardPass(const QString &sdDrive)
             .arg(QDir::toNativeSeparators(QDir(sdDrive).filePath(QStringLiteral("MUSIC"))), error));
     m_host.setBusy(false);
     return m_playlistFailed ? Status::PlaylistFailed : Status::SdFolderFailed;
+}
+
+bool PlaylistRun::stopping()
+{
+    m_stopped = m_stopped || m_host.stopRequested();
+    return m_stopped;
 }
 
 PlaylistRun::Status PlaylistRun::finish()
@@ -326,6 +342,8 @@ bool PlaylistRun::walkFolder(
     constexpr int keptLevels = 16;
     FolderListing::Listing own;
     FolderListing::Listing &listing = ScanDepth <= keptLevels ? listingOfLevel(ScanDepth) : own;
+    if (stopping())
+        return false;
     QString reason;
     if (!folder.list(&listing, &reason)) {
         reportUnreadable(scanPath, reason);
@@ -363,7 +381,7 @@ bool PlaylistRun::walkFolder(
         if (child.id().device != m_passDevice || m_visited.contains(child.id()))
             continue;
         m_visited.insert(child.id());
-        if (!enter(entry, child))
+        if (!enter(entry, child) || m_stopped)
             return false;
     }
     return true;
@@ -420,6 +438,9 @@ bool PlaylistRun::ScanFolder(const FolderListing::Folder &musicFolder)
                               return false;
                           m_topFolderRead = true;
                           collectTracks(scanPath + u'\\' + name, folder);
+                          // Part of a folder read: nothing of it is to be written.
+                          if (m_stopped)
+                              return false;
                           if (!m_topFolderRead) {
                               keepPlaylist(fileName);
                               PlaylistHandle = PlaylistWriter();
@@ -675,6 +696,7 @@ RunHost::Summary PlaylistRun::summary() const
 
 bool PlaylistRun::commitPlaylists()
 {
+    m_host.committing();
     QString failed;
     QString reason;
     const bool committed = m_batch->commit(&failed, &reason);

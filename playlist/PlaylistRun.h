@@ -32,7 +32,8 @@ public:
         SdFolderFailed, // the SD card's music folder could not be entered; the command stays usable
         PlayerBusy,     // another run is writing playlists on the player; nothing was done
         LockFailed,     // the player's run lock could not be taken; nothing was done
-        NoExtensions,   // no cell of the extension list can match a file; nothing was done
+        NoExtensions,   // a cell of the extension list can match no file; nothing was done
+        Stopped,        // the host asked the run to stop: nothing was committed; the command stays usable
     };
 
     using UnreadFolder = RunHost::UnreadFolder;
@@ -90,6 +91,8 @@ public:
 private:
     // Finds the music folder and checks the extensions: Completed, or why there is no run.
     Status prepare(const QStringList &extensions, QString *music);
+    // Whether the host asked the run to stop, once asked: from then on the walk only returns.
+    bool stopping();
     // The SD card's pass: SdFolderFailed, with the player's playlists committed, when its music
     // folder cannot be entered.
     Status cardPass(const QString &sdDrive);
@@ -182,6 +185,7 @@ private:
     FolderListing::NativePath m_passRoot; // its drive's folder, links resolved: no link leads out of it
     bool m_topFolderRead = true;          // every folder of the current top-level folder was read in full
     bool m_playlistFailed = false;
+    bool m_stopped = false; // the host asked the run to stop
     QList<UnreadFolder> m_unread;
     qint64 m_tracksTaken = 0;
     QString m_entryStart;         // prefix + scan path + "\\" of the folder whose tracks are being taken

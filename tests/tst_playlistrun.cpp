@@ -709,6 +709,42 @@ private Q_SLOTS:
         QCOMPARE(host.playlists, QStringList{pla(u"A"_qs)});
     }
 
+    // A run stopped at any folder, on the player or on the card, commits nothing: every old playlist
+    // stays as it was (also those the user said to delete), no temporary file or lock is left, and the
+    // same run object then runs again to its end.
+    void stoppedRunWritesNothing_data()
+    {
+        QTest::addColumn<int>("stopAfter"); // folders asked about before the stop
+        QTest::newRow("before the first folder") << 0;
+        QTest::newRow("in a top folder") << 2;
+        QTest::newRow("on the card") << 6;
+    }
+    void stoppedRunWritesNothing()
+    {
+        QFETCH(int, stopAfter);
+        const QString card = m_drive + u"-card"_qs;
+        TestTree::make(m_drive, {u"MUSIC/A/a.mp3"_qs, u"MUSIC/A/Sub/s.mp3"_qs, u"MUSIC/B/b.mp3"_qs,
+                                 u"playlists/A.pla"_qs, u"playlists/Gone.pla"_qs});
+        TestTree::make(card, {u"MUSIC/C/c.mp3"_qs, u"MUSIC/D/d.mp3"_qs});
+        const QString playlists = m_drive + u"/playlists"_qs;
+        const QStringList before = QDir(playlists).entryList(QDir::Files | QDir::Hidden);
+        ScriptedHost host;
+        host.answers = {u"yes"_qs};
+        host.stopAfter = stopAfter;
+        PlaylistRun run(host);
+        QCOMPARE(run.run(m_drive, card, defaultCells), PlaylistRun::Status::Stopped);
+        QCOMPARE(QDir(playlists).entryList(QDir::Files | QDir::Hidden), before);
+        QCOMPARE(TestTree::read(pla(u"A"_qs)), QByteArray("playlists/A.pla"));
+        QVERIFY(!host.committed);
+        QCOMPARE(host.log.last(), u"busy off"_qs);
+
+        host.stopAfter = -1;
+        host.answers = {u"yes"_qs};
+        QCOMPARE(run.run(m_drive, card, defaultCells), PlaylistRun::Status::Completed);
+        QCOMPARE(QDir(playlists).entryList(QDir::Files | QDir::Hidden),
+                 (QStringList{u"A.pla"_qs, u"B.pla"_qs, u"C.pla"_qs, u"D.pla"_qs}));
+    }
+
     // The player unmounted lazily (umount -l) while the run goes: its open folders still lead to the
     // player's file system, and the list names what the run wrote there.
     void playerUnmountedDuringTheRun()

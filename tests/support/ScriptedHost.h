@@ -16,6 +16,9 @@ public:
     QStringList playlists;
     QStringList progressed; // "MUSIC/Album 1/3" for each top-level folder begun
     Summary summarised;
+    int stopAfter = -1; // stopRequested() says yes from this call on (counted from 0); -1: never
+    int stopAsked = 0;
+    bool committed = false; // the run's commit began
 
     bool confirm(Question, const QString &question) override
     {
@@ -52,5 +55,7 @@ public:
         progressed.append(folder + u' ' + QString::number(done + 1) + u'/' + QString::number(count));
     }
     void summary(const Summary &summary) override { summarised = summary; }
+    bool stopRequested() override { return stopAfter >= 0 && stopAsked++ >= stopAfter; }
+    void committing() override { committed = true; }
     void setBusy(bool busy) override { log.append(busy ? u"busy on"_qs : u"busy off"_qs); }
 };
