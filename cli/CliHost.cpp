@@ -8,6 +8,8 @@
 #include <QDateTime>
 #include <QTextStream>
 
+#include <csignal>
+
 namespace {
 
 void printLine(FILE *stream, QStringView text)
@@ -21,6 +23,44 @@ void printLine(FILE *stream, QStringView text)
 }
 
 } // namespace
+
+namespace {
+
+// Set by the signal handler, read by the run: the one place a signal can tell the program anything.
+volatile std::sig_atomic_t receivedSignal = 0;
+
+extern "C" void stopRun(int signal)
+{
+    receivedSignal = signal;
+}
+
+} // namespace
+
+void CliHost::stopOnSignals()
+{
+#ifdef Q_OS_WIN
+    std::signal(SIGINT, stopRun);
+    std::signal(SIGTERM, stopRun);
+#else
+    struct sigaction action = {};
+    action.sa_handler = stopRun;
+    sigemptyset(&action.sa_mask);
+    // The second signal has the system's own effect; a question waiting on the terminal is given up.
+    action.sa_flags = SA_RESETHAND;
+    sigaction(SIGINT, &action, nullptr);
+    sigaction(SIGTERM, &action, nullptr);
+#endif
+}
+
+int CliHost::stopSignal()
+{
+    return receivedSignal;
+}
+
+bool CliHost::stopRequested()
+{
+    return receivedSignal != 0;
+}
 
 bool CliHost::confirm(Question kind, const QString &question)
 {

@@ -27,6 +27,12 @@ public:
     void setBusy(bool busy) override;
     void progress(const QString &folder, int done, int count, qint64 tracks) override;
     void summary(const Summary &summary) override;
+    bool stopRequested() override;
+
+    // From here on SIGINT and SIGTERM stop the run at its next folder (a second one ends the program at
+    // once). The signal that did, or 0.
+    static void stopOnSignals();
+    static int stopSignal();
 
     // Prints the playlists section, once the run has ended.
     void printPlaylists();

@@ -271,7 +271,13 @@ int makePlaylists(const CommandLine &options, const QString &player, const QStri
     PlaylistRun run(host);
     run.setRockboxPlaylists(options.isSet(options.m3u8));
     run.setDryRun(options.isSet(options.dryRun));
+    CliHost::stopOnSignals();
     const PlaylistRun::Status status = run.run(player, sdDrive, extensions);
+    // As a shell reports a command ended by the signal: 128 + its number.
+    if (status == PlaylistRun::Status::Stopped) {
+        printError(QCoreApplication::translate("trackwright-cli", "Stopped: nothing was written."));
+        return 128 + CliHost::stopSignal();
+    }
     if (options.isSet(options.dryRun))
         printDryRun(run);
     else

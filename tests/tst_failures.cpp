@@ -11,6 +11,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <csignal>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -206,6 +207,51 @@ private Q_SLOTS:
             QVERIFY2(exitCode != 0, qPrintable(errors));
             QVERIFY(errors.contains(u"trackwright-cli: "_qs));
         }
+    }
+
+    // SIGINT or SIGTERM during a run stops it at the next folder: nothing is committed, no temporary
+    // file or lock stays, and the exit status is the shell's for that signal.
+    void signalStopsTheRun_data()
+    {
+        QTest::addColumn<int>("signal");
+        QTest::newRow("SIGINT") << int(SIGINT);
+        QTest::newRow("SIGTERM") << int(SIGTERM);
+    }
+
+    void signalStopsTheRun()
+    {
+        QFETCH(int, signal);
+        if (strace().isEmpty())
+            QSKIP("strace is not installed");
+        const QString drive = newDrive();
+        makePlayer(drive);
+        QStringList tree;
+        for (int i = 0; i < 30; ++i)
+            tree.append(u"MUSIC/Folder "_qs + QString::number(i) + u"/t.mp3"_qs);
+        TestTree::make(drive, tree);
+        const FolderState before = stateOf(playlists());
+        QProcess process;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(u"ASAN_OPTIONS"_qs, environment.value(u"ASAN_OPTIONS"_qs) + u":detect_leaks=0"_qs);
+        process.setProcessEnvironment(environment);
+        // Each folder read takes a tenth of a second, as on a slow player.
+        process.start(strace(),
+                      QStringList{u"-f"_qs, u"-o"_qs, u"/dev/null"_qs, u"-e"_qs, u"trace=getdents64"_qs,
+                                  u"-e"_qs, u"inject=getdents64:delay_enter=100000"_qs} +
+                          runFlags(drive));
+        QVERIFY(process.waitForStarted());
+        const QString lock = playlists() + u"/.trackwright.lock"_qs;
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(lock), 20000);
+        const QString pid = QString::number(process.processId());
+        const QByteArray children = TestTree::read(u"/proc/"_qs + pid + u"/task/"_qs + pid + u"/children"_qs);
+        const int cli = children.trimmed().split(' ').first().toInt();
+        QVERIFY(cli > 0);
+        QCOMPARE(::kill(cli, signal), 0);
+        QVERIFY(process.waitForFinished(30000));
+        QCOMPARE(process.exitCode(), 128 + signal);
+        const QString errors = QString::fromUtf8(process.readAllStandardError());
+        QVERIFY2(errors.contains(u"Stopped: nothing was written."_qs), qPrintable(errors));
+        QCOMPARE(stateOf(playlists()), before);
     }
 
     // A card's folder that meets one of the player's, read only in part (a bad sector in a folder below
