@@ -16,7 +16,9 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QScreen>
 #include <QSignalSpy>
 #include <QStandardPaths>
@@ -406,6 +408,160 @@ private Q_SLOTS:
         QTest::mouseDClick(memo->viewport(), Qt::LeftButton, {}, QPoint(20, 5));
         QCOMPARE(dialog.windowTitle(), u"Edit "_qs);
         QCOMPARE(boxes.texts(), QStringList{u"Error opening file "_qs});
+    }
+
+    // While the "Delete them?" question of a run is open, does `during` (as the user would click or press
+    // behind it), then answers Yes.
+    static void duringTheDeleteQuestion(QTimer &timer, const std::function<void()> &during)
+    {
+        QObject::connect(&timer, &QTimer::timeout, &timer, [&timer, during] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            if (!box || !box->text().startsWith(u"Old Playlists are present"_qs))
+                return;
+            timer.stop();
+            during();
+            QTest::mouseClick(box->buttons().first(), Qt::LeftButton);
+        });
+        timer.start(10);
+    }
+    QMap<QString, QByteArray> playlistFiles() const
+    {
+        QMap<QString, QByteArray> files;
+        const QDir folder(m_drive + u"/playlists"_qs);
+        for (const QString &name : folder.entryList(QDir::Files | QDir::Hidden))
+            files.insert(name, TestTree::read(folder.filePath(name)));
+        return files;
+    }
+
+    // Stop ends the run at the next folder: nothing is written or deleted, no temporary file or lock is
+    // left, the controls come back, and the next run goes through, its track list new.
+    void stopDuringARun()
+    {
+        TestTree::make(m_drive, {u"MUSIC/A/a.mp3"_qs, u"MUSIC/B/b.mp3"_qs, u"playlists/A.pla"_qs,
+                                 u"playlists/Old.pla"_qs});
+        const auto before = playlistFiles();
+        TfrmPlayList window(startup());
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        auto *create = find<QPushButton>(window, "btCreatePlayLists");
+        QStringList during;
+        QTimer timer;
+        duringTheDeleteQuestion(timer, [&] {
+            during =
+                QStringList{create->text(), QString::number(find<QCheckBox>(window, "cbUseSD")->isEnabled()),
+                            QString::number(find<QTableWidget>(window, "StringGrid1")->isEnabled()),
+                            find<QAction>(window, "CreatePlayLists1")->shortcut().toString()};
+            window.btCreatePlayListsClick();
+        });
+        QTest::mouseClick(create, Qt::LeftButton);
+        QCOMPARE(during, (QStringList{u"Stop"_qs, u"0"_qs, u"0"_qs, u"Esc"_qs}));
+        QCOMPARE(find<QLabel>(window, "statusLabel")->text(), u"Stopped: nothing was written."_qs);
+        QCOMPARE(playlistFiles(), before);
+        QCOMPARE(create->text(), u"&Create Play Lists"_qs);
+        QVERIFY(create->isEnabled());
+        QVERIFY(find<QCheckBox>(window, "cbUseSD")->isEnabled());
+
+        BoxAnswerer boxes({u"&No"_qs, u"&No"_qs});
+        QTest::mouseClick(create, Qt::LeftButton);
+        QStringList tracks = window.trackLines();
+        tracks.sort();
+        QCOMPARE(tracks, (QStringList{u"A\\a.mp3"_qs, u"B\\b.mp3"_qs}));
+        QVERIFY(!create->isEnabled());
+        QCOMPARE(TestTree::read(m_drive + u"/playlists/A.pla"_qs), before.value(u"A.pla"_qs));
+        QVERIFY(QFileInfo::exists(m_drive + u"/playlists/B.pla"_qs));
+    }
+
+    // Leaving during a run asks; Yes stops the run, saves the settings and closes the window.
+    void exitDuringARun_data()
+    {
+        QTest::addColumn<QString>("answer");
+        QTest::newRow("Yes") << u"&Yes"_qs;
+        QTest::newRow("No") << u"&No"_qs;
+    }
+    void exitDuringARun()
+    {
+        QFETCH(QString, answer);
+        TestTree::make(m_drive, {u"MUSIC/A/a.mp3"_qs, u"playlists/Old.pla"_qs});
+        const auto before = playlistFiles();
+        TfrmPlayList window(startup());
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        // The question over the run's own: answered by a box answerer of its own.
+        std::unique_ptr<BoxAnswerer> boxes;
+        QTimer timer;
+        duringTheDeleteQuestion(timer, [&] {
+            boxes = std::make_unique<BoxAnswerer>(QStringList{answer});
+            window.close();
+        });
+        QTest::mouseClick(find<QPushButton>(window, "btCreatePlayLists"), Qt::LeftButton);
+        QVERIFY(boxes);
+        QCOMPARE(boxes->texts(), QStringList{u"A run is writing playlists. Stop it and exit?"_qs});
+        if (answer == u"&Yes") {
+            QTRY_VERIFY(!window.isVisible());
+            QCOMPARE(playlistFiles(), before);
+            QVERIFY(QFileInfo::exists(m_settings));
+        } else {
+            QVERIFY(window.isVisible());
+            QVERIFY(!QFileInfo::exists(m_drive + u"/playlists/Old.pla"_qs));
+            QVERIFY(QFileInfo::exists(m_drive + u"/playlists/A.pla"_qs));
+        }
+    }
+
+    // What the run could not honour is refused before it starts, with the reason: no playlist changes.
+    void refusedBeforeTheRun_data()
+    {
+        QTest::addColumn<QString>("cell"); // in the third row of the extension list; empty: none
+        QTest::addColumn<bool>("sdWithoutCard");
+        QTest::addColumn<QString>("said");
+        QTest::newRow("SD ticked, no card")
+            << QString() << true << u"Use SD Drive is ticked, but no SD card is selected."_qs;
+        QTest::newRow("an extension with its dot")
+            << u".ogg"_qs << false
+            << u"The extension '.ogg' can match no file: write it without the dot, as OGG."_qs;
+    }
+    void refusedBeforeTheRun()
+    {
+        QFETCH(QString, cell);
+        QFETCH(bool, sdWithoutCard);
+        QFETCH(QString, said);
+        TestTree::make(m_drive, {u"MUSIC/A/a.mp3"_qs, u"playlists/Old.pla"_qs});
+        const auto before = playlistFiles();
+        TfrmPlayList window(startup());
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        if (sdWithoutCard)
+            find<QCheckBox>(window, "cbUseSD")->setChecked(true);
+        if (!cell.isEmpty())
+            find<QTableWidget>(window, "StringGrid1")->item(2, 0)->setText(cell);
+        BoxAnswerer boxes;
+        QTest::mouseClick(find<QPushButton>(window, "btCreatePlayLists"), Qt::LeftButton);
+        QCOMPARE(boxes.texts(), QStringList{said});
+        QCOMPARE(playlistFiles(), before);
+        QVERIFY(find<QPushButton>(window, "btCreatePlayLists")->isEnabled());
+    }
+
+    // Enter on a line of the playlist list opens that playlist, as a double-click does.
+    void enterOpensAPlaylist()
+    {
+        TestTree::make(m_drive, {u"playlists/A.pla"_qs, u"playlists/B.pla"_qs});
+        TfrmPlayList window(startup());
+        TfrmEditPlayList dialog(&window);
+        window.setEditDialog(&dialog);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        auto *memo = find<QPlainTextEdit>(window, "Memo2");
+        memo->setFocus();
+        QTest::keyClick(memo, Qt::Key_Down);
+        BoxAnswerer boxes;
+        QTimer closer;
+        connect(&closer, &QTimer::timeout, &dialog, [&] {
+            if (dialog.isVisible())
+                dialog.reject();
+        });
+        closer.start(10);
+        QTest::keyClick(memo, Qt::Key_Return);
+        QCOMPARE(dialog.windowTitle(), u"Edit "_qs + m_drive + u"/playlists/B.pla"_qs);
+        QCOMPARE(dialog.PlaylistPath, m_drive + u"/playlists/B.pla"_qs);
     }
 
     // A playlist named in Latin-1 bytes is listed as it reads, and opens in the editor by its own bytes.

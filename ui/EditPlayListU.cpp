@@ -215,10 +215,10 @@ void TfrmEditPlayList::showEvent(QShowEvent *event)
 
 void TfrmEditPlayList::FormActivate()
 {
-    // The caption shows the path as people read it; the file's own path, when the opener gave it, is
-    // the one opened.
+    // The caption shows the path as people read it, in the user's language; the file's own path, when
+    // the opener gave it with that caption, is the one opened.
     PlaylistPath = windowTitle().mid(5);
-    if (!m_givenPath.isEmpty() && FolderListing::shown(m_givenPath) == PlaylistPath)
+    if (!m_givenPath.isEmpty() && windowTitle().contains(FolderListing::shown(m_givenPath)))
         PlaylistPath = m_givenPath;
     lbEditPlayList->clear();
     const bool read = m_document.open(PlaylistPath);

@@ -41,8 +41,8 @@ private:
     bool m_dragOver = false;
 };
 
-// Reorders the tracks of one playlist and writes it back. The opener sets the caption to
-// "Edit " + the playlist's path.
+// Reorders the tracks of one playlist and writes it back. The opener gives the playlist's path
+// (setPlaylistPath) with a caption that shows it; a caption of "Edit " + the path alone also opens it.
 class TfrmEditPlayList : public QDialog
 {
     Q_OBJECT

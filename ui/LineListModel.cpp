@@ -23,6 +23,15 @@ void LineListModel::publish()
     endInsertRows();
 }
 
+void LineListModel::clear()
+{
+    beginResetModel();
+    m_text.clear();
+    m_starts.assign(1, 0);
+    m_shown = 0;
+    endResetModel();
+}
+
 QStringList LineListModel::lines() const
 {
     QStringList result;

@@ -23,6 +23,7 @@ public:
     void add(QStringView line);
     // Shows the lines added since the last call.
     void publish();
+    void clear();
     bool hasUnpublished() const { return lineCount() > m_shown; }
     // The lines shown.
     QStringList lines() const;

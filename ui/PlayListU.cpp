@@ -6,6 +6,7 @@
 #include "FolderListing.h"
 #include "HelpPanel.h"
 #include "LineListModel.h"
+#include "PlayerFolders.h"
 #include "PlaylistRun.h"
 #include "Settings.h"
 #include "Version.h"
@@ -37,6 +38,7 @@
 #include <QTableWidget>
 #include <QTextBlock>
 #include <QTextCursor>
+#include <QKeyEvent>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -118,6 +120,10 @@ TfrmPlayList::TfrmPlayList(Startup startup, QWidget *parent)
     buildControls();
     m_host = std::make_unique<WindowRunHost>(*this, *m_tracks, *Memo1, *Memo2);
     m_host->setStatus(m_progress, m_statusLabel);
+    m_host->setCommitting([this] {
+        m_committing = true;
+        updateCommands();
+    });
     m_run = std::make_unique<PlaylistRun>(*m_host);
     FormCreate();
 }
@@ -238,6 +244,7 @@ void TfrmPlayList::buildLists(QWidget *parent)
     Q_UNUSED(copy);
     Memo2 = makeList(parent, "Memo2");
     Memo2->viewport()->installEventFilter(this);
+    Memo2->installEventFilter(this);
     Label2 = new QLabel(tr("Tracks Included:"), parent);
     Label2->setObjectName(QStringLiteral("Label2"));
     Label3 = new QLabel(tr("Playlists created:"), parent);
@@ -384,6 +391,15 @@ void TfrmPlayList::FormClose()
 
 void TfrmPlayList::closeEvent(QCloseEvent *event)
 {
+    // The run goes on inside this event; the window closes once it has returned.
+    if (m_running) {
+        event->ignore();
+        if (!m_exitAfterRun && Boxes::confirm(this, tr("A run is writing playlists. Stop it and exit?"))) {
+            m_exitAfterRun = true;
+            m_host->requestStop();
+        }
+        return;
+    }
     FormClose();
     event->accept();
 }
@@ -537,11 +553,12 @@ void TfrmPlayList::updateCommands()
                      "mode and wait until it shows up here, or click Choose Folder\u2026 to "
                      "pick its folder.");
     m_playerHint->setText(reason);
-    const bool enabled = !m_runCompleted && reason.isEmpty();
+    const bool enabled = m_running ? !m_committing : !m_runCompleted && reason.isEmpty();
     btCreatePlayLists->setEnabled(enabled);
     CreatePlayLists1->setEnabled(enabled);
-    btCreatePlayLists->setToolTip(reason);
-    const bool removable = !m_host->busy() && !m_removing && !player().isEmpty() && m_startup.removeVolumes;
+    btCreatePlayLists->setToolTip(m_running ? QString() : reason);
+    const bool removable =
+        !m_running && !m_host->busy() && !m_removing && !player().isEmpty() && m_startup.removeVolumes;
     btRemovePlayer->setEnabled(removable);
     RemovePlayer1->setEnabled(removable);
     if (!reason.isEmpty())
@@ -554,6 +571,12 @@ void TfrmPlayList::btChooseFolderClick()
     const QString folder = QFileDialog::getExistingDirectory(this, tr("Choose the Player's Folder"), start);
     if (folder.isEmpty())
         return;
+    // A run there could only say that it finds no music folder, and end the program.
+    if (PlayerFolders::musicFolder(folder, nullptr).isEmpty()) {
+        Boxes::message(this, tr("%1 holds no MUSIC folder: choose the player's own folder.")
+                                 .arg(QDir::toNativeSeparators(folder)));
+        return;
+    }
     m_givenPlayer = QDir::cleanPath(folder);
     fillPlayers();
     usePlayer(m_givenPlayer);
@@ -561,30 +584,66 @@ void TfrmPlayList::btChooseFolderClick()
 
 void TfrmPlayList::btCreatePlayListsClick()
 {
+    // During a run the command is its Stop.
+    if (m_running) {
+        if (!m_committing)
+            m_host->requestStop();
+        return;
+    }
     if (!btCreatePlayLists->isEnabled() || player().isEmpty())
         return;
+    // A card the user meant to include would be left out without a word, and its playlists deleted.
+    if (cbUseSD->isChecked() && selectedCardRoot().isEmpty()) {
+        Boxes::message(this, tr("Use SD Drive is ticked, but no SD card is selected."));
+        return;
+    }
     const QString sdDrive = selectedCardRoot();
 
     m_host->startRun();
-    // Nothing else is offered while the run writes; the commands come back as the end of the run allows.
-    for (QWidget *control :
-         {static_cast<QWidget *>(btCreatePlayLists), static_cast<QWidget *>(btRemovePlayer)})
-        control->setEnabled(false);
-    CreatePlayLists1->setEnabled(false);
-    RemovePlayer1->setEnabled(false);
+    setRunning(true);
     m_run->setRockboxPlaylists(cbRockbox->isChecked());
     const PlaylistRun::Status status = m_run->run(sdDrive, extensionCells());
     m_host->flush();
-    updateCommands();
+    setRunning(false);
+    if (status == PlaylistRun::Status::Stopped)
+        m_statusLabel->setText(tr("Stopped: nothing was written."));
+    showUndeleted();
     // A run that went through, or one after which the program ends, uses the command up.
     if (status == PlaylistRun::Status::Completed || PlaylistRun::endsApplication(status)) {
         m_runCompleted = true;
-        btCreatePlayLists->setEnabled(false);
-        CreatePlayLists1->setEnabled(false);
+        updateCommands();
     }
     // The run has finished its remaining steps; the window closes (saving the settings) afterwards.
-    if (PlaylistRun::endsApplication(status))
+    if (PlaylistRun::endsApplication(status) || m_exitAfterRun)
         QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
+}
+
+void TfrmPlayList::setRunning(bool running)
+{
+    m_running = running;
+    m_committing = false;
+    for (QWidget *control : std::initializer_list<QWidget *>{cbPlayer, m_chooseFolder, cbUseSD, lbDrives,
+                                                             StringGrid1, cbRockbox})
+        control->setEnabled(!running);
+    if (!running)
+        lbDrives->setEnabled(cbUseSD->isChecked());
+    const QString text = running ? tr("Stop") : tr("&Create Play Lists");
+    btCreatePlayLists->setText(text);
+    CreatePlayLists1->setText(text);
+    CreatePlayLists1->setShortcut(running ? QKeySequence(Qt::Key_Escape) : QKeySequence());
+    updateCommands();
+}
+
+void TfrmPlayList::showUndeleted()
+{
+    const std::vector<PlaylistBatch::Undeleted> &undeleted = m_run->undeleted();
+    if (undeleted.empty())
+        return;
+    QStringList lines;
+    for (const PlaylistBatch::Undeleted &file : undeleted)
+        lines.append(tr("%1: %2").arg(FolderListing::shown(file.path), file.reason));
+    Boxes::message(this, tr("These old playlists could not be deleted:") + QStringLiteral("\n\n") +
+                             lines.join(u'\n'));
 }
 
 void TfrmPlayList::btRemovePlayerClick()
@@ -650,19 +709,28 @@ void TfrmPlayList::placeOnScreen(QWidget &dialog) const
 
 void TfrmPlayList::Memo2DblClick()
 {
+    if (m_running)
+        return;
     const QString path = m_host->playlistPath(Memo2->textCursor().blockNumber());
     if (!m_editDialog)
         return;
-    // Not translated: the dialog takes the path from this caption, after its first five characters,
-    // and its bytes from the path given with it.
+    // The dialog opens the path given with its caption.
     m_editDialog->setPlaylistPath(path);
-    m_editDialog->setWindowTitle(QStringLiteral("Edit ") + FolderListing::shown(path));
+    m_editDialog->setWindowTitle(tr("Edit %1").arg(FolderListing::shown(path)));
     placeOnScreen(*m_editDialog);
     m_editDialog->exec();
 }
 
 bool TfrmPlayList::eventFilter(QObject *watched, QEvent *event)
 {
+    // Enter on a playlist opens it, as a double-click does.
+    if (watched == Memo2 && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            Memo2DblClick();
+            return true;
+        }
+    }
     if (watched == Memo2->viewport() && event->type() == QEvent::MouseButtonDblClick) {
         // Below the last line there is no playlist: the caret would go to the last one and open it.
         QTextCursor last(Memo2->document()->lastBlock());

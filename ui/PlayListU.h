@@ -100,6 +100,10 @@ private:
     void selectSavedDrive(const QString &name, int position);
     // The create and remove commands, and the hint, as the player in use and the run allow.
     void updateCommands();
+    // While a run goes, nothing that feeds or changes it can be used, and the create command stops it.
+    void setRunning(bool running);
+    // Tells which old playlists the run could not delete, and why.
+    void showUndeleted();
     QString selectedDriveName() const;
     void copyTracks();
     int selectedDrive() const;
@@ -113,7 +117,10 @@ private:
     std::unique_ptr<PlaylistRun> m_run; // holds the player in use between runs too
     bool Loading = false;
     bool m_runCompleted = false;
-    bool m_removing = false; // a safe removal is under way
+    bool m_running = false;      // a run is going: the create command is its Stop
+    bool m_committing = false;   // and its commit has begun: it is no longer stopped
+    bool m_exitAfterRun = false; // the user chose to stop the run and leave
+    bool m_removing = false;     // a safe removal is under way
     PlayerWatcher *m_watcher = nullptr;
     QString m_givenPlayer;             // a folder given or chosen, shown among the players
     bool m_started = false;            // start-up is over: the lists now follow the volumes as they change

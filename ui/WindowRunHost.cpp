@@ -32,7 +32,23 @@ WindowRunHost::WindowRunHost(QWidget &window, LineListModel &tracks, QListView &
 
 void WindowRunHost::startRun()
 {
+    m_stopRequested = false;
+    m_tracks.clear();
     m_sinceFlush.start();
+}
+
+bool WindowRunHost::stopRequested()
+{
+    // A folder on a slow player may take long: the window answers between folders too.
+    if (m_sinceFlush.isValid() && m_sinceFlush.elapsed() >= flushMilliseconds)
+        flush();
+    return m_stopRequested;
+}
+
+void WindowRunHost::committing()
+{
+    if (m_committing)
+        m_committing();
 }
 
 bool WindowRunHost::confirm(Question, const QString &question)
@@ -142,8 +158,6 @@ void WindowRunHost::flush()
                                                             m_progressTracks));
     }
     m_progressPending = false;
-    if (!m_tracks.hasUnpublished() && m_pendingPlaylists.isEmpty())
-        return;
     if (m_tracks.hasUnpublished()) {
         m_tracks.publish();
         m_trackView.scrollToBottom();
@@ -153,8 +167,9 @@ void WindowRunHost::flush()
         m_playlists.appendPlainText(FolderListing::shown(m_pendingPlaylists.join(u'\n')));
         m_pendingPlaylists.clear();
     }
-    // Paint what was added, but take no input until the run is over.
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    // Paint what was added, and take input now rather than after the run, when it would act on a window
+    // that has moved on: what could change the run is disabled while it goes.
+    QCoreApplication::processEvents();
     // Painting ran Qt's own vector code: the run goes on with the vector unit in its fast state.
     clearUpperVectors();
 }

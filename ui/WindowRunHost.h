@@ -5,6 +5,7 @@
 
 #include <QElapsedTimer>
 #include <QStringList>
+#include <functional>
 
 class LineListModel;
 class QLabel;
@@ -26,11 +27,16 @@ public:
         m_statusText = text;
     }
 
-    // Before a run: the batches start, and no end of the application is requested.
+    // Before a run: the batches start, the track list is emptied, and no stop is requested.
     void startRun();
-    // Shows what is pending and paints it, taking no user input.
+    // Shows what is pending, paints it and takes the user's input as it comes: the window keeps what
+    // could change the run disabled meanwhile.
     void flush();
     bool busy() const { return m_busy; }
+    // The run is to stop at its next folder.
+    void requestStop() { m_stopRequested = true; }
+    // Called when the run's commit begins, from when it can no longer be stopped.
+    void setCommitting(std::function<void()> committing) { m_committing = std::move(committing); }
 
     bool confirm(Question kind, const QString &question) override;
     void message(const QString &text) override;
@@ -46,6 +52,8 @@ public:
     void setBusy(bool busy) override;
     void progress(const QString &folder, int done, int count, qint64 tracks) override;
     void summary(const Summary &summary) override;
+    bool stopRequested() override;
+    void committing() override;
 
 private:
     // For the life of a box shown during a run: the normal cursor instead of the busy one.
@@ -66,6 +74,8 @@ private:
     QListView &m_trackView;
     QPlainTextEdit &m_playlists;
     bool m_busy = false;
+    bool m_stopRequested = false;
+    std::function<void()> m_committing;
     QStringList m_pendingPlaylists;
     QStringList m_playlistPaths; // the list's lines, as the program holds paths
     QElapsedTimer m_sinceFlush;
