@@ -18,6 +18,7 @@
 #include <QListWidget>
 #include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QProcess>
 #include <QPushButton>
 #include <QScreen>
 #include <QSignalSpy>
@@ -538,6 +539,25 @@ private Q_SLOTS:
         QCOMPARE(boxes.texts(), QStringList{said});
         QCOMPARE(playlistFiles(), before);
         QVERIFY(find<QPushButton>(window, "btCreatePlayLists")->isEnabled());
+    }
+
+    // An old playlist the run was to delete and could not is named at the end, with the system's reason.
+    void undeletedPlaylistsAreListed()
+    {
+        TestTree::make(m_drive, {u"MUSIC/A/a.mp3"_qs, u"playlists/Old.pla"_qs, u"elsewhere"_qs});
+        const QString old = m_drive + u"/playlists/Old.pla"_qs;
+        // A file mounted over it: it cannot be removed while it is a mount point.
+        if (::geteuid() != 0 ||
+            QProcess::execute(u"mount"_qs, {u"--bind"_qs, m_drive + u"/elsewhere"_qs, old}) != 0)
+            QSKIP("this machine refuses a bind mount");
+        TfrmPlayList window(startup());
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        BoxAnswerer boxes({u"&Yes"_qs});
+        QTest::mouseClick(find<QPushButton>(window, "btCreatePlayLists"), Qt::LeftButton);
+        QProcess::execute(u"umount"_qs, {old});
+        QCOMPARE(boxes.texts().value(1),
+                 u"These old playlists could not be deleted:\n\n"_qs + old + u": Device or resource busy"_qs);
     }
 
     // Enter on a line of the playlist list opens that playlist, as a double-click does.
