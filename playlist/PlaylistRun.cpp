@@ -86,6 +86,7 @@ PlaylistRun::Status PlaylistRun::prepare(const QStringList &extensions, QString 
 {
     m_playlistFailed = false;
     m_stopped = false;
+    m_overwriteAll.reset();
     m_unread.clear();
     m_undeleted.clear();
     m_tracksTaken = 0;
@@ -190,8 +191,16 @@ PlaylistRun::Status PlaylistRun::PreparePlaylistFolder()
             return locked;
     }
     readPlaylistsFolder();
-    if (!m_oldPlaylists.isEmpty() &&
-        m_host.confirm(RunHost::Question::DeleteOldPlaylists, tr("Old Playlists are present.  Delete them?")))
+    if (m_oldPlaylists.isEmpty())
+        return Status::Completed;
+    QStringList files;
+    for (const QString &name : std::as_const(m_oldPlaylists)) {
+        files.append(FolderListing::shown(m_playlists.filePath(name)));
+        const QString companion = RockboxPlaylist::companionPath(name);
+        if (m_oldCompanions.contains(m_playlists.sameFileKey(companion)))
+            files.append(FolderListing::shown(m_playlists.filePath(companion)));
+    }
+    if (m_host.confirmDeletion(tr("Old Playlists are present.  Delete them?"), files))
         markOldPlaylists();
     return Status::Completed;
 }
@@ -534,17 +543,13 @@ bool PlaylistRun::beginPlaylist(const QString &name)
         m_rockbox || (companionThere && PlaylistHandle.target().isFile && m_companion.target().isFile);
     // A playlist of this run counts as present: the SD pass asks before replacing the main pass's.
     if (m_batch->isPresent(PlaylistHandle)) {
-        CreatePlaylist = m_host.confirm(RunHost::Question::OverwritePlaylist,
-                                        tr("Playlist %1 is present. Do you want to over-write it?")
-                                            .arg(FolderListing::shown(playlistPath)));
+        CreatePlaylist = overwrite(PlaylistHandle);
     } else {
         CreatePlaylist = true;
         // A Rockbox playlist with no playlist beside it is the user's own, not one of ours: the playlist
         // is made, and the user's file replaced only on Yes.
         if (m_rockbox && m_batch->isPresent(m_companion) && !PlaylistHandle.target().isFile)
-            m_writeCompanion = m_host.confirm(RunHost::Question::OverwritePlaylist,
-                                              tr("Playlist %1 is present. Do you want to over-write it?")
-                                                  .arg(FolderListing::shown(m_companion.path())));
+            m_writeCompanion = overwrite(m_companion);
     }
     if (!CreatePlaylist)
         return true;
@@ -611,6 +616,31 @@ void PlaylistRun::reportLongRockboxPaths(const QByteArray &companion)
                               .arg(rockboxMaxPath));
         line = lineEnd + 1;
     }
+}
+
+bool PlaylistRun::overwrite(const PlayerFile &file)
+{
+    const QString question =
+        tr("Playlist %1 is present. Do you want to over-write it?").arg(FolderListing::shown(file.path()));
+    // One written earlier in this run (a card's folder meeting the player's) is always asked about: an
+    // answer for all the old playlists is no answer for it.
+    if (m_batch->holds(file.name()))
+        return m_host.confirm(RunHost::Question::OverwritePlaylist, question);
+    if (m_overwriteAll)
+        return *m_overwriteAll;
+    switch (m_host.ask(RunHost::Question::OverwritePlaylist, question)) {
+    case RunHost::Answer::YesToAll:
+        m_overwriteAll = true;
+        return true;
+    case RunHost::Answer::NoToAll:
+        m_overwriteAll = false;
+        return false;
+    case RunHost::Answer::Yes:
+        return true;
+    case RunHost::Answer::No:
+        break;
+    }
+    return false;
 }
 
 void PlaylistRun::keepPlaylist(const QString &name)

@@ -16,6 +16,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 // One create-playlists run: walks the music folder of the player (and of an SD card), writes one
 // playlist per top-level folder into the player's playlists folder, and reports through a RunHost.
@@ -148,6 +149,8 @@ private:
     void recordChanges();
     RunHost::Summary summary() const;
     void failPlaylist(const QString &text);
+    // The over-write question for `file`, unless answered for all: whether to replace it.
+    bool overwrite(const PlayerFile &file);
 
     RunHost &m_host;
     PlaylistBatch::Steps *m_commitSteps = nullptr;
@@ -185,7 +188,8 @@ private:
     FolderListing::NativePath m_passRoot; // its drive's folder, links resolved: no link leads out of it
     bool m_topFolderRead = true;          // every folder of the current top-level folder was read in full
     bool m_playlistFailed = false;
-    bool m_stopped = false; // the host asked the run to stop
+    bool m_stopped = false;             // the host asked the run to stop
+    std::optional<bool> m_overwriteAll; // the over-write question answered for the rest of the run
     QList<UnreadFolder> m_unread;
     qint64 m_tracksTaken = 0;
     QString m_entryStart;         // prefix + scan path + "\\" of the folder whose tracks are being taken

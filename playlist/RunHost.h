@@ -38,6 +38,21 @@ public:
     // A Yes/No question; true only for Yes.
     virtual bool confirm(Question kind, const QString &question) = 0;
 
+    enum class Answer { Yes, No, YesToAll, NoToAll };
+    // The over-write question, which the user may answer for the rest of the run's such questions.
+    // Hosts that offer only Yes and No leave it to confirm().
+    virtual Answer ask(Question kind, const QString &question)
+    {
+        return confirm(kind, question) ? Answer::Yes : Answer::No;
+    }
+    // "Delete them?", with the files it would delete (playlists and their companions, as paths on this
+    // computer) for a host that can show them.
+    virtual bool confirmDeletion(const QString &question, const QStringList &files)
+    {
+        Q_UNUSED(files);
+        return confirm(Question::DeleteOldPlaylists, question);
+    }
+
     // The reports below may be left out by a host that shows nothing of them.
 
     // A message with one OK.

@@ -133,6 +133,11 @@ void PlaylistBatch::keep(const QString &name)
     }
 }
 
+bool PlaylistBatch::holds(const QString &name) const
+{
+    return m_index.contains(m_folder.sameFileKey(name));
+}
+
 bool PlaylistBatch::isPresent(const PlayerFile &writer) const
 {
     const QString key = m_folder.sameFileKey(writer.name());

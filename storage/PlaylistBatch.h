@@ -67,6 +67,8 @@ public:
     // A playlist is at the file's name: one of this batch, or a file there not marked for deletion.
     // Needs the file's inspect().
     bool isPresent(const PlayerFile &file) const;
+    // Whether the batch holds a playlist of that name (written earlier in this run).
+    bool holds(const QString &name) const;
 
     // Names are compared as the folder compares them (PlaylistsFolder::sameFileKey).
     // Takes a finished playlist, replacing one of the batch with the same name. False with the system's

@@ -421,7 +421,11 @@ private Q_SLOTS:
                 return;
             timer.stop();
             during();
-            QTest::mouseClick(box->buttons().first(), Qt::LeftButton);
+            const QList<QAbstractButton *> buttons = box->buttons();
+            for (QAbstractButton *button : buttons) {
+                if (button->text() == u"&Yes")
+                    QTest::mouseClick(button, Qt::LeftButton);
+            }
         });
         timer.start(10);
     }
@@ -558,6 +562,31 @@ private Q_SLOTS:
         QProcess::execute(u"umount"_qs, {old});
         QCOMPARE(boxes.texts().value(1),
                  u"These old playlists could not be deleted:\n\n"_qs + old + u": Device or resource busy"_qs);
+    }
+
+    // The over-write question offers an answer for all the playlists present; "Delete them?" lists them
+    // with their companions in its details.
+    void yesToAll()
+    {
+        TestTree::make(m_drive, {u"MUSIC/A/a.mp3"_qs, u"MUSIC/B/b.mp3"_qs, u"playlists/A.pla"_qs,
+                                 u"playlists/A.m3u8"_qs, u"playlists/B.pla"_qs});
+        TfrmPlayList window(startup());
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        BoxAnswerer boxes({u"&No"_qs, u"Yes to &All"_qs});
+        QTest::mouseClick(find<QPushButton>(window, "btCreatePlayLists"), Qt::LeftButton);
+        QCOMPARE(boxes.seen.size(), 2);
+        QStringList details = boxes.seen[0].details.split(u'\n');
+        details.sort();
+        const QString playlists = m_drive + u"/playlists/"_qs;
+        QCOMPARE(details,
+                 (QStringList{playlists + u"A.m3u8"_qs, playlists + u"A.pla"_qs, playlists + u"B.pla"_qs}));
+        QStringList buttons = boxes.seen[1].buttons;
+        buttons.sort();
+        QCOMPARE(buttons, (QStringList{u"&No"_qs, u"&Yes"_qs, u"No to A&ll"_qs, u"Yes to &All"_qs}));
+        QCOMPARE(boxes.seen[1].defaultButton, u"&Yes"_qs);
+        for (const char *name : {"A", "B"})
+            QCOMPARE(TestTree::playlistLines(playlists + QLatin1String(name) + u".pla"_qs).size(), 5);
     }
 
     // Enter on a line of the playlist list opens that playlist, as a double-click does.

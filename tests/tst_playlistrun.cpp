@@ -709,6 +709,54 @@ private Q_SLOTS:
         QCOMPARE(host.playlists, QStringList{pla(u"A"_qs)});
     }
 
+    // One answer for all the over-write questions of a run; a playlist written earlier in the same run
+    // (a card's folder meeting the player's) is asked about all the same. "Delete them?" is told every
+    // file it would delete.
+    void answersForAll_data()
+    {
+        QTest::addColumn<QStringList>("answers");
+        QTest::addColumn<bool>("card");
+        QTest::addColumn<bool>("replaced");  // A, B and C
+        QTest::addColumn<int>("questions");  // over-write questions asked
+        QTest::addColumn<QString>("bEntry"); // what B.pla holds
+        QTest::newRow("yes to all") << QStringList{u"no"_qs, u"yes to all"_qs} << false << true << 1
+                                    << u"HARP, MUSIC\\B\\b.mp3"_qs;
+        QTest::newRow("no to all") << QStringList{u"no"_qs, u"no to all"_qs} << false << false << 1
+                                   << QString();
+        QTest::newRow("yes to all, then the card's B")
+            << QStringList{u"no"_qs, u"yes to all"_qs, u"yes"_qs} << true << true << 2
+            << u"SDMMC, MUSIC\\B\\card.mp3"_qs;
+    }
+    void answersForAll()
+    {
+        QFETCH(QStringList, answers);
+        QFETCH(bool, card);
+        QFETCH(bool, replaced);
+        QFETCH(int, questions);
+        QFETCH(QString, bEntry);
+        TestTree::make(m_drive,
+                       {u"MUSIC/A/a.mp3"_qs, u"MUSIC/B/b.mp3"_qs, u"MUSIC/C/c.mp3"_qs, u"playlists/A.pla"_qs,
+                        u"playlists/A.m3u8"_qs, u"playlists/B.pla"_qs, u"playlists/C.pla"_qs});
+        const QString sd = m_drive + u"-card"_qs;
+        TestTree::make(sd, {u"MUSIC/B/card.mp3"_qs});
+        ScriptedHost host;
+        host.answers = answers;
+        QCOMPARE(runOn(host, card ? sd : QString()), PlaylistRun::Status::Completed);
+        QStringList files = host.deletionFiles;
+        files.sort();
+        const QString playlists = m_drive + u"/playlists/"_qs;
+        QCOMPARE(files, (QStringList{playlists + u"A.m3u8"_qs, playlists + u"A.pla"_qs,
+                                     playlists + u"B.pla"_qs, playlists + u"C.pla"_qs}));
+        QCOMPARE(host.log.filter(u" is present. Do you want to over-write it?"_qs).size(), questions);
+        for (const char *name : {"A", "C"})
+            QCOMPARE(TestTree::read(pla(QLatin1String(name))) == "playlists/" + QByteArray(name) + ".pla",
+                     !replaced);
+        if (bEntry.isEmpty())
+            QCOMPARE(TestTree::read(pla(u"B"_qs)), QByteArray("playlists/B.pla"));
+        else
+            QCOMPARE(TestTree::playlistLines(pla(u"B"_qs)), TestTree::playlistFor({bEntry}));
+    }
+
     // A run stopped at any folder, on the player or on the card, commits nothing: every old playlist
     // stays as it was (also those the user said to delete), no temporary file or lock is left, and the
     // same run object then runs again to its end.

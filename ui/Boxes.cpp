@@ -38,6 +38,24 @@ bool confirm(QWidget *parent, const QString &question)
     return box.clickedButton() == yes;
 }
 
+int choose(QWidget *parent, const QString &question, const QStringList &buttons, const QString &details)
+{
+    QMessageBox box(QMessageBox::Question, QCoreApplication::translate("Boxes", "Confirm"), question,
+                    QMessageBox::NoButton, parent);
+    QList<QPushButton *> pushed;
+    for (int i = 0; i < buttons.size(); ++i)
+        pushed.append(box.addButton(buttons[i], i % 2 ? QMessageBox::NoRole : QMessageBox::YesRole));
+    box.setDefaultButton(pushed.value(0));
+    if (pushed.size() > 1)
+        box.setEscapeButton(pushed[1]);
+    if (!details.isEmpty())
+        box.setDetailedText(details);
+    fitCaption(box);
+    box.exec();
+    const qsizetype index = pushed.indexOf(static_cast<QPushButton *>(box.clickedButton()));
+    return index < 0 ? 1 : int(index);
+}
+
 void message(QWidget *parent, const QString &text, QMessageBox::Icon icon)
 {
     QMessageBox box(icon, TfrmPlayList::title, text, QMessageBox::Ok, parent);

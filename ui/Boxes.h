@@ -9,6 +9,11 @@ namespace Boxes {
 // whether the box is left by No, Escape or its close button.
 bool confirm(QWidget *parent, const QString &question);
 
+// A "Confirm" box with a question icon and the buttons named, the first the default and the second the
+// one Escape and the close button press; the index of the button pressed. `details` go to the box's
+// details, shown on request.
+int choose(QWidget *parent, const QString &question, const QStringList &buttons, const QString &details = {});
+
 // A box with the application's title, the text and one OK.
 void message(QWidget *parent, const QString &text, QMessageBox::Icon icon = QMessageBox::NoIcon);
 

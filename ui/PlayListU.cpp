@@ -23,6 +23,7 @@
 #include <QGridLayout>
 #include <QHeaderView>
 #include <QIcon>
+#include <QKeyEvent>
 #include <QKeySequence>
 #include <QLabel>
 #include <QListView>
@@ -38,7 +39,6 @@
 #include <QTableWidget>
 #include <QTextBlock>
 #include <QTextCursor>
-#include <QKeyEvent>
 #include <QTimer>
 #include <QVBoxLayout>
 

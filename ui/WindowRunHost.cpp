@@ -58,6 +58,30 @@ bool WindowRunHost::confirm(Question, const QString &question)
     return Boxes::confirm(&m_window, question);
 }
 
+RunHost::Answer WindowRunHost::ask(Question, const QString &question)
+{
+    flush();
+    const NormalCursor normalCursor(m_busy);
+    // Hundreds of playlists may be present: one answer can do for all of them.
+    const int chosen = Boxes::choose(&m_window, question,
+                                     {QCoreApplication::translate("Boxes", "&Yes"),
+                                      QCoreApplication::translate("Boxes", "&No"),
+                                      QCoreApplication::translate("WindowRunHost", "Yes to &All"),
+                                      QCoreApplication::translate("WindowRunHost", "No to A&ll")});
+    constexpr Answer answers[] = {Answer::Yes, Answer::No, Answer::YesToAll, Answer::NoToAll};
+    return answers[chosen];
+}
+
+bool WindowRunHost::confirmDeletion(const QString &question, const QStringList &files)
+{
+    flush();
+    const NormalCursor normalCursor(m_busy);
+    return Boxes::choose(
+               &m_window, question,
+               {QCoreApplication::translate("Boxes", "&Yes"), QCoreApplication::translate("Boxes", "&No")},
+               files.join(u'\n')) == 0;
+}
+
 void WindowRunHost::message(const QString &text)
 {
     flush();

@@ -39,6 +39,8 @@ public:
     void setCommitting(std::function<void()> committing) { m_committing = std::move(committing); }
 
     bool confirm(Question kind, const QString &question) override;
+    Answer ask(Question kind, const QString &question) override;
+    bool confirmDeletion(const QString &question, const QStringList &files) override;
     void message(const QString &text) override;
     void showError(const QString &text) override;
     void trackTaken(QStringView displayLine) override;

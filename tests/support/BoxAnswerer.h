@@ -20,6 +20,7 @@ public:
         QMessageBox::Icon icon;
         QStringList buttons;
         QString defaultButton;
+        QString details; // shown on request
     };
     QList<Seen> seen;
     QStringList presses;
@@ -48,7 +49,7 @@ private:
         if (!box || !box->isVisible() || box->property("answered").toBool())
             return;
         box->setProperty("answered", true);
-        Seen entry{box->windowTitle(), box->text(), box->icon(), {}, {}};
+        Seen entry{box->windowTitle(), box->text(), box->icon(), {}, {}, box->detailedText()};
         for (QAbstractButton *button : box->buttons())
             entry.buttons.append(button->text());
         if (box->defaultButton())

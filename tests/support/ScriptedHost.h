@@ -16,7 +16,8 @@ public:
     QStringList playlists;
     QStringList progressed; // "MUSIC/Album 1/3" for each top-level folder begun
     Summary summarised;
-    int stopAfter = -1; // stopRequested() says yes from this call on (counted from 0); -1: never
+    QStringList deletionFiles; // what "Delete them?" was told it would delete
+    int stopAfter = -1;        // stopRequested() says yes from this call on (counted from 0); -1: never
     int stopAsked = 0;
     bool committed = false; // the run's commit began
 
@@ -24,6 +25,20 @@ public:
     {
         log.append(u"confirm: "_qs + question);
         return !answers.isEmpty() && answers.takeFirst() == u"yes";
+    }
+    Answer ask(Question kind, const QString &question) override
+    {
+        // "yes to all" and "no to all" answer for the rest of the run.
+        if (!answers.isEmpty() && answers.first().endsWith(u" to all")) {
+            log.append(u"confirm: "_qs + question);
+            return answers.takeFirst() == u"yes to all" ? Answer::YesToAll : Answer::NoToAll;
+        }
+        return RunHost::ask(kind, question);
+    }
+    bool confirmDeletion(const QString &question, const QStringList &files) override
+    {
+        deletionFiles = files;
+        return RunHost::confirmDeletion(question, files);
     }
     void message(const QString &text) override { log.append(u"message: "_qs + text); }
     void showError(const QString &text) override { log.append(u"error: "_qs + text); }
