@@ -17,10 +17,11 @@ namespace {
 
 // What the user asked for on the command line: the player's folder, or an exit code when the answer
 // was printed (help, version, a usage error). Read before the window's application exists, so that
-// --help and --version work without a display.
+// --help, --version and usage errors work without a display.
 struct Request
 {
     int exitCode = -1;
+    bool helpAll = false; // the help with Qt's own options, which only the window's application knows
     QString player;
 };
 
@@ -37,46 +38,103 @@ void loadTranslations(QCoreApplication &application)
     load(QStringLiteral("trackwright"), QStringLiteral(":/i18n"));
 }
 
-Request readCommandLine(int argc, char *argv[])
+struct Options
 {
-    QCoreApplication probe(argc, argv);
-    loadTranslations(probe);
-    QCommandLineParser parser;
+    QCommandLineOption help{QStringLiteral("h")};
+    QCommandLineOption version{{QStringLiteral("V"), QStringLiteral("version")}};
+};
+
+// The program's own options and argument. Qt's (-style, -platform, -reverse, ...) are parsed as words
+// after one dash, as Qt's application object parses them.
+Options describe(QCommandLineParser &parser)
+{
+    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
     parser.setApplicationDescription(QCoreApplication::translate(
         "main", "Makes playlists for Sansa E200 series players. Without PLAYER, the "
                 "player is the volume of the current folder when its root holds a "
                 "MUSIC folder, else the only connected player; with several, choose "
                 "one in the window."));
-    const QCommandLineOption help = parser.addHelpOption();
-    const QCommandLineOption version(QStringList{QStringLiteral("V"), QStringLiteral("version")},
-                                     QCoreApplication::translate("main", "Displays version information."));
-    parser.addOption(version);
+    Options options;
+    options.help = parser.addHelpOption();
+    options.version =
+        QCommandLineOption({QStringLiteral("V"), QStringLiteral("version")},
+                           QCoreApplication::translate("main", "Displays version information."));
+    parser.addOption(options.version);
     parser.addPositionalArgument(
         QStringLiteral("PLAYER"),
         QCoreApplication::translate("main", "The player's folder (the one that holds MUSIC)."),
         QStringLiteral("[PLAYER]"));
+    return options;
+}
+
+// The options the window's application takes for itself (QGuiApplication's and QApplication's), so
+// that they are no usage error before it exists; --help-all lists them as Qt describes them.
+void addQtOptions(QCommandLineParser &parser)
+{
+    const char *withValue[] = {"platform",        "platformpluginpath",
+                               "platformtheme",   "plugin",
+                               "qwindowgeometry", "qwindowicon",
+                               "qwindowtitle",    "session",
+                               "display",         "style",
+                               "stylesheet",      "geometry",
+                               "title",           "name",
+                               "visual",          "fontengine",
+                               "dialogs",         "qmljsdebugger"};
+    const char *flags[] = {"reverse", "widgetcount", "nograb", "dograb", "sync", "testability"};
+    for (const char *name : withValue) {
+        QCommandLineOption option(QString::fromLatin1(name), QString(), QStringLiteral("value"));
+        option.setFlags(QCommandLineOption::HiddenFromHelp);
+        parser.addOption(option);
+    }
+    for (const char *name : flags) {
+        QCommandLineOption option(QString::fromLatin1(name));
+        option.setFlags(QCommandLineOption::HiddenFromHelp);
+        parser.addOption(option);
+    }
+}
+
+Request readCommandLine(int argc, char *argv[])
+{
+    QCoreApplication probe(argc, argv);
+    loadTranslations(probe);
+    QCommandLineParser parser;
+    const Options options = describe(parser);
+    addQtOptions(parser);
     const auto usageError = [](const QString &text) {
         std::fprintf(stderr, "trackwright: %s\nTry 'trackwright --help' for more information.\n",
                      text.toLocal8Bit().constData());
-        return Request{2, {}};
+        return Request{2, false, {}};
     };
     if (!parser.parse(QCoreApplication::arguments()))
         return usageError(parser.errorText());
-    // With Qt's own options (-platform and the like): Qt prints them and ends the program.
     if (parser.isSet(QStringLiteral("help-all")))
-        parser.process(QCoreApplication::arguments());
-    if (parser.isSet(help)) {
+        return {-1, true, {}};
+    if (parser.isSet(options.help)) {
         std::fputs(parser.helpText().toLocal8Bit().constData(), stdout);
-        return {0, {}};
+        return {0, false, {}};
     }
-    if (parser.isSet(version)) {
+    if (parser.isSet(options.version)) {
         std::fputs("trackwright " TRACKWRIGHT_VERSION "\n", stdout);
         std::fputs(trackwrightCopyright, stdout);
-        return {0, {}};
+        return {0, false, {}};
     }
     if (parser.positionalArguments().size() > 1)
         return usageError(QStringLiteral("unexpected argument '%1'").arg(parser.positionalArguments().at(1)));
-    return {-1, parser.positionalArguments().value(0)};
+    return {-1, false, parser.positionalArguments().value(0)};
+}
+
+// Qt prints the help with its own options and ends the program. They are the window application's,
+// which is made here on no display at all when none is asked for.
+int showHelpAll(int argc, char *argv[])
+{
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication application(argc, argv);
+    loadTranslations(application);
+    QCommandLineParser parser;
+    describe(parser);
+    parser.process(application);
+    return 0;
 }
 
 } // namespace
@@ -86,6 +144,8 @@ int main(int argc, char *argv[])
     const Request request = readCommandLine(argc, argv);
     if (request.exitCode >= 0)
         return request.exitCode;
+    if (request.helpAll)
+        return showHelpAll(argc, argv);
 
     QApplication application(argc, argv);
     application.setApplicationName(QStringLiteral("Trackwright"));

@@ -339,6 +339,18 @@ private Q_SLOTS:
         const Result wrong = run({u"--bogus"_qs});
         QCOMPARE(wrong.exitCode, 2);
         QVERIFY2(wrong.err.startsWith(name + u": Unknown option 'bogus'."_qs), qPrintable(wrong.err));
+        if (name != u"trackwright")
+            return;
+        // Qt's own options are the window's too, and --help-all shows them, with no display as well.
+        const Result withQt = run({u"-style"_qs, u"Fusion"_qs, u"-reverse"_qs, u"-qwindowtitle"_qs, u"X"_qs,
+                                   u"--bogus"_qs});
+        QCOMPARE(withQt.exitCode, 2);
+        QVERIFY2(withQt.err.startsWith(u"trackwright: Unknown option 'bogus'."_qs), qPrintable(withQt.err));
+        const Result all = run({u"--help-all"_qs});
+        QCOMPARE(all.exitCode, 0);
+        QVERIFY2(all.out.startsWith(usage) && all.out.contains(u"--platform"_qs) &&
+                     all.out.contains(u"--qwindowtitle"_qs),
+                 qPrintable(all.out));
     }
 
     // Both programs speak the user's language where there is a translation, and English under C.
