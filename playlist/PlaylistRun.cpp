@@ -74,8 +74,10 @@ PlaylistRun::Status PlaylistRun::run(const QString &sdDrive, const QStringList &
         if (status != Status::Completed)
             return status;
     }
-    // Nothing is committed: the run's temporary files go with the batch, the old playlists all stay.
+    // Nothing is committed: the run's temporary files go with the batch, the old playlists all stay,
+    // and the list shows them rather than the playlists made and not written.
     if (m_stopped) {
+        listRunPlaylists();
         m_host.setBusy(false);
         return Status::Stopped;
     }
@@ -126,6 +128,7 @@ PlaylistRun::Status PlaylistRun::cardPass(const QString &sdDrive)
         return Status::Completed;
     }
     if (stopping()) {
+        listRunPlaylists();
         m_host.setBusy(false);
         return Status::Stopped;
     }

@@ -784,6 +784,10 @@ private Q_SLOTS:
         QCOMPARE(QDir(playlists).entryList(QDir::Files | QDir::Hidden), before);
         QCOMPARE(TestTree::read(pla(u"A"_qs)), QByteArray("playlists/A.pla"));
         QVERIFY(!host.committed);
+        // The list names what is there, not what was made and not written.
+        QStringList listed = host.playlists;
+        listed.sort();
+        QCOMPARE(listed, (QStringList{pla(u"A"_qs), pla(u"Gone"_qs)}));
         QCOMPARE(host.log.last(), u"busy off"_qs);
 
         host.stopAfter = -1;
