@@ -589,6 +589,25 @@ private Q_SLOTS:
             QCOMPARE(TestTree::playlistLines(playlists + QLatin1String(name) + u".pla"_qs).size(), 5);
     }
 
+    // Ticking Use SD Drive shows the instructions in room kept for them: no list moves or shrinks.
+    void tickingUseSdMovesNothing()
+    {
+        TfrmPlayList window(startup());
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        const auto places = [&] {
+            QList<QRect> rects;
+            for (const char *name : {"Memo1", "Memo2", "StringGrid1", "lbDrives"})
+                rects.append(find<QWidget>(window, name)->geometry());
+            return rects;
+        };
+        const QList<QRect> before = places();
+        find<QCheckBox>(window, "cbUseSD")->setChecked(true);
+        QVERIFY(!find<QLabel>(window, "lblInstructions")->text().isEmpty());
+        QCoreApplication::processEvents();
+        QCOMPARE(places(), before);
+    }
+
     // Enter on a line of the playlist list opens that playlist, as a double-click does.
     void enterOpensAPlaylist()
     {

@@ -17,6 +17,29 @@
     </message>
 </context>
 <context>
+    <name>ExtensionFilter</name>
+    <message>
+        <source>The extension &apos;%1&apos; holds a control character, which no file name on the player can.</source>
+        <translation>Die Dateiendung „%1“ enthält ein Steuerzeichen, das kein Dateiname auf dem Player enthalten kann.</translation>
+    </message>
+    <message>
+        <source>The extension &apos;%1&apos; starts with a blank, which no file extension on the player can: write it without, as %2.</source>
+        <translation>Die Dateiendung „%1“ beginnt mit einem Leerzeichen, mit dem keine Dateiendung auf dem Player beginnen kann: Schreiben Sie sie ohne, als %2.</translation>
+    </message>
+    <message>
+        <source>The extension &apos;%1&apos; ends with a blank, which no file name on the player can.</source>
+        <translation>Die Dateiendung „%1“ endet mit einem Leerzeichen, mit dem kein Dateiname auf dem Player enden kann.</translation>
+    </message>
+    <message>
+        <source>The extension &apos;%1&apos; can match no file: write it without the dot, as %2.</source>
+        <translation>Die Dateiendung „%1“ passt zu keiner Datei: Schreiben Sie sie ohne den Punkt, als %2.</translation>
+    </message>
+    <message>
+        <source>The extension &apos;%1&apos; holds &apos;%2&apos;, which no file extension on the player can: an extension is what follows the last dot of a name.</source>
+        <translation>Die Dateiendung „%1“ enthält „%2“, was keine Dateiendung auf dem Player enthalten kann: Eine Dateiendung ist, was auf den letzten Punkt eines Namens folgt.</translation>
+    </message>
+</context>
+<context>
     <name>HelpPanel</name>
     <message>
         <source>Help</source>
@@ -390,6 +413,38 @@ Klicken Sie hier, um diese Meldung zu schließen.</translation>
         <source>The settings file %1 cannot be read (%2): it is left as it is, and this session&apos;s settings will not be saved.</source>
         <translation>Die Einstellungsdatei %1 kann nicht gelesen werden (%2): Sie bleibt, wie sie ist, und die Einstellungen dieser Sitzung werden nicht gespeichert.</translation>
     </message>
+    <message>
+        <source>A run is writing playlists. Stop it and exit?</source>
+        <translation>Ein Durchlauf schreibt gerade Wiedergabelisten. Anhalten und beenden?</translation>
+    </message>
+    <message>
+        <source>%1 holds no MUSIC folder: choose the player&apos;s own folder.</source>
+        <translation>%1 enthält keinen MUSIC-Ordner: Wählen Sie den Ordner des Players selbst.</translation>
+    </message>
+    <message>
+        <source>Use SD Drive is ticked, but no SD card is selected.</source>
+        <translation>„SD-Karte verwenden“ ist angekreuzt, aber keine SD-Karte ist ausgewählt.</translation>
+    </message>
+    <message>
+        <source>Stopped: nothing was written.</source>
+        <translation>Angehalten: Es wurde nichts geschrieben.</translation>
+    </message>
+    <message>
+        <source>Stop</source>
+        <translation>Anhalten</translation>
+    </message>
+    <message>
+        <source>%1: %2</source>
+        <translation>%1: %2</translation>
+    </message>
+    <message>
+        <source>These old playlists could not be deleted:</source>
+        <translation>Diese alten Wiedergabelisten konnten nicht gelöscht werden:</translation>
+    </message>
+    <message>
+        <source>Edit %1</source>
+        <translation>%1 bearbeiten</translation>
+    </message>
 </context>
 <context>
     <name>Volumes</name>
@@ -418,6 +473,14 @@ Klicken Sie hier, um diese Meldung zu schließen.</translation>
     <message>
         <source>(Folder not read: %1: %2)</source>
         <translation>(Ordner nicht gelesen: %1: %2)</translation>
+    </message>
+    <message>
+        <source>Yes to &amp;All</source>
+        <translation>Ja für &amp;alle</translation>
+    </message>
+    <message>
+        <source>No to A&amp;ll</source>
+        <translation>Nein für a&amp;lle</translation>
     </message>
 </context>
 <context>
@@ -608,6 +671,10 @@ Sie einen mit --main).
     <message>
         <source>delete</source>
         <translation>löschen</translation>
+    </message>
+    <message>
+        <source>Stopped: nothing was written.</source>
+        <translation>Angehalten: Es wurde nichts geschrieben.</translation>
     </message>
 </context>
 </TS>

@@ -17,6 +17,29 @@
     </message>
 </context>
 <context>
+    <name>ExtensionFilter</name>
+    <message>
+        <source>The extension &apos;%1&apos; holds a control character, which no file name on the player can.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The extension &apos;%1&apos; starts with a blank, which no file extension on the player can: write it without, as %2.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The extension &apos;%1&apos; ends with a blank, which no file name on the player can.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The extension &apos;%1&apos; can match no file: write it without the dot, as %2.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The extension &apos;%1&apos; holds &apos;%2&apos;, which no file extension on the player can: an extension is what follows the last dot of a name.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>HelpPanel</name>
     <message>
         <source>Help</source>
@@ -352,6 +375,38 @@ Click here to close this message.</source>
         <source>The settings file %1 cannot be read (%2): it is left as it is, and this session&apos;s settings will not be saved.</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>A run is writing playlists. Stop it and exit?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 holds no MUSIC folder: choose the player&apos;s own folder.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Use SD Drive is ticked, but no SD card is selected.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Stopped: nothing was written.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Stop</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1: %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>These old playlists could not be deleted:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Edit %1</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>Volumes</name>
@@ -379,6 +434,14 @@ Click here to close this message.</source>
     </message>
     <message>
         <source>These folders could not be read in full, so their playlists were kept as they were:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Yes to &amp;All</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>No to A&amp;ll</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -534,6 +597,10 @@ taken, another run writing playlists on the player, or the player not removed (-
     </message>
     <message>
         <source>delete</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Stopped: nothing was written.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

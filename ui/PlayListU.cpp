@@ -222,7 +222,12 @@ void TfrmPlayList::buildChoices(QWidget *parent)
 
     lblInstructions = new QLabel(parent);
     lblInstructions->setObjectName(QStringLiteral("lblInstructions"));
+    // Wrapped, so that a longer translation takes a second line rather than the playlist list's width;
+    // room for both is kept whether it shows or not, so that ticking Use SD Drive moves nothing.
+    lblInstructions->setWordWrap(true);
     setBold(lblInstructions);
+    lblInstructions->setFixedHeight(2 * lblInstructions->fontMetrics().lineSpacing() + 2);
+    lblInstructions->setAlignment(Qt::AlignLeft | Qt::AlignBottom);
     Label1 = new QLabel(tr("Include File Extensions:"), parent);
     Label1->setObjectName(QStringLiteral("Label1"));
     setBold(Label1);
