@@ -104,11 +104,19 @@ void PlaylistListWidget::dragMoveEvent(QDragMoveEvent *event)
         event->ignore();
         return;
     }
+    // Where the pointer really is may lie outside the list although Qt's stale idea of the window's
+    // place says inside (the OK and Cancel buttons below it, under icewm): no line, no scrolling there.
+    const QPoint point = event->position().toPoint() + m_dragError;
+    if (!viewport()->rect().contains(point)) {
+        event->ignore();
+        endDrag();
+        return;
+    }
     // Starts the list's own scrolling near its edges.
     QListWidget::dragMoveEvent(event);
     event->acceptProposedAction();
     m_dragOver = true;
-    m_dragPoint = event->position().toPoint() + m_dragError;
+    m_dragPoint = point;
     viewport()->update();
 }
 
@@ -124,11 +132,17 @@ void PlaylistListWidget::dropEvent(QDropEvent *event)
         event->ignore();
         return;
     }
+    // A drop outside the list changes nothing, wherever Qt thinks the window is.
+    const QPoint point = event->position().toPoint() + m_dragError;
+    if (!viewport()->rect().contains(point)) {
+        event->ignore();
+        endDrag();
+        return;
+    }
     event->acceptProposedAction();
     endDrag();
     // Once the drag is over, so that a message about it does not stand over a drag in progress. The list
     // no longer scrolls, so the point still shows the row it was dropped on.
-    const QPoint point = event->position().toPoint() + m_dragError;
     QMetaObject::invokeMethod(
         this, [this, point] { m_dialog.lbEditPlayListDragDrop(point); }, Qt::QueuedConnection);
 }
