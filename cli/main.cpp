@@ -69,7 +69,8 @@ const char usage[] = QT_TRANSLATE_NOOP(
     "Exit status: 0 done; 1 no player, no music folder, SD card unreadable, a playlist not written, a\n"
     "folder not read (its playlist is kept as it was), an old playlist not deleted, the player's lock not\n"
     "taken, another run writing playlists on the player, or the player not removed (--eject);\n"
-    "2 usage, extensions that can match no file, or several players found (choose one with --main).\n");
+    "2 usage, extensions that can match no file, or several players found (choose one with --main);\n"
+    "130, 143 stopped by SIGINT (Ctrl+C) or SIGTERM: nothing was written.\n");
 
 // Roots and labels come from the devices: a control character in one would act on the terminal.
 QByteArray printable(const QString &text)

@@ -606,7 +606,8 @@ Questions not answered by a flag are asked when standard input is a terminal, el
 Exit status: 0 done; 1 no player, no music folder, SD card unreadable, a playlist not written, a
 folder not read (its playlist is kept as it was), an old playlist not deleted, the player&apos;s lock not
 taken, another run writing playlists on the player, or the player not removed (--eject);
-2 usage, extensions that can match no file, or several players found (choose one with --main).
+2 usage, extensions that can match no file, or several players found (choose one with --main);
+130, 143 stopped by SIGINT (Ctrl+C) or SIGTERM: nothing was written.
 </source>
         <translation>Aufruf: trackwright-cli [--main ORDNER] [--sd ORDNER | --card] [--ext LISTE] [--delete-old]
                         [--overwrite] [--quiet] [--m3u8] [--eject | --dry-run]
@@ -641,7 +642,8 @@ Wiedergabeliste nicht geschrieben, ein Ordner nicht gelesen (seine Wiedergabelis
 war), eine alte Wiedergabeliste nicht gelöscht, die Sperre des Players nicht erhalten, ein anderer
 Lauf schreibt Wiedergabelisten auf den Player, oder der Player nicht entfernt (--eject);
 2 Aufruffehler, Endungen, die zu keiner Datei passen können, oder mehrere Player gefunden (wählen
-Sie einen mit --main).
+Sie einen mit --main);
+130, 143 durch SIGINT (Strg+C) oder SIGTERM angehalten: Es wurde nichts geschrieben.
 </translation>
     </message>
     <message>

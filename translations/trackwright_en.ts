@@ -567,7 +567,8 @@ Questions not answered by a flag are asked when standard input is a terminal, el
 Exit status: 0 done; 1 no player, no music folder, SD card unreadable, a playlist not written, a
 folder not read (its playlist is kept as it was), an old playlist not deleted, the player&apos;s lock not
 taken, another run writing playlists on the player, or the player not removed (--eject);
-2 usage, extensions that can match no file, or several players found (choose one with --main).
+2 usage, extensions that can match no file, or several players found (choose one with --main);
+130, 143 stopped by SIGINT (Ctrl+C) or SIGTERM: nothing was written.
 </source>
         <translation type="unfinished"></translation>
     </message>
