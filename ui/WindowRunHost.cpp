@@ -39,9 +39,10 @@ void WindowRunHost::startRun()
 
 bool WindowRunHost::stopRequested()
 {
-    // A folder on a slow player may take long: the window answers between folders too.
+    // A folder on a slow player may take long: the window answers between folders too, with or without
+    // anything new to show.
     if (m_sinceFlush.isValid() && m_sinceFlush.elapsed() >= flushMilliseconds)
-        flush();
+        show(true);
     return m_stopRequested;
 }
 
@@ -173,6 +174,11 @@ void WindowRunHost::summary(const Summary &summary)
 
 void WindowRunHost::flush()
 {
+    show(false);
+}
+
+void WindowRunHost::show(bool takeInput)
+{
     m_sinceFlush.restart();
     // The status line says where the walk is, a few times a second at most.
     if (m_progressPending && m_progressBar && m_statusText) {
@@ -182,6 +188,8 @@ void WindowRunHost::flush()
                                                             m_progressTracks));
     }
     m_progressPending = false;
+    if (!takeInput && !m_tracks.hasUnpublished() && m_pendingPlaylists.isEmpty())
+        return;
     if (m_tracks.hasUnpublished()) {
         m_tracks.publish();
         m_trackView.scrollToBottom();

@@ -29,8 +29,8 @@ public:
 
     // Before a run: the batches start, the track list is emptied, and no stop is requested.
     void startRun();
-    // Shows what is pending, paints it and takes the user's input as it comes: the window keeps what
-    // could change the run disabled meanwhile.
+    // Shows what is pending, paints it and takes the user's input as it comes (the window keeps what
+    // could change the run disabled meanwhile); nothing when nothing is pending.
     void flush();
     bool busy() const { return m_busy; }
     // The run is to stop at its next folder.
@@ -58,6 +58,10 @@ public:
     void committing() override;
 
 private:
+    // Shows what is pending; paints it and takes the user's input when there is something, or always
+    // with `takeInput`.
+    void show(bool takeInput);
+
     // For the life of a box shown during a run: the normal cursor instead of the busy one.
     class NormalCursor
     {
