@@ -73,11 +73,14 @@ const char usage[] = QT_TRANSLATE_NOOP(
     "130, 143 stopped by SIGINT (Ctrl+C) or SIGTERM: nothing was written.\n");
 
 // Roots and labels come from the devices: a control character in one would act on the terminal.
-QByteArray printable(const QString &text)
+// With `escapeBackslash`, "\" is written "\\", so that the lines can be read back unambiguously.
+QByteArray printable(const QString &text, bool escapeBackslash = false)
 {
     QString out;
     for (QChar c : text) {
-        if (c.unicode() < 0x20 || c.unicode() == 0x7f)
+        if (escapeBackslash && c == u'\\')
+            out += QStringLiteral("\\\\");
+        else if (c.unicode() < 0x20 || c.unicode() == 0x7f)
             out += QStringLiteral("\\x%1").arg(c.unicode(), 2, 16, QChar(u'0'));
         else
             out += c;
@@ -152,14 +155,16 @@ int listPlayers(const QList<Volume> &volumes, const QString &noPlayer)
     const QList<Player> players = findPlayers(volumes);
     for (const Player &player : players) {
         QByteArray line =
-            printable(QDir::toNativeSeparators(player.volume.root)) + '\t' +
-            printable(player.volume.model.isEmpty() ? player.volume.label : player.volume.model) + '\t' +
+            printable(QDir::toNativeSeparators(player.volume.root), true) + '\t' +
+            printable(player.volume.model.isEmpty() ? player.volume.label : player.volume.model, true) +
+            '\t' +
             printable(
                 QCoreApplication::translate("trackwright-cli", "%1 free")
                     .arg(QLocale().formattedDataSize(player.volume.bytesFree, 1, QLocale::DataSizeSIFormat)));
         for (const Volume &card : player.cards)
             line += '\t' + printable(QCoreApplication::translate("trackwright-cli", "card %1 (%2)")
-                                         .arg(QDir::toNativeSeparators(card.root), card.label));
+                                         .arg(QDir::toNativeSeparators(card.root), card.label),
+                                     true);
         std::printf("%s\n", line.constData());
     }
     if (players.isEmpty())
@@ -284,13 +289,22 @@ int makePlaylists(const CommandLine &options, const QString &player, const QStri
     else
         host.printPlaylists();
     warnIfNothingMatched(host, extensions);
-    const bool removed = !options.isSet(options.eject) || removePlayer(player, sdDrive, volumes);
     // The window lists what is there after a run; here a deletion that did not happen is said.
     for (const PlaylistBatch::Undeleted &file : run.undeleted())
         printError(QCoreApplication::translate("trackwright-cli", "could not delete old playlist %1: %2")
                        .arg(file.path, file.reason));
     const bool allRead = run.unreadFolders().isEmpty() && run.undeleted().empty();
-    return status == PlaylistRun::Status::Completed && allRead && removed ? 0 : 1;
+    const int runStatus = status == PlaylistRun::Status::Completed && allRead ? 0 : 1;
+    if (!options.isSet(options.eject))
+        return runStatus;
+    // As `trackwright-cli ... && udisksctl power-off ...`: a player whose run went wrong stays, so that
+    // what went wrong can be looked at and the run tried again.
+    if (runStatus != 0) {
+        printError(QCoreApplication::translate("trackwright-cli",
+                                               "The player was not removed: the run did not end cleanly."));
+        return runStatus;
+    }
+    return removePlayer(player, sdDrive, volumes) ? 0 : 1;
 }
 
 } // namespace

@@ -206,6 +206,8 @@ private Q_SLOTS:
         QTest::addColumn<int>("exitCode");
         QTest::addColumn<QString>("out");
         QTest::newRow("control characters") << u"label"_qs << 0 << u"\tE\\x1b[31m\\x07\t"_qs;
+        // A backslash is escaped too, so that "\\x07" in a label cannot read as a control character.
+        QTest::newRow("backslash") << u"backslash"_qs << 0 << u"\tA\\\\x07\t"_qs;
         QTest::newRow("/dev/zero") << u"/dev/zero"_qs << 1 << QString();
         QTest::newRow("FIFO") << u"fifo"_qs << 1 << QString();
     }
@@ -217,6 +219,8 @@ private Q_SLOTS:
         QFETCH(QString, out);
         if (list == u"label") {
             setVolumes({m_drive + u"\tE\x1b[31m\x07\tvfat"_qs});
+        } else if (list == u"backslash") {
+            setVolumes({m_drive + u"\tA\\x07\tvfat"_qs});
         } else if (list == u"fifo") {
             QFile::remove(m_volumes);
             QCOMPARE(::mkfifo(QFile::encodeName(m_volumes).constData(), 0644), 0);
@@ -342,8 +346,8 @@ private Q_SLOTS:
         if (name != u"trackwright")
             return;
         // Qt's own options are the window's too, and --help-all shows them, with no display as well.
-        const Result withQt = run({u"-style"_qs, u"Fusion"_qs, u"-reverse"_qs, u"-qwindowtitle"_qs, u"X"_qs,
-                                   u"--bogus"_qs});
+        const Result withQt =
+            run({u"-style"_qs, u"Fusion"_qs, u"-reverse"_qs, u"-qwindowtitle"_qs, u"X"_qs, u"--bogus"_qs});
         QCOMPARE(withQt.exitCode, 2);
         QVERIFY2(withQt.err.startsWith(u"trackwright: Unknown option 'bogus'."_qs), qPrintable(withQt.err));
         const Result all = run({u"--help-all"_qs});

@@ -191,6 +191,29 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(playerAt(m_mountPoint, watcher.players()), 10000);
     }
 
+    // --eject after a run that did not end cleanly leaves the player mounted, as `run && power-off` would.
+    void noRemovalAfterAFailedRun()
+    {
+        // A folder where a playlist is to go: that playlist cannot be written.
+        const QString blocked = m_mountPoint + u"/playlists/Album.pla"_qs;
+        QVERIFY(QDir().mkpath(blocked));
+        QProcess cli;
+        cli.setWorkingDirectory(m_dir.path());
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(u"XDG_CONFIG_HOME"_qs, m_dir.filePath(u"config"_qs));
+        cli.setProcessEnvironment(environment);
+        cli.start(QStringLiteral(TRACKWRIGHT_CLI),
+                  {u"--main"_qs, m_mountPoint, u"-q"_qs, u"--ext"_qs, u"mp3"_qs, u"--eject"_qs});
+        cli.closeWriteChannel();
+        QVERIFY(cli.waitForFinished(60000));
+        const QString err = QString::fromUtf8(cli.readAllStandardError());
+        QDir().rmdir(blocked);
+        QCOMPARE(cli.exitCode(), 1);
+        QVERIFY2(err.contains(u"The player was not removed: the run did not end cleanly."_qs),
+                 qPrintable(err));
+        QVERIFY(mounted());
+    }
+
     // A run and its removal started from a terminal inside the player's music folder: the program
     // moves off the player, the service unmounts it and deletes the loop device.
     void removalFromInsideThePlayer()

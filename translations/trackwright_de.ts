@@ -678,5 +678,9 @@ Sie einen mit --main);
         <source>Stopped: nothing was written.</source>
         <translation>Angehalten: Es wurde nichts geschrieben.</translation>
     </message>
+    <message>
+        <source>The player was not removed: the run did not end cleanly.</source>
+        <translation>Der Player wurde nicht entfernt: Der Lauf endete nicht fehlerfrei.</translation>
+    </message>
 </context>
 </TS>

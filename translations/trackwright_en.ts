@@ -604,5 +604,9 @@ taken, another run writing playlists on the player, or the player not removed (-
         <source>Stopped: nothing was written.</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>The player was not removed: the run did not end cleanly.</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 </TS>
