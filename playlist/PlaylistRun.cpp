@@ -11,6 +11,7 @@
 #include <QScopeGuard>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 
 namespace {
@@ -183,6 +184,12 @@ void PlaylistRun::pass(const QString &musicFolder)
 
 PlaylistRun::Status PlaylistRun::PreparePlaylistFolder()
 {
+    // A player mounted read-only (a FAT the kernel found damaged, a lock switch) can take nothing: said at
+    // once rather than at the first playlist. A dry run writes nothing and goes on.
+    if (!m_dryRun && PlaylistsFolder::isReadOnlyVolume(MainDir)) {
+        m_host.message(readOnlyMessage());
+        return Status::LockFailed;
+    }
     openPlaylistsFolder();
     // A dry run asks what a run would ask, and touches nothing.
     if (!m_dryRun) {
@@ -288,6 +295,11 @@ PlaylistRun::Status PlaylistRun::lockPlaylistsFolder()
                            .arg(QDir::toNativeSeparators(m_playlistsFolder)));
         return Status::PlayerBusy;
     case PlaylistsFolder::LockResult::Failed:
+        // A FUSE mount may say it is writable and refuse every write.
+        if (reason == qt_error_string(EROFS)) {
+            m_host.message(readOnlyMessage());
+            return Status::LockFailed;
+        }
         m_host.message(tr("Cannot lock %1 for this run: %2. Nothing was written.")
                            .arg(m_playlists.filePath(PlaylistsFolder::lockName), reason));
         return Status::LockFailed;
@@ -296,6 +308,12 @@ PlaylistRun::Status PlaylistRun::lockPlaylistsFolder()
     if (!m_playlists.isWritable(&reason))
         m_playlistsProblem = reason;
     return Status::Completed;
+}
+
+QString PlaylistRun::readOnlyMessage() const
+{
+    return tr("%1 is mounted read-only: no playlist can be written")
+        .arg(QDir::toNativeSeparators(FolderListing::shown(MainDir)));
 }
 
 void PlaylistRun::markOldPlaylists()

@@ -32,7 +32,7 @@ public:
         NoMusicFolder,  // the player has no music folder; the application is to end
         SdFolderFailed, // the SD card's music folder could not be entered; the command stays usable
         PlayerBusy,     // another run is writing playlists on the player; nothing was done
-        LockFailed,     // the player's run lock could not be taken; nothing was done
+        LockFailed,     // the player's run lock could not be taken (or it is read-only); nothing was done
         NoExtensions,   // a cell of the extension list can match no file; nothing was done
         Stopped,        // the host asked the run to stop: nothing was committed; the command stays usable
     };
@@ -106,6 +106,7 @@ private:
     Status PreparePlaylistFolder();
     // Opens the playlists folder (in a dry run, only where it is).
     void openPlaylistsFolder();
+    QString readOnlyMessage() const;
     // Takes the run lock: Completed, or why the run is not to go on.
     Status lockPlaylistsFolder();
     // Lists the playlists folder: its old playlists, and the temporary files a run cut off left there.

@@ -21,6 +21,7 @@
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 #endif
 #ifdef Q_OS_LINUX
@@ -103,6 +104,17 @@ PlaylistsFolder PlaylistsFolder::ofDrive(const QString &driveRoot, QString *erro
 QString PlaylistsFolder::filePath(const QString &name) const
 {
     return QDir::toNativeSeparators(m_path + u'/' + name);
+}
+
+bool PlaylistsFolder::isReadOnlyVolume(const QString &path)
+{
+#ifdef Q_OS_WIN
+    Q_UNUSED(path);
+    return false;
+#else
+    struct statvfs fs;
+    return ::statvfs(FolderListing::fromQString(path).constData(), &fs) == 0 && (fs.f_flag & ST_RDONLY) != 0;
+#endif
 }
 
 QString PlaylistsFolder::sameFileKey(const QString &name) const

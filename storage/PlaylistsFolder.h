@@ -91,6 +91,9 @@ public:
     // Called between opening the lock file and locking it: tests slow a run down there.
     void setLockSeam(std::function<void()> seam) { m_lockSeam = std::move(seam); }
 
+    // Whether the volume holding `path` is mounted read-only.
+    static bool isReadOnlyVolume(const QString &path);
+
     static const QString lockName;
 
 private:

@@ -797,6 +797,31 @@ private Q_SLOTS:
                  (QStringList{u"A.pla"_qs, u"B.pla"_qs, u"C.pla"_qs, u"D.pla"_qs}));
     }
 
+    // A player mounted read-only stops a run at once, before its lock, with nothing written; a dry run
+    // still says what a run would do.
+    void readOnlyPlayer()
+    {
+        SmallDisk disk(m_drive, u"1m"_qs);
+        if (!disk.mounted())
+            QSKIP("this machine refuses to mount a small file system");
+        TestTree::make(m_drive, {u"MUSIC/A/a.mp3"_qs, u"playlists/Old.pla"_qs});
+        QCOMPARE(QProcess::execute(u"mount"_qs, {u"-o"_qs, u"remount,ro"_qs, m_drive}), 0);
+        ScriptedHost host;
+        host.answers = {u"yes"_qs};
+        PlaylistRun run(host);
+        QCOMPARE(run.run(m_drive, QString(), defaultCells), PlaylistRun::Status::LockFailed);
+        QCOMPARE(host.log, QStringList{u"message: "_qs + m_drive +
+                                       u" is mounted read-only: no playlist can be written"_qs});
+        ScriptedHost dry;
+        dry.answers = {u"yes"_qs};
+        PlaylistRun dryRun(dry);
+        dryRun.setDryRun(true);
+        QCOMPARE(dryRun.run(m_drive, QString(), defaultCells), PlaylistRun::Status::Completed);
+        QCOMPARE(dryRun.changes().size(), 2);
+        QCOMPARE(QDir(m_drive + u"/playlists"_qs).entryList(QDir::Files | QDir::Hidden),
+                 QStringList{u"Old.pla"_qs});
+    }
+
     // The player unmounted lazily (umount -l) while the run goes: its open folders still lead to the
     // player's file system, and the list names what the run wrote there.
     void playerUnmountedDuringTheRun()

@@ -220,6 +220,10 @@ Klicken Sie hier, um diese Meldung zu schließen.</translation>
         <source>Rockbox will not find %1: its path is longer than the %2 bytes Rockbox takes</source>
         <translation>Rockbox wird %1 nicht finden: Der Pfad ist länger als die %2 Bytes, die Rockbox aufnimmt</translation>
     </message>
+    <message>
+        <source>%1 is mounted read-only: no playlist can be written</source>
+        <translation>%1 ist schreibgeschützt eingehängt: Es kann keine Wiedergabeliste geschrieben werden</translation>
+    </message>
 </context>
 <context>
     <name>SafeRemoval</name>

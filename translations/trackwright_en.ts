@@ -182,6 +182,10 @@ Click here to close this message.</source>
         <source>Rockbox will not find %1: its path is longer than the %2 bytes Rockbox takes</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>%1 is mounted read-only: no playlist can be written</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>SafeRemoval</name>
