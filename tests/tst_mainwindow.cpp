@@ -261,6 +261,35 @@ private Q_SLOTS:
         QVERIFY(window.isVisible());
     }
 
+    // The outcome of a removal stays on the status line when the player's volume goes away, until the
+    // user clicks in the window.
+    void removalOutcomeStays()
+    {
+        const QString home = m_cases.path(u"home"_qs);
+        TestTree::make(home, {u"Music/"_qs});
+        TestTree::make(m_drive, {u"MUSIC/A/a.mp3"_qs});
+        auto mounted = std::make_shared<QList<Volume>>();
+        mounted->append(volume(u"/"_qs, u"root"_qs, u"ext4"_qs, false));
+        mounted->append(volume(m_drive, u"SANSA E250"_qs, u"vfat"_qs, true));
+        TfrmPlayList window({home, m_settings, QString(), [mounted] { return *mounted; }, removal()});
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QCOMPARE(window.player(), m_drive);
+        QTest::mouseClick(find<QPushButton>(window, "btRemovePlayer"), Qt::LeftButton);
+        const QString removed = u"Player removed safely: you can unplug it"_qs;
+        (*m_removalDone)({SafeRemoval::Outcome::Removed, removed});
+        mounted->removeLast();
+        window.refreshVolumes();
+        QCOMPARE(window.player(), QString());
+        auto *status = find<QLabel>(window, "statusLabel");
+        QCOMPARE(status->text(), removed);
+        // Once the user has acted, the next change of the volumes says where things stand.
+        QTest::mouseClick(find<QCheckBox>(window, "cbRockbox"), Qt::LeftButton);
+        mounted->append(volume(m_cases.path(u"stick"_qs), u"STICK"_qs, u"ext4"_qs, true));
+        window.refreshVolumes();
+        QCOMPARE(status->text(), u"No player in use"_qs);
+    }
+
     // Started from a home folder with Music (a menu launcher starts programs in $HOME): no player is
     // taken, Create says why; a player plugged in later is found and taken.
     void noPlayerThenOnePluggedIn()

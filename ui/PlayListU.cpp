@@ -538,7 +538,12 @@ void TfrmPlayList::usePlayer(const QString &root)
     // The run holds the player in use; the list shows it.
     m_run->setPlayer(root);
     cbPlayer->setCurrentIndex(root.isEmpty() ? -1 : cbPlayer->findData(root, rootRole));
-    m_statusLabel->setText(root.isEmpty() ? QString() : tr("Player: %1").arg(QDir::toNativeSeparators(root)));
+    // The outcome of a removal stays until the user acts or another player comes.
+    if (!root.isEmpty())
+        keepStatus(false);
+    if (!m_keepStatus)
+        m_statusLabel->setText(root.isEmpty() ? QString()
+                                              : tr("Player: %1").arg(QDir::toNativeSeparators(root)));
     m_run->ListPlaylists(root);
     fillDrives(selectedCardRoot());
     updateCommands();
@@ -566,7 +571,7 @@ void TfrmPlayList::updateCommands()
         !m_running && !m_host->busy() && !m_removing && !player().isEmpty() && m_startup.removeVolumes;
     btRemovePlayer->setEnabled(removable);
     RemovePlayer1->setEnabled(removable);
-    if (!reason.isEmpty())
+    if (!reason.isEmpty() && !m_keepStatus)
         m_statusLabel->setText(tr("No player in use"));
 }
 
@@ -668,6 +673,7 @@ void TfrmPlayList::btRemovePlayerClick()
         m_removing = false;
         updateCommands();
         m_statusLabel->setText(result.text);
+        keepStatus(true);
     });
 }
 
@@ -726,8 +732,25 @@ void TfrmPlayList::Memo2DblClick()
     m_editDialog->exec();
 }
 
+void TfrmPlayList::keepStatus(bool keep)
+{
+    if (keep == m_keepStatus)
+        return;
+    m_keepStatus = keep;
+    // A click or a key anywhere in the window ends it: the application's events are watched meanwhile.
+    if (keep)
+        qApp->installEventFilter(this);
+    else
+        qApp->removeEventFilter(this);
+}
+
 bool TfrmPlayList::eventFilter(QObject *watched, QEvent *event)
 {
+    if (m_keepStatus && (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::KeyPress)) {
+        const auto *widget = qobject_cast<QWidget *>(watched);
+        if (widget && widget->window() == this)
+            keepStatus(false);
+    }
     // Enter on a playlist opens it, as a double-click does.
     if (watched == Memo2 && event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent *>(event)->key();

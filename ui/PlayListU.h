@@ -102,6 +102,9 @@ private:
     void updateCommands();
     // While a run goes, nothing that feeds or changes it can be used, and the create command stops it.
     void setRunning(bool running);
+    // While kept, the status line is not replaced by the player's state, until the user clicks or types
+    // in the window or another player is taken.
+    void keepStatus(bool keep);
     // Tells which old playlists the run could not delete, and why.
     void showUndeleted();
     QString selectedDriveName() const;
@@ -121,6 +124,7 @@ private:
     bool m_committing = false;   // and its commit has begun: it is no longer stopped
     bool m_exitAfterRun = false; // the user chose to stop the run and leave
     bool m_removing = false;     // a safe removal is under way
+    bool m_keepStatus = false;   // the status line shows a removal's outcome, which refreshes leave
     PlayerWatcher *m_watcher = nullptr;
     QString m_givenPlayer;             // a folder given or chosen, shown among the players
     bool m_started = false;            // start-up is over: the lists now follow the volumes as they change
