@@ -11,7 +11,6 @@
 #include <QScopeGuard>
 
 #include <algorithm>
-#include <cerrno>
 #include <cstring>
 
 namespace {
@@ -294,12 +293,10 @@ PlaylistRun::Status PlaylistRun::lockPlaylistsFolder()
                           "once it is done.")
                            .arg(QDir::toNativeSeparators(m_playlistsFolder)));
         return Status::PlayerBusy;
+    case PlaylistsFolder::LockResult::ReadOnly:
+        m_host.message(readOnlyMessage());
+        return Status::LockFailed;
     case PlaylistsFolder::LockResult::Failed:
-        // A FUSE mount may say it is writable and refuse every write.
-        if (reason == qt_error_string(EROFS)) {
-            m_host.message(readOnlyMessage());
-            return Status::LockFailed;
-        }
         m_host.message(tr("Cannot lock %1 for this run: %2. Nothing was written.")
                            .arg(m_playlists.filePath(PlaylistsFolder::lockName), reason));
         return Status::LockFailed;

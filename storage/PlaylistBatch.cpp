@@ -72,6 +72,7 @@ bool PlaylistBatch::save(const std::vector<PlayerFile> &files, QString *failedPa
                     .arg(QDir::toNativeSeparators(folderPath));
         return failed(first);
     case PlaylistsFolder::LockResult::Failed:
+    case PlaylistsFolder::LockResult::ReadOnly:
         return failed(folder.filePath(PlaylistsFolder::lockName));
     }
     if (check && !check(folder))

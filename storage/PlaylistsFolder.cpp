@@ -464,6 +464,10 @@ PlaylistsFolder::LockResult PlaylistsFolder::lock(QString *errorText)
 {
     unlock();
     const QByteArray name = FolderListing::fromQString(lockName);
+    const auto failed = [errorText](int error) {
+        fail(errorText, error);
+        return error == EROFS ? LockResult::ReadOnly : LockResult::Failed;
+    };
     // Each round either takes the lock or clears something out of its way; a few rounds are enough
     // unless another program keeps putting things there.
     for (int round = 0; round < 8; ++round) {
@@ -473,8 +477,7 @@ PlaylistsFolder::LockResult PlaylistsFolder::lock(QString *errorText)
             // could block, or lead anywhere.
             if (::unlinkat(m_fd, name.constData(), S_ISDIR(st.st_mode) ? AT_REMOVEDIR : 0) != 0 &&
                 errno != ENOENT) {
-                fail(errorText, errno);
-                return LockResult::Failed;
+                return failed(errno);
             }
         }
         const int fd =
@@ -488,8 +491,7 @@ PlaylistsFolder::LockResult PlaylistsFolder::lock(QString *errorText)
                     errno == ENOENT)
                     continue;
             }
-            fail(errorText, error);
-            return LockResult::Failed;
+            return failed(error);
         }
         if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
             ::close(fd);
@@ -504,8 +506,7 @@ PlaylistsFolder::LockResult PlaylistsFolder::lock(QString *errorText)
             ::close(fd);
             if (error == EWOULDBLOCK)
                 return LockResult::Busy;
-            fail(errorText, error);
-            return LockResult::Failed;
+            return failed(error);
         }
         // The run that held it may have ended and removed the name between our open and our lock: then
         // this file is no longer the lock, and the name is tried again.

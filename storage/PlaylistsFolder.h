@@ -30,8 +30,9 @@ public:
 
     enum class LockResult {
         Locked,
-        Busy,   // another run or save that is still going holds it
-        Failed, // the lock could not be taken; the reason says why
+        Busy,     // another run or save that is still going holds it
+        Failed,   // the lock could not be taken; the reason says why
+        ReadOnly, // the file system refuses writes (a FUSE mount may say it is writable and do so)
     };
 
     PlaylistsFolder();
