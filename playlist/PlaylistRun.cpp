@@ -74,13 +74,8 @@ PlaylistRun::Status PlaylistRun::run(const QString &sdDrive, const QStringList &
         if (status != Status::Completed)
             return status;
     }
-    // Nothing is committed: the run's temporary files go with the batch, the old playlists all stay,
-    // and the list shows them rather than the playlists made and not written.
-    if (m_stopped) {
-        listRunPlaylists();
-        m_host.setBusy(false);
-        return Status::Stopped;
-    }
+    if (m_stopped)
+        return endStopped();
     return finish();
 }
 
@@ -127,11 +122,8 @@ PlaylistRun::Status PlaylistRun::cardPass(const QString &sdDrive)
         pass(sdMusic);
         return Status::Completed;
     }
-    if (stopping()) {
-        listRunPlaylists();
-        m_host.setBusy(false);
-        return Status::Stopped;
-    }
+    if (stopping())
+        return endStopped();
     // The SD card's top-level folders were not seen: none of their old playlists may go. The main
     // drive's playlists stay written; the list keeps them unless their commit failed.
     m_batch->keepAll();
@@ -143,6 +135,15 @@ PlaylistRun::Status PlaylistRun::cardPass(const QString &sdDrive)
             .arg(QDir::toNativeSeparators(QDir(sdDrive).filePath(QStringLiteral("MUSIC"))), error));
     m_host.setBusy(false);
     return m_playlistFailed ? Status::PlaylistFailed : Status::SdFolderFailed;
+}
+
+PlaylistRun::Status PlaylistRun::endStopped()
+{
+    // Nothing is committed: the run's temporary files go with the batch, the old playlists all stay,
+    // and the list shows them rather than the playlists made and not written.
+    listRunPlaylists();
+    m_host.setBusy(false);
+    return Status::Stopped;
 }
 
 bool PlaylistRun::stopping()
@@ -425,20 +426,22 @@ void PlaylistRun::reportLeftOut(const QString &leftOut, const QString &used)
 
 void PlaylistRun::reportOutside(const QString &scanPath, const FolderListing::Entry &entry)
 {
-    QString path = FolderListing::shown(m_passMusic);
-    if (scanPath.size() > 2)
-        path += u'/' + scanPath.mid(2).replace(u'\\', u'/');
-    path = QDir::toNativeSeparators(path + u'/' + entry.name.toString());
+    const QString path = shownPath(scanPath + u'\\' + entry.name.toString());
     m_host.notice(entry.isFolder ? tr("%1 is a link to a folder that is not on the player").arg(path)
                                  : tr("%1 is a link to a file that is not on the player").arg(path));
 }
 
+QString PlaylistRun::shownPath(const QString &scanPath) const
+{
+    QString path = FolderListing::shown(m_passMusic);
+    if (scanPath.size() > 2)
+        path += u'/' + scanPath.mid(2).replace(u'\\', u'/');
+    return QDir::toNativeSeparators(path);
+}
+
 void PlaylistRun::reportUnreadable(const QString &scanPath, const QString &reason)
 {
-    QString folder = FolderListing::shown(m_passMusic);
-    if (scanPath.size() > 2)
-        folder += u'/' + scanPath.mid(2).replace(u'\\', u'/');
-    folder = QDir::toNativeSeparators(folder);
+    const QString folder = shownPath(scanPath);
     m_unread.append({folder, reason});
     m_host.folderUnreadable(folder, reason);
     // Part of a folder is not the folder: what was read of it replaces nothing. When the music folder

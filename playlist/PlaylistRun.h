@@ -94,6 +94,8 @@ private:
     Status prepare(const QStringList &extensions, QString *music);
     // Whether the host asked the run to stop, once asked: from then on the walk only returns.
     bool stopping();
+    // Ends a run the host stopped.
+    Status endStopped();
     // The SD card's pass: SdFolderFailed, with the player's playlists committed, when its music
     // folder cannot be entered.
     Status cardPass(const QString &sdDrive);
@@ -127,6 +129,8 @@ private:
                const std::function<bool(const FolderListing::Entry &, const FolderListing::Folder &)> &enter);
     // The listing kept for folders at `depth` (1: the music folder).
     FolderListing::Listing &listingOfLevel(int depth);
+    // The path on this computer of the folder at `scanPath` (".\Top\Sub"), as people read it.
+    QString shownPath(const QString &scanPath) const;
     // A folder below the music folder that could not be read in full; `scanPath` "." is the music folder.
     void reportUnreadable(const QString &scanPath, const QString &reason);
     // A folder of the drive that `used` left out, its name differing only in case.
