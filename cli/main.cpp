@@ -158,9 +158,7 @@ int listPlayers(const QList<Volume> &volumes, const QString &noPlayer)
             printable(QDir::toNativeSeparators(player.volume.root), true) + '\t' +
             printable(player.volume.model.isEmpty() ? player.volume.label : player.volume.model, true) +
             '\t' +
-            printable(
-                QCoreApplication::translate("trackwright-cli", "%1 free")
-                    .arg(QLocale().formattedDataSize(player.volume.bytesFree, 1, QLocale::DataSizeSIFormat)));
+            printable(Volumes::space(player.volume));
         for (const Volume &card : player.cards)
             line += '\t' + printable(QCoreApplication::translate("trackwright-cli", "card %1 (%2)")
                                          .arg(QDir::toNativeSeparators(card.root), card.label),

@@ -34,10 +34,13 @@ QList<Player> findPlayers(const QList<Volume> &volumes,
             const int unitB = b.unit < 0 ? INT_MAX : b.unit;
             return unitA != unitB ? unitA < unitB : a.device < b.device;
         });
-        const auto memory =
+        const auto music =
             std::find_if(drives.begin(), drives.end(), [&](const Volume &v) { return holdsMusic(v.root); });
-        if (memory == drives.end())
+        if (music == drives.end())
             continue;
+        // Logical unit 0 is the internal memory, whose playlists the player reads, even when only the card
+        // holds music so far: the card's tracks are never written as the memory's.
+        const auto memory = drives.first().unit == 0 ? drives.begin() : music;
         Player player{*memory, {}};
         for (const Volume &drive : std::as_const(drives)) {
             if (drive.root != memory->root)

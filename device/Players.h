@@ -14,7 +14,8 @@ struct Player
 };
 
 // The players among `volumes`: candidates whose root holds a music folder, the drives of one device
-// taken together (the first logical unit holding a music folder is the player, the others its cards).
+// taken together: a device one of whose drives holds a music folder is a player, its logical unit 0
+// (else the first drive holding music) the player's memory, the others its cards.
 // `holdsMusic` looks into a root; the default looks on disk.
 QList<Player> findPlayers(const QList<Volume> &volumes,
                           const std::function<bool(const QString &)> &holdsMusic = Volumes::holdsMusic);

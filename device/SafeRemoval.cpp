@@ -1,12 +1,19 @@
 // SPDX-License-Identifier: MIT
 #include "SafeRemoval.h"
 
+#include "SystemVolumes.h"
+
+#include <QDBusConnectionInterface>
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
 #include <QDir>
 #include <QEventLoop>
 #include <QSet>
+
+#ifdef Q_OS_LINUX
+#include <sys/sysmacros.h>
+#endif
 
 namespace {
 
@@ -23,15 +30,27 @@ bool within(const QString &path, const QString &root)
     return path == root || path.startsWith(root == u"/" ? root : root + u'/');
 }
 
-} // namespace
-
-namespace {
-
 // The drive object's properties; none when the service has no such drive.
 QVariantMap driveProperties(const UDisks::Objects &objects, const QString &path)
 {
     const auto found = objects.constFind(QDBusObjectPath(path));
     return found == objects.cend() ? QVariantMap() : found->value(UDisks::driveInterface);
+}
+
+QStringList mountPointsOf(const UDisks::Objects &objects, const QString &path)
+{
+    const auto found = objects.constFind(QDBusObjectPath(path));
+    return found == objects.cend()
+               ? QStringList()
+               : UDisks::paths(found->value(UDisks::filesystemInterface).value(u"MountPoints"_qs));
+}
+
+QString shownList(const QStringList &points)
+{
+    QStringList shown;
+    for (const QString &point : points)
+        shown.append(QDir::toNativeSeparators(point));
+    return shown.join(QStringLiteral(", "));
 }
 
 } // namespace
@@ -55,10 +74,13 @@ SafeRemoval::Result SafeRemoval::remove(const QStringList &roots, bool interacti
 void SafeRemoval::start(const QStringList &roots, bool interactive)
 {
     m_running = true;
-    m_steps.clear();
-    m_next = 0;
-    m_poweredOff = true;
+    m_filesystems.clear();
+    m_numbers.clear();
+    m_devices.clear();
+    m_removals.clear();
+    m_nextRemoval = 0;
     m_powerOffProblem.clear();
+    m_unmounting = true;
     // Without a way to answer a password prompt, the service is told not to wait for one.
     m_options = {{QStringLiteral("auth.no_user_interaction"), !interactive}};
 #ifndef Q_OS_LINUX
@@ -81,14 +103,46 @@ void SafeRemoval::plan(const QStringList &roots)
         finish(Outcome::Failed, tr("The disk service could not list the disks: %1").arg(reason));
         return;
     }
-    // The drives to power off, each with the drives of its device, and loop devices to delete.
     QStringList drives;
     QStringList loops;
     if (!collect(roots, objects, &drives, &loops))
         return;
-    const QStringList mountPoints = planUnmounts(objects, drives, loops);
-    planRemoval(objects, drives, loops);
-    leave(mountPoints);
+
+    // Every file system of those drives, mounted now or not: each is checked again before the power-off.
+    for (auto object = objects.cbegin(); object != objects.cend(); ++object) {
+        if (!object->contains(UDisks::filesystemInterface))
+            continue;
+        const QVariantMap block = object->value(UDisks::blockInterface);
+        const QString driveOf = block.value(u"Drive"_qs).value<QDBusObjectPath>().path();
+        if (!drives.contains(driveOf) && !loops.contains(object.key().path()))
+            continue;
+        m_filesystems.append(object.key().path());
+        m_devices.append(UDisks::path(block.value(u"Device"_qs)));
+#ifdef Q_OS_LINUX
+        const quint64 number = block.value(u"DeviceNumber"_qs).toULongLong();
+        if (number != 0)
+            m_numbers.append(u"%1:%2"_qs.arg(major(number)).arg(minor(number)));
+#endif
+    }
+    m_unmountsLeft = 8 * int(m_filesystems.size()) + 8;
+
+    // Powering one drive off powers off its whole device.
+    QSet<QString> devices;
+    for (const QString &path : std::as_const(drives)) {
+        const QVariantMap properties = driveProperties(objects, path);
+        const QString sibling = properties.value(u"SiblingId"_qs).toString();
+        if (!sibling.isEmpty() && devices.contains(sibling))
+            continue;
+        if (properties.value(u"CanPowerOff"_qs).toBool())
+            m_removals.push_back({path, UDisks::driveInterface, QStringLiteral("PowerOff")});
+        else if (properties.value(u"Ejectable"_qs).toBool())
+            m_removals.push_back({path, UDisks::driveInterface, QStringLiteral("Eject")});
+        else
+            m_powerOffProblem = tr("its drive offers no power-off");
+        devices.insert(sibling);
+    }
+    for (const QString &loop : std::as_const(loops))
+        m_removals.push_back({loop, UDisks::loopInterface, QStringLiteral("Delete")});
     next();
 }
 
@@ -108,32 +162,29 @@ bool SafeRemoval::collect(const QStringList &roots, const UDisks::Objects &objec
         }
         if (block == objects.cend()) {
             finish(Outcome::Failed,
-                   tr("%1 is not a volume of the disk service (a folder, not a mounted drive); "
-                      "nothing was unmounted.")
-                       .arg(QDir::toNativeSeparators(root)));
+                   SystemVolumes::isMountPoint(root)
+                       ? tr("%1 is not a volume of the disk service (a folder, not a mounted drive); "
+                            "nothing was unmounted.")
+                             .arg(QDir::toNativeSeparators(root))
+                       : tr("%1 is not mounted: there is nothing to remove").arg(QDir::toNativeSeparators(root)));
             return false;
         }
-        const QVariantMap properties = block->value(UDisks::blockInterface);
-        const QString drivePath = properties.value(u"Drive"_qs).value<QDBusObjectPath>().path();
-        const QVariantMap drive = driveProperties(objects, drivePath);
-        const bool isLoop = block->contains(UDisks::loopInterface);
-        const bool removable =
-            drive.value(u"Removable"_qs).toBool() || drive.value(u"MediaRemovable"_qs).toBool() ||
-            drive.value(u"Ejectable"_qs).toBool() || drive.value(u"CanPowerOff"_qs).toBool() ||
-            drive.value(u"ConnectionBus"_qs).toString() == u"usb";
-        if ((properties.value(u"HintSystem"_qs).toBool() && !isLoop) || (!removable && !isLoop)) {
+        // The rule that finds players: an image of the system's (a snap, say) is never one.
+        if (!Volumes::isCandidate(SystemVolumes::fromDiskObject(objects, block.key()))) {
             finish(Outcome::Failed,
                    tr("%1 is on a system disk, not a removable player; nothing was unmounted.")
                        .arg(QDir::toNativeSeparators(root)));
             return false;
         }
-        if (isLoop) {
+        if (block->contains(UDisks::loopInterface)) {
             loops->append(block.key().path());
             continue;
         }
         // A drive that is part of the same device (the card behind the player's slot) must be unmounted
         // too: the service refuses to power off while one is mounted.
-        const QString sibling = drive.value(u"SiblingId"_qs).toString();
+        const QString drivePath =
+            block->value(UDisks::blockInterface).value(u"Drive"_qs).value<QDBusObjectPath>().path();
+        const QString sibling = driveProperties(objects, drivePath).value(u"SiblingId"_qs).toString();
         for (auto object = objects.cbegin(); object != objects.cend(); ++object) {
             const QString path = object.key().path();
             const bool same =
@@ -144,52 +195,7 @@ bool SafeRemoval::collect(const QStringList &roots, const UDisks::Objects &objec
                 drives->append(path);
         }
     }
-
     return true;
-}
-
-QStringList SafeRemoval::planUnmounts(const UDisks::Objects &objects, const QStringList &drives,
-                                      const QStringList &loops)
-{
-    QStringList mountPoints;
-    for (auto object = objects.cbegin(); object != objects.cend(); ++object) {
-        if (!object->contains(UDisks::filesystemInterface))
-            continue;
-        const QString driveOf =
-            object->value(UDisks::blockInterface).value(u"Drive"_qs).value<QDBusObjectPath>().path();
-        if (!drives.contains(driveOf) && !loops.contains(object.key().path()))
-            continue;
-        const QStringList points =
-            UDisks::paths((*object)[UDisks::filesystemInterface].value(u"MountPoints"_qs));
-        if (points.isEmpty())
-            continue;
-        m_steps.push_back(
-            {object.key().path(), UDisks::filesystemInterface, QStringLiteral("Unmount"), points.first()});
-        mountPoints += points;
-    }
-    return mountPoints;
-}
-
-void SafeRemoval::planRemoval(const UDisks::Objects &objects, const QStringList &drives,
-                              const QStringList &loops)
-{
-    // Powering one drive off powers off its whole device.
-    QSet<QString> devices;
-    for (const QString &path : std::as_const(drives)) {
-        const QVariantMap properties = driveProperties(objects, path);
-        const QString sibling = properties.value(u"SiblingId"_qs).toString();
-        if (!sibling.isEmpty() && devices.contains(sibling))
-            continue;
-        if (properties.value(u"CanPowerOff"_qs).toBool())
-            m_steps.push_back({path, UDisks::driveInterface, QStringLiteral("PowerOff"), {}});
-        else if (properties.value(u"Ejectable"_qs).toBool())
-            m_steps.push_back({path, UDisks::driveInterface, QStringLiteral("Eject"), {}});
-        else
-            continue;
-        devices.insert(sibling);
-    }
-    for (const QString &loop : std::as_const(loops))
-        m_steps.push_back({loop, UDisks::loopInterface, QStringLiteral("Delete"), {}});
 }
 
 void SafeRemoval::leave(const QStringList &mountPoints)
@@ -209,44 +215,115 @@ void SafeRemoval::leave(const QStringList &mountPoints)
 
 void SafeRemoval::next()
 {
-    if (m_next == m_steps.size()) {
-        finish(Outcome::Removed, m_poweredOff
-                                     ? tr("Player removed safely: you can unplug it")
-                                     : tr("Player unmounted (it could not be powered off: %1): you can "
-                                          "unplug it")
-                                           .arg(m_powerOffProblem));
+    UDisks::Objects objects;
+    QString reason;
+    if (!UDisks::objects(m_bus, &objects, &reason)) {
+        finish(Outcome::Failed, serviceGone() ? goneText()
+                                              : tr("The disk service could not list the disks: %1").arg(reason));
         return;
     }
-    const Step step = m_steps[m_next++];
-    QDBusMessage message =
-        QDBusMessage::createMethodCall(UDisks::service, step.path, step.interface, step.method);
-    message.setArguments({m_options});
-    auto *watcher = new QDBusPendingCallWatcher(m_bus.asyncCall(message, timeoutMilliseconds), this);
-    connect(watcher, &QDBusPendingCallWatcher::finished, this, [this, watcher, step] {
-        watcher->deleteLater();
-        const QDBusPendingReply<> reply = *watcher;
-        if (!reply.isError()) {
-            next();
+    if (m_unmounting)
+        unmountNext(objects);
+    else
+        removeNext(objects);
+}
+
+void SafeRemoval::unmountNext(const UDisks::Objects &objects)
+{
+    // The service unmounts one mount point a call, and a file system may be mounted several times (a
+    // bind mount, a second mount by another program): each is unmounted until none is left.
+    for (const QString &path : std::as_const(m_filesystems)) {
+        const QStringList points = mountPointsOf(objects, path);
+        if (points.isEmpty())
+            continue;
+        if (m_unmountsLeft-- <= 0) {
+            finish(Outcome::Failed, tr("The disk service could not unmount %1: the player is still mounted "
+                                       "there, and it was not powered off.")
+                                        .arg(shownList(points)));
             return;
         }
-        const QDBusError error = reply.error();
-        if (step.method == u"Unmount") {
-            if (error.name() == u"org.freedesktop.UDisks2.Error.DeviceBusy")
+        leave(points);
+        Q_EMIT progress(tr("Unmounting %1\u2026").arg(QDir::toNativeSeparators(points.first())));
+        call(path, UDisks::filesystemInterface, QStringLiteral("Unmount"), [this, points](const QDBusError &error) {
+            if (error.name() == u"org.freedesktop.UDisks2.Error.NotMounted")
+                next(); // unmounted meanwhile by someone else
+            else if (error.name() == u"org.freedesktop.UDisks2.Error.DeviceBusy")
                 finish(Outcome::Failed,
                        tr("A program still uses %1: a terminal or file manager open in it? Close "
                           "it, then try again.")
-                           .arg(QDir::toNativeSeparators(step.mountPoint)));
+                           .arg(QDir::toNativeSeparators(points.first())));
             else
                 finish(Outcome::Failed, tr("The player could not be removed: %1").arg(reasonOf(error)));
-            return;
-        }
-        // Unmounted is what keeps the data safe; a drive that cannot be powered off may still be unplugged.
-        if (step.method != u"Delete") {
-            m_poweredOff = false;
+        });
+        return;
+    }
+    // The service sees none; the mount table may hold mounts it does not know.
+    const QStringList left = SystemVolumes::mountedFrom(m_numbers, m_devices);
+    if (!left.isEmpty()) {
+        finish(Outcome::Failed, tr("The player is still mounted at %1, where the disk service does not "
+                                   "unmount it: unmount it there, then try again. It was not powered off.")
+                                    .arg(shownList(left)));
+        return;
+    }
+    m_unmounting = false;
+    removeNext(objects);
+}
+
+void SafeRemoval::removeNext(const UDisks::Objects &objects)
+{
+    Q_UNUSED(objects);
+    if (m_nextRemoval == m_removals.size()) {
+        finish(Outcome::Removed,
+               m_powerOffProblem.isEmpty()
+                   ? tr("Player removed safely: you can unplug it")
+                   : tr("Player unmounted (it could not be powered off: %1): you can unplug it").arg(m_powerOffProblem));
+        return;
+    }
+    const Removal removal = m_removals[m_nextRemoval++];
+    Q_EMIT progress(tr("Powering the player off\u2026"));
+    call(removal.path, removal.interface, removal.method, [this, removal](const QDBusError &error) {
+        // An image left set up holds nothing unwritten; a drive that went away is off, whatever the reply.
+        UDisks::Objects now;
+        const bool listed = UDisks::objects(m_bus, &now, nullptr);
+        if (removal.method == u"Delete" || (listed && !now.contains(QDBusObjectPath(removal.path)))) {
+            next();
+        } else if (removal.method == u"Eject") {
             m_powerOffProblem = reasonOf(error);
+            next();
+        } else {
+            finish(Outcome::Failed, tr("The player was unmounted but could not be powered off: %1")
+                                        .arg(reasonOf(error)));
         }
-        next();
     });
+}
+
+void SafeRemoval::call(const QString &path, const QString &interface, const QString &method,
+                       const std::function<void(const QDBusError &)> &failed)
+{
+    QDBusMessage message = QDBusMessage::createMethodCall(UDisks::service, path, interface, method);
+    message.setArguments({m_options});
+    auto *watcher = new QDBusPendingCallWatcher(m_bus.asyncCall(message, timeoutMilliseconds), this);
+    connect(watcher, &QDBusPendingCallWatcher::finished, this, [this, watcher, failed] {
+        watcher->deleteLater();
+        const QDBusPendingReply<> reply = *watcher;
+        if (!reply.isError())
+            next();
+        else if (serviceGone())
+            finish(Outcome::Failed, goneText());
+        else
+            failed(reply.error());
+    });
+}
+
+QString SafeRemoval::goneText()
+{
+    return tr("The disk service stopped while the player was being removed; nothing more was done.");
+}
+
+bool SafeRemoval::serviceGone() const
+{
+    QDBusConnectionInterface *interface = m_bus.isConnected() ? m_bus.interface() : nullptr;
+    return !interface || !interface->isServiceRegistered(UDisks::service).value();
 }
 
 void SafeRemoval::finish(Outcome outcome, const QString &text)

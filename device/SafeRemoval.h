@@ -9,20 +9,22 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <vector>
 
 // Removes the player as the desktop's "eject" does (gvfs, KDE Solid): the system's disk service
 // (UDisks2, over D-Bus) unmounts every file system of the player's drive and of the drives of the same
 // USB device (its card, used or not), so that everything written is on the device, then powers the
 // device off (or ejects it), so that the player leaves its USB drive mode and rebuilds its library. A
-// loop device is unmounted and deleted. Only a removable player is removed: never a system volume.
+// loop device is unmounted and deleted. Only what may be a player is removed: never a system volume.
+// Each step is judged by what the service and the mount table show after it, not by its reply.
 class SafeRemoval : public QObject
 {
     Q_OBJECT
 
 public:
     enum class Outcome {
-        Removed,   // unmounted (and powered off where the drive allows it): it can be unplugged
+        Removed,   // nothing of it is mounted (and it is powered off where the drive allows it)
         Failed,    // the service refused or failed, or it is no removable player; `text` says why
         NoService, // there is no disk service here; nothing was done
     };
@@ -43,15 +45,16 @@ public:
     Result remove(const QStringList &roots, bool interactive);
 
 Q_SIGNALS:
+    // Before each call to the service: what it is about to do, for the user.
+    void progress(const QString &text);
     void finished(const SafeRemoval::Result &result);
 
 private:
-    struct Step
+    struct Removal
     {
         QString path;
         QString interface;
-        QString method;
-        QString mountPoint; // for an unmount: the folder it frees
+        QString method; // PowerOff, Eject or Delete
     };
 
     void plan(const QStringList &roots);
@@ -59,21 +62,27 @@ private:
     // among them; false, with the removal finished, when one of them is not to be removed.
     bool collect(const QStringList &roots, const UDisks::Objects &objects, QStringList *drives,
                  QStringList *loops);
-    // Plans unmounting every mounted file system of those; their mount points.
-    QStringList planUnmounts(const UDisks::Objects &objects, const QStringList &drives,
-                             const QStringList &loops);
-    // Plans powering off (else ejecting) each device once, and deleting the loop devices.
-    void planRemoval(const UDisks::Objects &objects, const QStringList &drives, const QStringList &loops);
     // Moves this program's working folder off the mount points.
     static void leave(const QStringList &mountPoints);
+    // Takes the next step from the service's present state.
     void next();
+    void unmountNext(const UDisks::Objects &objects);
+    void removeNext(const UDisks::Objects &objects);
+    void call(const QString &path, const QString &interface, const QString &method,
+              const std::function<void(const QDBusError &)> &failed);
+    bool serviceGone() const;
+    static QString goneText();
     void finish(Outcome outcome, const QString &text);
 
     QDBusConnection m_bus;
     QVariantMap m_options;
-    std::vector<Step> m_steps;
-    size_t m_next = 0;
-    bool m_poweredOff = true;
-    QString m_powerOffProblem;
+    QStringList m_filesystems; // block objects whose file systems must all be unmounted
+    QStringList m_numbers;     // their device numbers ("8:17"), to find them in the mount table
+    QStringList m_devices;     // their device nodes
+    std::vector<Removal> m_removals;
+    size_t m_nextRemoval = 0;
+    int m_unmountsLeft = 0;      // a service that reports success and unmounts nothing stops here
+    QString m_powerOffProblem;   // why the player is unmounted but was not powered off
+    bool m_unmounting = true;
     bool m_running = false;
 };

@@ -123,6 +123,8 @@ void addFacts(Volume &volume, const BlockFacts &facts)
 {
     volume.removable = volume.removable || facts.removable;
     volume.usb = volume.usb || facts.usb;
+    // sysfs knows the disk, and it is neither removable nor on USB or a card reader: an internal disk.
+    volume.fixedDisk = !facts.dev.isEmpty() && !volume.removable && !volume.usb;
     if (volume.deviceGroup.isEmpty())
         volume.deviceGroup = facts.usbDevice;
     if (volume.unit < 0)
@@ -144,6 +146,8 @@ QList<Volume> measured(QList<Volume> volumes)
             const QStorageInfo info(volume.root);
             volume.bytesTotal = info.bytesTotal();
             volume.bytesFree = info.bytesAvailable();
+            // The device may be writable and its mount not.
+            volume.readOnly = volume.readOnly || info.isReadOnly();
             // A sandbox's empty placeholder reports no size.
             if (volume.bytesTotal <= 0)
                 continue;
@@ -155,7 +159,9 @@ QList<Volume> measured(QList<Volume> volumes)
 
 } // namespace
 
-QList<Volume> fromMountTable(const Roots &roots)
+namespace {
+
+QByteArray mountTable(const Roots &roots)
 {
     QByteArray table;
     if (!readRegularFile(roots.mountInfo, 16 << 20, &table, nullptr)) {
@@ -164,13 +170,55 @@ QList<Volume> fromMountTable(const Roots &roots)
         if (file.open(QIODevice::ReadOnly))
             table = file.readAll();
     }
+    return table;
+}
+
+// A line of the mount table split into its fields, with the index of the "-" that ends the optional
+// ones; -1 for a line that is not one.
+qsizetype splitMountLine(const QByteArray &line, QStringList *fields)
+{
+    *fields = QString::fromUtf8(line).split(u' ');
+    const qsizetype separator = fields->indexOf(u"-"_qs);
+    return separator < 6 || separator + 2 >= fields->size() ? -1 : separator;
+}
+
+} // namespace
+
+QStringList mountedFrom(const QStringList &numbers, const QStringList &devices, const Roots &roots)
+{
+    QStringList points;
+    const QList<QByteArray> lines = mountTable(roots).split('\n');
+    for (const QByteArray &line : lines) {
+        QStringList fields;
+        const qsizetype separator = splitMountLine(line, &fields);
+        if (separator < 0)
+            continue;
+        const QString source = unescape(fields[separator + 2], true);
+        if (numbers.contains(fields[2]) || devices.contains(source))
+            points.append(QDir::cleanPath(unescape(fields[4], true)));
+    }
+    return points;
+}
+
+bool isMountPoint(const QString &folder, const Roots &roots)
+{
+    const QString clean = QDir::cleanPath(folder);
+    const QList<QByteArray> lines = mountTable(roots).split('\n');
+    return std::any_of(lines.begin(), lines.end(), [&](const QByteArray &line) {
+        QStringList fields;
+        return splitMountLine(line, &fields) >= 0 && QDir::cleanPath(unescape(fields[4], true)) == clean;
+    });
+}
+
+QList<Volume> fromMountTable(const Roots &roots)
+{
     QList<Volume> volumes;
     QHash<QString, qsizetype> byRoot;
-    const QList<QByteArray> lines = table.split('\n');
+    const QList<QByteArray> lines = mountTable(roots).split('\n');
     for (const QByteArray &line : lines) {
-        const QStringList fields = QString::fromUtf8(line).split(u' ');
-        const qsizetype separator = fields.indexOf(u"-"_qs);
-        if (separator < 6 || separator + 2 >= fields.size())
+        QStringList fields;
+        const qsizetype separator = splitMountLine(line, &fields);
+        if (separator < 0)
             continue;
         Volume volume;
         volume.root = QDir::cleanPath(unescape(fields[4], true));
@@ -206,6 +254,76 @@ QList<Volume> fromMountTable(const Roots &roots)
     return measured(volumes);
 }
 
+namespace {
+
+bool underMedia(const QString &path)
+{
+    return path.startsWith(u"/media/") || path.startsWith(u"/run/media/");
+}
+
+} // namespace
+
+QString preferredRoot(const QStringList &mountPoints)
+{
+    // The desktop mounts a player under the media folder; a bind mount elsewhere is only a view of it.
+    for (const QString &point : mountPoints) {
+        if (underMedia(point))
+            return point;
+    }
+    for (const QString &point : mountPoints) {
+        Volume probe;
+        probe.root = point;
+        if (!Volumes::isSystem(probe))
+            return point;
+    }
+    return mountPoints.value(0);
+}
+
+Volume fromDiskObject(const UDisks::Objects &objects, const QDBusObjectPath &path, const Roots &roots)
+{
+    Volume volume;
+    const auto object = objects.constFind(path);
+    if (object == objects.cend() || !object->contains(UDisks::blockInterface))
+        return volume;
+    const UDisks::Interfaces &interfaces = object.value();
+    const QStringList points =
+        UDisks::paths(interfaces.value(UDisks::filesystemInterface).value(u"MountPoints"_qs));
+    const QVariantMap &block = interfaces[UDisks::blockInterface];
+    volume.root = preferredRoot(points);
+    volume.block = path.path();
+    volume.label = block.value(u"IdLabel"_qs).toString();
+    volume.type = block.value(u"IdType"_qs).toString();
+    volume.device = UDisks::path(block.value(u"Device"_qs));
+    volume.readOnly = block.value(u"ReadOnly"_qs).toBool();
+    volume.system = block.value(u"HintSystem"_qs).toBool() || block.value(u"HintIgnore"_qs).toBool();
+    // The service calls every loop device a system one unless a user set it up. An image that it
+    // mounted under a user's media folder, or that a user set up, is a drive like a plugged-in one.
+    if (interfaces.contains(UDisks::loopInterface)) {
+        const bool mediaFolder = std::any_of(points.begin(), points.end(), underMedia);
+        volume.loop = mediaFolder || interfaces[UDisks::loopInterface].value(u"SetupByUID"_qs).toUInt() != 0;
+        volume.system = volume.system && !volume.loop;
+    }
+    const QString drivePath = block.value(u"Drive"_qs).value<QDBusObjectPath>().path();
+    const auto drive = objects.constFind(QDBusObjectPath(drivePath));
+    if (drivePath != u"/" && drive != objects.cend() && drive->contains(UDisks::driveInterface)) {
+        const QVariantMap &properties = (*drive)[UDisks::driveInterface];
+        volume.drive = drivePath;
+        volume.removable =
+            properties.value(u"Removable"_qs).toBool() || properties.value(u"MediaRemovable"_qs).toBool();
+        const QString connection = properties.value(u"ConnectionBus"_qs).toString();
+        volume.usb = connection == u"usb" || connection == u"sdio";
+        const QString sibling = properties.value(u"SiblingId"_qs).toString();
+        volume.deviceGroup = sibling.isEmpty() ? drivePath : sibling;
+        volume.model =
+            (properties.value(u"Vendor"_qs).toString() + u' ' + properties.value(u"Model"_qs).toString())
+                .simplified();
+    }
+    BlockFacts facts = factsOfDevice(roots, volume.device);
+    facts.usbDevice.clear(); // the service's grouping holds
+    addFacts(volume, facts);
+    return volume;
+}
+
 bool fromDiskService(const QDBusConnection &bus, QList<Volume> *volumes, QString *errorText,
                      const Roots &roots)
 {
@@ -214,50 +332,10 @@ bool fromDiskService(const QDBusConnection &bus, QList<Volume> *volumes, QString
         return false;
     QList<Volume> found;
     for (auto object = objects.cbegin(); object != objects.cend(); ++object) {
-        const UDisks::Interfaces &interfaces = object.value();
-        if (!interfaces.contains(UDisks::blockInterface) || !interfaces.contains(UDisks::filesystemInterface))
+        if (!object->contains(UDisks::filesystemInterface) ||
+            UDisks::paths((*object)[UDisks::filesystemInterface].value(u"MountPoints"_qs)).isEmpty())
             continue;
-        const QStringList points =
-            UDisks::paths(interfaces[UDisks::filesystemInterface].value(u"MountPoints"_qs));
-        if (points.isEmpty())
-            continue;
-        const QVariantMap &block = interfaces[UDisks::blockInterface];
-        Volume volume;
-        volume.root = points.last();
-        volume.block = object.key().path();
-        volume.label = block.value(u"IdLabel"_qs).toString();
-        volume.type = block.value(u"IdType"_qs).toString();
-        volume.device = UDisks::path(block.value(u"Device"_qs));
-        volume.readOnly = block.value(u"ReadOnly"_qs).toBool();
-        volume.system = block.value(u"HintSystem"_qs).toBool() || block.value(u"HintIgnore"_qs).toBool();
-        // The service calls every loop device a system one unless a user set it up. An image that it
-        // mounted under a user's media folder, or that a user set up, is a drive like a plugged-in one.
-        if (interfaces.contains(UDisks::loopInterface)) {
-            const bool mediaFolder =
-                volume.root.startsWith(u"/media/") || volume.root.startsWith(u"/run/media/");
-            volume.loop =
-                mediaFolder || interfaces[UDisks::loopInterface].value(u"SetupByUID"_qs).toUInt() != 0;
-            volume.system = volume.system && !volume.loop;
-        }
-        const QString drivePath = block.value(u"Drive"_qs).value<QDBusObjectPath>().path();
-        const auto drive = objects.constFind(QDBusObjectPath(drivePath));
-        if (drivePath != u"/" && drive != objects.cend() && drive->contains(UDisks::driveInterface)) {
-            const QVariantMap &properties = (*drive)[UDisks::driveInterface];
-            volume.drive = drivePath;
-            volume.removable =
-                properties.value(u"Removable"_qs).toBool() || properties.value(u"MediaRemovable"_qs).toBool();
-            const QString connection = properties.value(u"ConnectionBus"_qs).toString();
-            volume.usb = connection == u"usb" || connection == u"sdio";
-            const QString sibling = properties.value(u"SiblingId"_qs).toString();
-            volume.deviceGroup = sibling.isEmpty() ? drivePath : sibling;
-            volume.model =
-                (properties.value(u"Vendor"_qs).toString() + u' ' + properties.value(u"Model"_qs).toString())
-                    .simplified();
-        }
-        BlockFacts facts = factsOfDevice(roots, volume.device);
-        facts.usbDevice.clear(); // the service's grouping holds
-        addFacts(volume, facts);
-        found.append(volume);
+        found.append(fromDiskObject(objects, object.key(), roots));
     }
     *volumes = measured(found);
     return true;

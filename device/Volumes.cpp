@@ -79,7 +79,8 @@ bool isSystem(const Volume &volume)
 
 bool isCandidate(const Volume &volume)
 {
-    return !isSystem(volume) && (volume.removable || volume.usb || volume.loop || isFatFamily(volume.type));
+    return !isSystem(volume) && (volume.removable || volume.usb || volume.loop ||
+                                 (isFatFamily(volume.type) && !volume.fixedDisk));
 }
 
 bool holdsMusic(const QString &root)
@@ -113,9 +114,15 @@ QString describe(const Volume &volume)
 {
     const QString name = volume.model.isEmpty() ? volume.label : volume.model;
     return name + QStringLiteral(" \u2014 ") + QDir::toNativeSeparators(volume.root) +
-           QStringLiteral(" \u2014 ") +
-           QCoreApplication::translate("Volumes", "%1 free")
-               .arg(QLocale().formattedDataSize(volume.bytesFree, 1, QLocale::DataSizeSIFormat));
+           QStringLiteral(" \u2014 ") + space(volume);
+}
+
+QString space(const Volume &volume)
+{
+    const QString free = QCoreApplication::translate("Volumes", "%1 free")
+                             .arg(QLocale().formattedDataSize(volume.bytesFree, 1, QLocale::DataSizeSIFormat));
+    // Free space that no playlist can use.
+    return volume.readOnly ? QCoreApplication::translate("Volumes", "%1 (read-only)").arg(free) : free;
 }
 
 QList<Volume> readList(const QString &path)

@@ -18,6 +18,7 @@ struct Volume
     bool removable = false; // the block device, or the disk it is a part of, is removable
     bool usb = false;       // on USB or a card reader
     bool system = false;    // the disk service says it is the system's, or to be ignored
+    bool fixedDisk = false; // sysfs says its disk is an internal one (ATA, NVMe, virtio)
     bool loop = false;      // a loop device set up through the disk service (a player image in tests)
     QString device;         // its block device ("/dev/sdb1"); empty when unknown
     // Volumes with the same key are drives of one USB device: a player's memory and its card. Empty:
@@ -38,8 +39,8 @@ using Source = std::function<QList<Volume>()>;
 // proc-like file systems, and what the disk service calls system volumes: never a player nor a card.
 bool isSystem(const Volume &volume);
 bool isFatFamily(const QString &type);
-// Not a system volume, and removable, on USB or a card reader, FAT-family, or a loop device of the
-// disk service: a volume that may be a player or an SD card.
+// Not a system volume, and removable, on USB or a card reader, a loop device of the disk service, or
+// FAT-family on a disk not known to be internal: a volume that may be a player or an SD card.
 bool isCandidate(const Volume &volume);
 // The volume's root holds a music folder (any case).
 bool holdsMusic(const QString &root);
@@ -51,6 +52,8 @@ QString volumeRoot(const QString &path, const QList<Volume> &volumes);
 
 // "SanDisk Sansa e250 — /media/me/SANSA E250 — 1.2 GB free" (the label where the model is not known).
 QString describe(const Volume &volume);
+// "1.2 GB free", with "(read-only)" when nothing can be written there.
+QString space(const Volume &volume);
 // "LABEL — /media/me/LABEL".
 QString describeShort(const Volume &volume);
 

@@ -3,9 +3,13 @@
 // a player's memory and card as sibling drives of one USB device, power-off, and refusals. It prints
 // each call it answers.
 //   fake-udisks ADDRESS MODE VOLUME...
-// MODE: ok, busy (unmounting is refused), nopoweroff (the drives can only be ejected), poweroff-fails.
+// MODE: ok, busy (unmounting is refused), stuck (unmounting answers success and unmounts nothing),
+// nopoweroff (the drives can only be ejected), poweroff-fails (refused, the drive stays),
+// poweroff-vanishes (the drive goes away and the reply is an error), gone-after-unmount (the service
+// ends after its first unmount).
 // VOLUME: MOUNTPOINT (the player's memory), card:MOUNTPOINT (its card), other:MOUNTPOINT (another USB
-// drive), system:MOUNTPOINT (a fixed system disk), loop:MOUNTPOINT (a loop device).
+// drive), system:MOUNTPOINT (a fixed system disk), loop:MOUNTPOINT (a loop device). MOUNTPOINT may be
+// several, joined by "|": one file system mounted at each. The state changes as a call asks.
 #include "UDisks.h"
 
 #include <QCoreApplication>
@@ -25,6 +29,14 @@ void say(const QString &line)
     std::fflush(stdout);
 }
 
+QByteArrayList encoded(const QStringList &points)
+{
+    QByteArrayList out;
+    for (const QString &point : points)
+        out.append(QFile::encodeName(point) + '\0');
+    return out;
+}
+
 QDBusObjectPath objectPath(const QString &kind, const QString &name)
 {
     return QDBusObjectPath(UDisks::rootPath + u'/' + kind + u'/' + name);
@@ -40,7 +52,9 @@ public:
         int partition = 0;
         for (const QString &volume : volumes) {
             const QString kind = volume.contains(u':') ? volume.section(u':', 0, 0) : u"player"_qs;
-            const QString mountPoint = volume.contains(u':') ? volume.section(u':', 1) : volume;
+            const QStringList points =
+                (volume.contains(u':') ? volume.section(u':', 1) : volume).split(u'|');
+            const QString mountPoint = points.first();
             const QString drive = kind == u"player"   ? u"Sansa"_qs
                                   : kind == u"card"   ? u"SansaCard"_qs
                                   : kind == u"other"  ? u"Stick"_qs
@@ -50,7 +64,8 @@ public:
                 addDrive(drive, kind);
             const QString name = kind == u"loop" ? u"loop0"_qs : u"sd"_qs + QChar(u'b' + partition++) + u'1';
             QVariantMap block{
-                {u"Device"_qs, QFile::encodeName(u"/dev/"_qs + name) + '\0'},
+                // Nodes no machine has mounted: the program also looks for them in the mount table.
+                {u"Device"_qs, QFile::encodeName(kind == u"loop" ? u"/dev/loop90"_qs : u"/dev/fake-"_qs + name) + '\0'},
                 {u"IdLabel"_qs, mountPoint.section(u'/', -1)},
                 {u"IdType"_qs, kind == u"system" ? u"ext4"_qs : u"vfat"_qs},
                 {u"HintSystem"_qs, kind == u"system"},
@@ -61,13 +76,12 @@ public:
             UDisks::Interfaces interfaces{
                 {UDisks::blockInterface, block},
                 {UDisks::filesystemInterface,
-                 {{u"MountPoints"_qs,
-                   QVariant::fromValue(QByteArrayList{QFile::encodeName(mountPoint) + '\0'})}}}};
+                 {{u"MountPoints"_qs, QVariant::fromValue(encoded(points))}}}};
             if (kind == u"loop")
                 interfaces.insert(UDisks::loopInterface,
                                   {{u"BackingFile"_qs, QByteArray("/tmp/player.img\0", 16)}});
             m_objects.insert(objectPath(u"block_devices"_qs, name), interfaces);
-            m_mountPoints.insert(objectPath(u"block_devices"_qs, name).path(), mountPoint);
+            m_mountPoints.insert(objectPath(u"block_devices"_qs, name).path(), points);
         }
     }
 
@@ -85,7 +99,8 @@ public:
         if (member == u"GetManagedObjects") {
             connection.send(message.createReply(QVariant::fromValue(m_objects)));
         } else if (member == u"Unmount") {
-            const QString mountPoint = m_mountPoints.value(message.path());
+            QStringList &points = m_mountPoints[message.path()];
+            const QString mountPoint = points.value(0);
             if (m_mode == u"busy") {
                 say(u"refused Unmount "_qs + mountPoint);
                 connection.send(
@@ -94,13 +109,29 @@ public:
                 return true;
             }
             say(u"Unmount "_qs + mountPoint + suffix);
+            if (m_mode != u"stuck" && !points.isEmpty()) {
+                points.removeFirst();
+                m_objects[QDBusObjectPath(message.path())][UDisks::filesystemInterface][u"MountPoints"_qs] =
+                    QVariant::fromValue(encoded(points));
+            }
             connection.send(message.createReply());
+            if (m_mode == u"gone-after-unmount") {
+                // As a service that ended: nothing answers by its name any more.
+                QDBusConnection(connection).unregisterService(UDisks::service);
+            }
         } else if (member == u"PowerOff" && m_mode == u"poweroff-fails") {
+            say(u"refused PowerOff "_qs + name);
             connection.send(
                 message.createErrorReply(u"org.freedesktop.UDisks2.Error.Failed"_qs, u"No usb device"_qs));
         } else if (member == u"PowerOff" || member == u"Eject" || member == u"Delete") {
             say(member + u' ' + name + suffix);
-            connection.send(message.createReply());
+            if (member != u"Eject")
+                m_objects.remove(QDBusObjectPath(message.path()));
+            if (m_mode == u"poweroff-vanishes")
+                connection.send(message.createErrorReply(u"org.freedesktop.DBus.Error.NoReply"_qs,
+                                                         u"Did not receive a reply"_qs));
+            else
+                connection.send(message.createReply());
         } else {
             return false;
         }
@@ -126,7 +157,7 @@ private:
 
     QString m_mode;
     UDisks::Objects m_objects;
-    QHash<QString, QString> m_mountPoints;
+    QHash<QString, QStringList> m_mountPoints;
 };
 
 int main(int argc, char *argv[])

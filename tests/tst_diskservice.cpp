@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: MIT
 // Against the system's real disk service: Debian's udisksd on a private system bus, with a player image
 // on a loop device that the service sets up and mounts as the desktop would. Discovery, the change
-// signals, and removal started from inside the player's folder. Needs root (for the loop device).
+// signals, removal started from inside the player's folder or through a second mount of it, a system
+// image that is never removed, and the service going away mid-way. Needs root (for the loop device).
 #include "PlayerWatcher.h"
+#include "SafeRemoval.h"
 #include "Players.h"
 #include "ScriptedHost.h"
 #include "SystemVolumes.h"
@@ -83,6 +85,42 @@ class TestDiskService : public QObject
         return !m_mountPoint.isEmpty();
     }
 
+    static QString loopOf(const QString &text)
+    {
+        return QRegularExpression(u"(/dev/loop\\d+)"_qs).match(text).captured(1);
+    }
+
+    // The image set up and mounted by the service, as a player plugged in is.
+    bool plugIn()
+    {
+        QString out;
+        if (!run(u"udisksctl"_qs, {u"loop-setup"_qs, u"-f"_qs, m_image, u"--no-user-interaction"_qs}, &out))
+            return false;
+        m_device = loopOf(out);
+        run(u"udevadm"_qs, {u"trigger"_qs, u"--action=add"_qs, m_device});
+        run(u"udevadm"_qs, {u"settle"_qs});
+        return !m_device.isEmpty() && mount();
+    }
+
+    // Whatever is mounted from the image's loop device, as the system's mount table shows it.
+    QStringList mountsOfTheImage() const
+    {
+        QString numbers;
+        run(u"lsblk"_qs, {u"-dno"_qs, u"MAJ:MIN"_qs, m_device}, &numbers);
+        return SystemVolumes::mountedFrom({numbers.trimmed()}, {m_device});
+    }
+
+    QProcess &startCli(QProcess &cli, const QStringList &arguments, const QString &workingDir)
+    {
+        cli.setWorkingDirectory(workingDir);
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(u"XDG_CONFIG_HOME"_qs, m_dir.filePath(u"config"_qs));
+        cli.setProcessEnvironment(environment);
+        cli.start(QStringLiteral(TRACKWRIGHT_CLI), arguments);
+        cli.closeWriteChannel();
+        return cli;
+    }
+
 private Q_SLOTS:
     void initTestCase()
     {
@@ -137,11 +175,9 @@ private Q_SLOTS:
                  qPrintable(out));
         if (!run(u"udisksctl"_qs, {u"loop-setup"_qs, u"-f"_qs, m_image, u"--no-user-interaction"_qs}, &out))
             QSKIP(qPrintable(u"this machine cannot make a loop device: "_qs + out.trimmed()));
-        m_device = QRegularExpression(u"(/dev/loop\\d+)"_qs).match(out).captured(1);
-        QVERIFY2(!m_device.isEmpty(), qPrintable(out));
-        run(u"udevadm"_qs, {u"trigger"_qs, u"--action=add"_qs, m_device});
-        run(u"udevadm"_qs, {u"settle"_qs});
-        QVERIFY2(mount(), "the disk service did not mount the image");
+        // Set up again, and mounted, as each test that unplugs it does.
+        run(u"udisksctl"_qs, {u"loop-delete"_qs, u"-b"_qs, loopOf(out), u"--no-user-interaction"_qs});
+        QVERIFY2(plugIn(), "the disk service did not mount the image");
     }
 
     void cleanupTestCase()
@@ -214,6 +250,70 @@ private Q_SLOTS:
         QVERIFY(mounted());
     }
 
+    // An image the system set up and mounted by hand outside the media folder (as a snap is) is no
+    // player: named with --main it is neither unmounted nor deleted.
+    void aSystemImageStays()
+    {
+        const QString image = m_dir.filePath(u"system.img"_qs);
+        QFile file(image);
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.resize(16 << 20));
+        file.close();
+        QString out;
+        QVERIFY2(run(tool(u"mkfs.ext4"_qs), {u"-q"_qs, u"-F"_qs, image}, &out), qPrintable(out));
+        QVERIFY2(run(u"losetup"_qs, {u"-r"_qs, u"-f"_qs, u"--show"_qs, image}, &out), qPrintable(out));
+        const QString loop = loopOf(out);
+        const QString folder = m_dir.filePath(u"snap"_qs);
+        QVERIFY(QDir().mkpath(folder));
+        QVERIFY(run(u"mount"_qs, {u"-o"_qs, u"ro"_qs, loop, folder}));
+        QTRY_VERIFY_WITH_TIMEOUT(
+            [&] {
+                QList<Volume> volumes;
+                SystemVolumes::fromDiskService(QDBusConnection::systemBus(), &volumes);
+                return std::any_of(volumes.begin(), volumes.end(),
+                                   [&](const Volume &v) { return v.root == folder; });
+            }(),
+            10000);
+        const SafeRemoval::Result result = SafeRemoval().remove({folder}, false);
+        const bool stillMounted = SystemVolumes::isMountPoint(folder);
+        QString loops;
+        run(u"losetup"_qs, {u"-j"_qs, image}, &loops);
+        run(u"umount"_qs, {folder});
+        run(u"losetup"_qs, {u"-d"_qs, loop});
+        QCOMPARE(result.text, folder + u" is on a system disk, not a removable player; nothing was unmounted."_qs);
+        QVERIFY(stillMounted);
+        QVERIFY2(loops.contains(loop), qPrintable(loops));
+    }
+
+    // The player's file system mounted a second time (a bind mount): discovery keeps the media folder's
+    // mount point, and removal unmounts both before it says the player is safe. Then the player is gone,
+    // and removing it again says so.
+    void mountedTwice()
+    {
+        const QString bind = m_dir.filePath(u"bind"_qs);
+        QVERIFY(QDir().mkpath(bind));
+        QVERIFY(run(u"mount"_qs, {u"--bind"_qs, m_mountPoint, bind}));
+        QTRY_COMPARE_WITH_TIMEOUT(mountsOfTheImage().size(), 2, 10000);
+        QList<Volume> volumes;
+        QTRY_VERIFY_WITH_TIMEOUT(SystemVolumes::fromDiskService(QDBusConnection::systemBus(), &volumes) &&
+                                     playerAt(m_mountPoint, findPlayers(volumes)),
+                                 10000);
+
+        QProcess cli;
+        startCli(cli, {u"--main"_qs, bind, u"-q"_qs, u"--ext"_qs, u"mp3"_qs, u"--eject"_qs}, m_dir.path());
+        QVERIFY(cli.waitForFinished(60000));
+        const QString out = QString::fromUtf8(cli.readAllStandardOutput() + cli.readAllStandardError());
+        const QStringList left = mountsOfTheImage();
+        if (!left.isEmpty())
+            run(u"umount"_qs, left);
+        QVERIFY2(cli.exitCode() == 0, qPrintable(out));
+        QVERIFY2(out.contains(u"Player removed safely: you can unplug it"_qs), qPrintable(out));
+        QVERIFY2(left.isEmpty(), qPrintable(left.join(u", "_qs)));
+
+        const SafeRemoval::Result again = SafeRemoval().remove({m_mountPoint}, false);
+        QCOMPARE(again.text, m_mountPoint + u" is not mounted: there is nothing to remove"_qs);
+        QVERIFY(plugIn());
+    }
+
     // A run and its removal started from a terminal inside the player's music folder: the program
     // moves off the player, the service unmounts it and deletes the loop device.
     void removalFromInsideThePlayer()
@@ -236,6 +336,23 @@ private Q_SLOTS:
         run(u"losetup"_qs, {u"-j"_qs, m_image}, &loops);
         QVERIFY2(loops.trimmed().isEmpty(), qPrintable(loops));
         m_device.clear();
+    }
+
+    // The service ends between the unmount and the power-off: the program says so and does nothing
+    // more. Last: the service does not come back.
+    void serviceStopsMidway()
+    {
+        QVERIFY(plugIn());
+        SafeRemoval removal;
+        connect(&removal, &SafeRemoval::progress, this, [this](const QString &text) {
+            if (text.startsWith(u"Powering"))
+                m_udisks.kill(), m_udisks.waitForFinished();
+        });
+        const SafeRemoval::Result result = removal.remove({m_mountPoint}, false);
+        QCOMPARE(result.text,
+                 u"The disk service stopped while the player was being removed; nothing more was done."_qs);
+        QCOMPARE(int(result.outcome), int(SafeRemoval::Outcome::Failed));
+        QVERIFY(!mounted());
     }
 };
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // Safe removal against a stand-in disk service on a private bus that the test starts: the player with
-// its card, a busy volume, a folder that is no volume, the system's disk, drives that cannot be powered
-// off, a loop device, and no service at all.
+// its card, mounted twice, a busy volume, a folder that is not mounted, the system's disk and image,
+// drives that cannot be powered off, a loop device, a service that fails or goes away, and none at all.
 #include "SafeRemoval.h"
 
 #include <QDBusConnectionInterface>
@@ -82,21 +82,46 @@ private Q_SLOTS:
             << QStringList{u"refused Unmount /media/me/SANSA"_qs};
         QTest::newRow("a folder that is no volume")
             << u"ok"_qs << player << QStringList{u"/tmp/player"_qs} << true << failed
-            << u"/tmp/player is not a volume of the disk service (a folder, not a mounted drive); nothing was unmounted."_qs
-            << QStringList();
+            << u"/tmp/player is not mounted: there is nothing to remove"_qs << QStringList();
         QTest::newRow("the system's disk")
             << u"ok"_qs << player << QStringList{u"/"_qs} << true << failed
             << u"/ is on a system disk, not a removable player; nothing was unmounted."_qs << QStringList();
         QTest::newRow("drives that can only be ejected")
             << u"nopoweroff"_qs << player << QStringList{u"/media/me/SANSA"_qs} << true << removed << safely
             << QStringList{u"Unmount /media/me/SANSA"_qs, u"Unmount /media/me/CARD"_qs, u"Eject Sansa"_qs};
-        QTest::newRow("a drive that cannot be powered off")
-            << u"poweroff-fails"_qs << player << QStringList{u"/media/me/SANSA"_qs} << true << removed
-            << u"Player unmounted (it could not be powered off: No usb device): you can unplug it"_qs
-            << QStringList{u"Unmount /media/me/SANSA"_qs, u"Unmount /media/me/CARD"_qs};
+        QTest::newRow("a drive that refuses the power-off")
+            << u"poweroff-fails"_qs << player << QStringList{u"/media/me/SANSA"_qs} << true << failed
+            << u"The player was unmounted but could not be powered off: No usb device"_qs
+            << QStringList{u"Unmount /media/me/SANSA"_qs, u"Unmount /media/me/CARD"_qs,
+                           u"refused PowerOff Sansa"_qs};
+        QTest::newRow("a drive that goes away with an error for a reply")
+            << u"poweroff-vanishes"_qs << player << QStringList{u"/media/me/SANSA"_qs} << true << removed
+            << safely
+            << QStringList{u"Unmount /media/me/SANSA"_qs, u"Unmount /media/me/CARD"_qs, u"PowerOff Sansa"_qs};
+        QTest::newRow("the player mounted twice")
+            << u"ok"_qs
+            << QStringList{u"/media/me/SANSA|/mnt/sansa"_qs, u"card:/media/me/CARD"_qs}
+            << QStringList{u"/mnt/sansa"_qs} << true << removed << safely
+            << QStringList{u"Unmount /media/me/SANSA"_qs, u"Unmount /mnt/sansa"_qs,
+                           u"Unmount /media/me/CARD"_qs, u"PowerOff Sansa"_qs};
+        QTest::newRow("a service that reports unmounts and does none")
+            << u"stuck"_qs << QStringList{u"/media/me/SANSA"_qs} << QStringList{u"/media/me/SANSA"_qs}
+            << true << failed
+            << u"The disk service could not unmount /media/me/SANSA: the player is still mounted there, "
+               u"and it was not powered off."_qs
+            << QStringList(16, u"Unmount /media/me/SANSA"_qs);
+        QTest::newRow("the service stops after the unmount")
+            << u"gone-after-unmount"_qs << QStringList{u"/media/me/SANSA"_qs}
+            << QStringList{u"/media/me/SANSA"_qs} << true << failed
+            << u"The disk service stopped while the player was being removed; nothing more was done."_qs
+            << QStringList{u"Unmount /media/me/SANSA"_qs};
         QTest::newRow("a loop device")
             << u"ok"_qs << QStringList{u"loop:/media/root/SANSA"_qs} << QStringList{u"/media/root/SANSA"_qs}
             << true << removed << safely << QStringList{u"Unmount /media/root/SANSA"_qs, u"Delete loop0"_qs};
+        QTest::newRow("a system image mounted by hand")
+            << u"ok"_qs << QStringList{u"loop:/mnt/snap"_qs} << QStringList{u"/mnt/snap"_qs} << true
+            << failed << u"/mnt/snap is on a system disk, not a removable player; nothing was unmounted."_qs
+            << QStringList();
         QTest::newRow("no disk service")
             << QString() << player << QStringList{u"/media/me/SANSA"_qs} << true
             << int(SafeRemoval::Outcome::NoService)
@@ -124,8 +149,8 @@ private Q_SLOTS:
             QCOMPARE(fake.readLine().trimmed(), QByteArray("ready"));
         }
         const SafeRemoval::Result result = SafeRemoval(bus).remove(asked, interactive);
-        QCOMPARE(int(result.outcome), outcome);
         QCOMPARE(result.text, text);
+        QCOMPARE(int(result.outcome), outcome);
         if (!mode.isEmpty()) {
             fake.kill();
             fake.waitForFinished();
