@@ -264,7 +264,10 @@ private Q_SLOTS:
         const QString loop = loopOf(out);
         const QString folder = m_dir.filePath(u"snap"_qs);
         QVERIFY(QDir().mkpath(folder));
-        QVERIFY(run(u"mount"_qs, {u"-o"_qs, u"ro"_qs, loop, folder}));
+        if (!run(u"mount"_qs, {u"-o"_qs, u"ro"_qs, loop, folder}, &out)) {
+            run(u"losetup"_qs, {u"-d"_qs, loop});
+            QFAIL(qPrintable(out));
+        }
         QTRY_VERIFY_WITH_TIMEOUT(
             [&] {
                 QList<Volume> volumes;
