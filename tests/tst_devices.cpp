@@ -151,6 +151,72 @@ private Q_SLOTS:
         QVERIFY(!Volumes::isCandidate(volumes[5]) && !Volumes::isCandidate(volumes[0]));
     }
 
+    // Devices as sysfs shows them: a Sansa whose memory (unit 0) holds no music and whose unpartitioned
+    // card does, another whose card slot is empty and whose SCSI names come padded, and an internal SATA
+    // disk with an exFAT partition holding music, with no disk service to ask.
+    void devicesAsSysfsShowsThem()
+    {
+        const QString sys = m_dir.filePath(u"sys/"_qs);
+        // A SCSI disk at `address` under `parent`; `partition` 0 for a disk used whole.
+        const auto addScsiDisk = [&](const QString &parent, const QString &address, const QString &name,
+                                     int minor, int partition, bool removable, const QByteArray &vendor,
+                                     const QByteArray &model) {
+            const QString scsi = parent + u"/host7/target7:0:0/"_qs + address;
+            const QString disk = sys + scsi + u"/block/"_qs + name;
+            TestTree::write(disk + u"/removable"_qs, removable ? "1\n" : "0\n");
+            TestTree::write(disk + u"/dev"_qs, "8:" + QByteArray::number(minor) + "\n");
+            TestTree::write(disk + u"/size"_qs, minor == 96 ? "0\n" : "2000000\n");
+            TestTree::write(sys + scsi + u"/vendor"_qs, vendor + "\n");
+            TestTree::write(sys + scsi + u"/model"_qs, model + "\n");
+            QVERIFY(QFile::link(u"../../../"_qs + address, disk + u"/device"_qs));
+            QString node = disk;
+            if (partition > 0) {
+                node = disk + u'/' + name + QString::number(partition);
+                TestTree::write(node + u"/partition"_qs, QByteArray::number(partition) + "\n");
+                TestTree::write(node + u"/dev"_qs, "8:" + QByteArray::number(minor + partition) + "\n");
+            }
+            QVERIFY(QFile::link(node, sys + u"class/block/"_qs + QFileInfo(node).fileName()));
+        };
+        const QString sansa = u"devices/pci0000:00/0000:00:14.0/usb1/1-5"_qs;
+        addUsbDevice(sansa, "0781", "SanDisk", "Sansa e250", "08");
+        addScsiDisk(sansa + u"/1-5:1.0"_qs, u"7:0:0:0"_qs, u"sdf"_qs, 80, 1, true, "SanDisk", "Sansa e250");
+        addScsiDisk(sansa + u"/1-5:1.0"_qs, u"7:0:0:1"_qs, u"sdg"_qs, 88, 0, true, "SanDisk", "Sansa e250");
+        // No names from USB: the SCSI ones, as the kernel pads them.
+        const QString bare = u"devices/pci0000:00/0000:00:14.0/usb1/1-6"_qs;
+        TestTree::write(sys + bare + u"/idVendor"_qs, "0781\n");
+        addScsiDisk(bare + u"/1-6:1.0"_qs, u"7:0:0:0"_qs, u"sdh"_qs, 104, 1, true, "SanDisk ",
+                    "Sansa e280      ");
+        addScsiDisk(bare + u"/1-6:1.0"_qs, u"7:0:0:1"_qs, u"sdi"_qs, 96, 0, true, "SanDisk ",
+                    "Sansa e280      ");
+        addScsiDisk(u"devices/pci0000:00/0000:00:17.0/ata1"_qs, u"0:0:0:0"_qs, u"sdj"_qs, 112, 1, false,
+                    "ATA     ", "WDC WD10EZEX-08W");
+        TestTree::write(m_dir.filePath(u"udev/b8:81"_qs), "E:ID_FS_LABEL=SANSA\nE:ID_FS_TYPE=vfat\n");
+        TestTree::write(m_dir.filePath(u"udev/b8:88"_qs), "E:ID_FS_LABEL=CARD2\nE:ID_FS_TYPE=exfat\n");
+        TestTree::write(m_dir.filePath(u"udev/b8:113"_qs), "E:ID_FS_LABEL=DATA\nE:ID_FS_TYPE=exfat\n");
+        TestTree::make(media(u"SANSA"_qs), {u"PLAYLISTS/"_qs});
+        TestTree::make(media(u"CARD2"_qs), {u"MUSIC/CardAlbum/a.mp3"_qs});
+        TestTree::make(media(u"E280"_qs), {u"MUSIC/"_qs});
+        TestTree::make(media(u"DATA"_qs), {u"MUSIC/"_qs});
+        SystemVolumes::Roots fixture = m_roots;
+        fixture.mountInfo = m_dir.filePath(u"mountinfo2"_qs);
+        const QByteArray base = QFile::encodeName(m_dir.filePath(u"media/"_qs));
+        TestTree::write(fixture.mountInfo, "40 22 8:81 / " + base + "SANSA rw - vfat /dev/sdf1 rw\n"
+                                         "41 22 0:60 / " + base + "CARD2 rw - fuseblk /dev/sdg rw\n"
+                                         "42 22 8:105 / " + base + "E280 rw - vfat /dev/sdh1 rw\n"
+                                         "43 22 0:61 / " + base + "DATA rw - fuseblk /dev/sdj1 rw\n");
+        const QList<Volume> volumes = SystemVolumes::fromMountTable(fixture);
+        QCOMPARE(roots(volumes).size(), 4);
+        const QList<Player> players = findPlayers(volumes);
+        QCOMPARE(players.size(), 2);
+        QCOMPARE(players[0].volume.root, media(u"SANSA"_qs));
+        QCOMPARE(roots(players[0].cards), QStringList{media(u"CARD2"_qs)});
+        QCOMPARE(players[0].cards[0].type, u"fuseblk.exfat"_qs);
+        QCOMPARE(players[1].volume.root, media(u"E280"_qs));
+        QCOMPARE(players[1].volume.model, u"SanDisk Sansa e280"_qs);
+        QVERIFY(players[1].cards.isEmpty());
+        QVERIFY(!Volumes::isCandidate(volumes[3]));
+    }
+
     // The memory and the card of one Sansa are one player, whatever order they come in; a card never
     // counts as a second player.
     void oneDeviceIsOnePlayer()

@@ -366,6 +366,30 @@ private Q_SLOTS:
         QCOMPARE(drives->item(0)->text(), u"SANSA \u2014 "_qs + m_drive);
     }
 
+    // A Sansa whose card alone holds music, its memory mounted read-only: the memory is still the player,
+    // shown as it is, and nothing can be made on it yet; the card is its card.
+    void playerWhoseCardAloneHoldsMusic()
+    {
+        const QString memory = m_cases.path(u"memory"_qs);
+        const QString card = m_cases.path(u"card"_qs);
+        TestTree::make(memory, {u"PLAYLISTS/"_qs});
+        TestTree::make(card, {u"MUSIC/CardAlbum/a.mp3"_qs});
+        QList<Volume> mounted{volume(card, u"CARD"_qs, u"vfat"_qs, true),
+                              volume(memory, u"SANSA E250"_qs, u"vfat"_qs, true, 1200000000)};
+        for (int unit = 0; unit < 2; ++unit) {
+            mounted[1 - unit].deviceGroup = u"usb-1-2"_qs;
+            mounted[1 - unit].unit = unit;
+        }
+        mounted[1].readOnly = true;
+        TfrmPlayList window({m_cases.root(), m_settings, QString(), [mounted] { return mounted; }, removal()});
+        QCOMPARE(window.player(), memory);
+        QCOMPARE(find<QComboBox>(window, "cbPlayer")->currentText(),
+                 u"SANSA E250 \u2014 "_qs + memory + u" \u2014 1.2 GB free (read-only)"_qs);
+        QCOMPARE(find<QLabel>(window, "playerHint")->text(), memory + u" holds no MUSIC folder yet"_qs);
+        QVERIFY(!find<QPushButton>(window, "btCreatePlayLists")->isEnabled());
+        QCOMPARE(find<QListWidget>(window, "lbDrives")->item(0)->data(Qt::UserRole).toString(), card);
+    }
+
     // The card is found by root and label after other volumes shifted its position; a file without the
     // name still selects by position.
     void cardRememberedByName_data()

@@ -537,6 +537,9 @@ void TfrmPlayList::usePlayer(const QString &root)
 {
     // The run holds the player in use; the list shows it.
     m_run->setPlayer(root);
+    // A player whose card alone holds music: its memory is still where its playlists go, and a run there
+    // can do nothing yet. (A folder given by the user is tried, and the run says what it lacks.)
+    m_noMusic = playerAt(root, m_watcher->players()) && PlayerFolders::musicFolder(root, nullptr).isEmpty();
     cbPlayer->setCurrentIndex(root.isEmpty() ? -1 : cbPlayer->findData(root, rootRole));
     // The outcome of a removal stays until the user acts or another player comes.
     if (!root.isEmpty())
@@ -562,6 +565,8 @@ void TfrmPlayList::updateCommands()
                 : tr("No player found. Connect your player with its USB cable in MSC (USB drive) "
                      "mode and wait until it shows up here, or click Choose Folder\u2026 to "
                      "pick its folder.");
+    else if (m_noMusic)
+        reason = tr("%1 holds no MUSIC folder yet").arg(QDir::toNativeSeparators(player()));
     m_playerHint->setText(reason);
     const bool enabled = m_running ? !m_committing : !m_runCompleted && reason.isEmpty();
     btCreatePlayLists->setEnabled(enabled);
@@ -571,7 +576,7 @@ void TfrmPlayList::updateCommands()
         !m_running && !m_host->busy() && !m_removing && !player().isEmpty() && m_startup.removeVolumes;
     btRemovePlayer->setEnabled(removable);
     RemovePlayer1->setEnabled(removable);
-    if (!reason.isEmpty() && !m_keepStatus)
+    if (player().isEmpty() && !m_keepStatus)
         m_statusLabel->setText(tr("No player in use"));
 }
 

@@ -124,6 +124,7 @@ private:
     bool m_committing = false;   // and its commit has begun: it is no longer stopped
     bool m_exitAfterRun = false; // the user chose to stop the run and leave
     bool m_removing = false;     // a safe removal is under way
+    bool m_noMusic = false;      // the player in use holds no music folder yet
     bool m_keepStatus = false;   // the status line shows a removal's outcome, which refreshes leave
     PlayerWatcher *m_watcher = nullptr;
     QString m_givenPlayer;             // a folder given or chosen, shown among the players
