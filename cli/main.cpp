@@ -157,8 +157,7 @@ int listPlayers(const QList<Volume> &volumes, const QString &noPlayer)
         QByteArray line =
             printable(QDir::toNativeSeparators(player.volume.root), true) + '\t' +
             printable(player.volume.model.isEmpty() ? player.volume.label : player.volume.model, true) +
-            '\t' +
-            printable(Volumes::space(player.volume));
+            '\t' + printable(Volumes::space(player.volume));
         for (const Volume &card : player.cards)
             line += '\t' + printable(QCoreApplication::translate("trackwright-cli", "card %1 (%2)")
                                          .arg(QDir::toNativeSeparators(card.root), card.label),

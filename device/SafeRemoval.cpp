@@ -166,7 +166,8 @@ bool SafeRemoval::collect(const QStringList &roots, const UDisks::Objects &objec
                        ? tr("%1 is not a volume of the disk service (a folder, not a mounted drive); "
                             "nothing was unmounted.")
                              .arg(QDir::toNativeSeparators(root))
-                       : tr("%1 is not mounted: there is nothing to remove").arg(QDir::toNativeSeparators(root)));
+                       : tr("%1 is not mounted: there is nothing to remove")
+                             .arg(QDir::toNativeSeparators(root)));
             return false;
         }
         // The rule that finds players: an image of the system's (a snap, say) is never one.
@@ -218,8 +219,8 @@ void SafeRemoval::next()
     UDisks::Objects objects;
     QString reason;
     if (!UDisks::objects(m_bus, &objects, &reason)) {
-        finish(Outcome::Failed, serviceGone() ? goneText()
-                                              : tr("The disk service could not list the disks: %1").arg(reason));
+        finish(Outcome::Failed,
+               serviceGone() ? goneText() : tr("The disk service could not list the disks: %1").arg(reason));
         return;
     }
     if (m_unmounting)
@@ -244,17 +245,18 @@ void SafeRemoval::unmountNext(const UDisks::Objects &objects)
         }
         leave(points);
         Q_EMIT progress(tr("Unmounting %1\u2026").arg(QDir::toNativeSeparators(points.first())));
-        call(path, UDisks::filesystemInterface, QStringLiteral("Unmount"), [this, points](const QDBusError &error) {
-            if (error.name() == u"org.freedesktop.UDisks2.Error.NotMounted")
-                next(); // unmounted meanwhile by someone else
-            else if (error.name() == u"org.freedesktop.UDisks2.Error.DeviceBusy")
-                finish(Outcome::Failed,
-                       tr("A program still uses %1: a terminal or file manager open in it? Close "
-                          "it, then try again.")
-                           .arg(QDir::toNativeSeparators(points.first())));
-            else
-                finish(Outcome::Failed, tr("The player could not be removed: %1").arg(reasonOf(error)));
-        });
+        call(path, UDisks::filesystemInterface, QStringLiteral("Unmount"),
+             [this, points](const QDBusError &error) {
+                 if (error.name() == u"org.freedesktop.UDisks2.Error.NotMounted")
+                     next(); // unmounted meanwhile by someone else
+                 else if (error.name() == u"org.freedesktop.UDisks2.Error.DeviceBusy")
+                     finish(Outcome::Failed,
+                            tr("A program still uses %1: a terminal or file manager open in it? Close "
+                               "it, then try again.")
+                                .arg(QDir::toNativeSeparators(points.first())));
+                 else
+                     finish(Outcome::Failed, tr("The player could not be removed: %1").arg(reasonOf(error)));
+             });
         return;
     }
     // The service sees none; the mount table may hold mounts it does not know.
@@ -276,7 +278,8 @@ void SafeRemoval::removeNext(const UDisks::Objects &objects)
         finish(Outcome::Removed,
                m_powerOffProblem.isEmpty()
                    ? tr("Player removed safely: you can unplug it")
-                   : tr("Player unmounted (it could not be powered off: %1): you can unplug it").arg(m_powerOffProblem));
+                   : tr("Player unmounted (it could not be powered off: %1): you can unplug it")
+                         .arg(m_powerOffProblem));
         return;
     }
     const Removal removal = m_removals[m_nextRemoval++];
@@ -291,8 +294,8 @@ void SafeRemoval::removeNext(const UDisks::Objects &objects)
             m_powerOffProblem = reasonOf(error);
             next();
         } else {
-            finish(Outcome::Failed, tr("The player was unmounted but could not be powered off: %1")
-                                        .arg(reasonOf(error)));
+            finish(Outcome::Failed,
+                   tr("The player was unmounted but could not be powered off: %1").arg(reasonOf(error)));
         }
     });
 }

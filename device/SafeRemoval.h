@@ -81,8 +81,8 @@ private:
     QStringList m_devices;     // their device nodes
     std::vector<Removal> m_removals;
     size_t m_nextRemoval = 0;
-    int m_unmountsLeft = 0;      // a service that reports success and unmounts nothing stops here
-    QString m_powerOffProblem;   // why the player is unmounted but was not powered off
+    int m_unmountsLeft = 0;    // a service that reports success and unmounts nothing stops here
+    QString m_powerOffProblem; // why the player is unmounted but was not powered off
     bool m_unmounting = true;
     bool m_running = false;
 };

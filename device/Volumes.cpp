@@ -79,8 +79,8 @@ bool isSystem(const Volume &volume)
 
 bool isCandidate(const Volume &volume)
 {
-    return !isSystem(volume) && (volume.removable || volume.usb || volume.loop ||
-                                 (isFatFamily(volume.type) && !volume.fixedDisk));
+    return !isSystem(volume) &&
+           (volume.removable || volume.usb || volume.loop || (isFatFamily(volume.type) && !volume.fixedDisk));
 }
 
 bool holdsMusic(const QString &root)
@@ -119,8 +119,9 @@ QString describe(const Volume &volume)
 
 QString space(const Volume &volume)
 {
-    const QString free = QCoreApplication::translate("Volumes", "%1 free")
-                             .arg(QLocale().formattedDataSize(volume.bytesFree, 1, QLocale::DataSizeSIFormat));
+    const QString free =
+        QCoreApplication::translate("Volumes", "%1 free")
+            .arg(QLocale().formattedDataSize(volume.bytesFree, 1, QLocale::DataSizeSIFormat));
     // Free space that no playlist can use.
     return volume.readOnly ? QCoreApplication::translate("Volumes", "%1 (read-only)").arg(free) : free;
 }

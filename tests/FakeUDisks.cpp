@@ -52,8 +52,7 @@ public:
         int partition = 0;
         for (const QString &volume : volumes) {
             const QString kind = volume.contains(u':') ? volume.section(u':', 0, 0) : u"player"_qs;
-            const QStringList points =
-                (volume.contains(u':') ? volume.section(u':', 1) : volume).split(u'|');
+            const QStringList points = (volume.contains(u':') ? volume.section(u':', 1) : volume).split(u'|');
             const QString mountPoint = points.first();
             const QString drive = kind == u"player"   ? u"Sansa"_qs
                                   : kind == u"card"   ? u"SansaCard"_qs
@@ -65,7 +64,8 @@ public:
             const QString name = kind == u"loop" ? u"loop0"_qs : u"sd"_qs + QChar(u'b' + partition++) + u'1';
             QVariantMap block{
                 // Nodes no machine has mounted: the program also looks for them in the mount table.
-                {u"Device"_qs, QFile::encodeName(kind == u"loop" ? u"/dev/loop90"_qs : u"/dev/fake-"_qs + name) + '\0'},
+                {u"Device"_qs,
+                 QFile::encodeName(kind == u"loop" ? u"/dev/loop90"_qs : u"/dev/fake-"_qs + name) + '\0'},
                 {u"IdLabel"_qs, mountPoint.section(u'/', -1)},
                 {u"IdType"_qs, kind == u"system" ? u"ext4"_qs : u"vfat"_qs},
                 {u"HintSystem"_qs, kind == u"system"},
@@ -75,8 +75,7 @@ public:
                                                                   : objectPath(u"drives"_qs, drive))}};
             UDisks::Interfaces interfaces{
                 {UDisks::blockInterface, block},
-                {UDisks::filesystemInterface,
-                 {{u"MountPoints"_qs, QVariant::fromValue(encoded(points))}}}};
+                {UDisks::filesystemInterface, {{u"MountPoints"_qs, QVariant::fromValue(encoded(points))}}}};
             if (kind == u"loop")
                 interfaces.insert(UDisks::loopInterface,
                                   {{u"BackingFile"_qs, QByteArray("/tmp/player.img\0", 16)}});

@@ -8,6 +8,8 @@
 #include "SystemVolumes.h"
 
 #include <QProcess>
+#include <QScopeGuard>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -200,10 +202,16 @@ private Q_SLOTS:
         SystemVolumes::Roots fixture = m_roots;
         fixture.mountInfo = m_dir.filePath(u"mountinfo2"_qs);
         const QByteArray base = QFile::encodeName(m_dir.filePath(u"media/"_qs));
-        TestTree::write(fixture.mountInfo, "40 22 8:81 / " + base + "SANSA rw - vfat /dev/sdf1 rw\n"
-                                         "41 22 0:60 / " + base + "CARD2 rw - fuseblk /dev/sdg rw\n"
-                                         "42 22 8:105 / " + base + "E280 rw - vfat /dev/sdh1 rw\n"
-                                         "43 22 0:61 / " + base + "DATA rw - fuseblk /dev/sdj1 rw\n");
+        TestTree::write(fixture.mountInfo, "40 22 8:81 / " + base +
+                                               "SANSA rw - vfat /dev/sdf1 rw\n"
+                                               "41 22 0:60 / " +
+                                               base +
+                                               "CARD2 rw - fuseblk /dev/sdg rw\n"
+                                               "42 22 8:105 / " +
+                                               base +
+                                               "E280 rw - vfat /dev/sdh1 rw\n"
+                                               "43 22 0:61 / " +
+                                               base + "DATA rw - fuseblk /dev/sdj1 rw\n");
         const QList<Volume> volumes = SystemVolumes::fromMountTable(fixture);
         QCOMPARE(roots(volumes).size(), 4);
         const QList<Player> players = findPlayers(volumes);
@@ -215,6 +223,94 @@ private Q_SLOTS:
         QCOMPARE(players[1].volume.model, u"SanDisk Sansa e280"_qs);
         QVERIFY(players[1].cards.isEmpty());
         QVERIFY(!Volumes::isCandidate(volumes[3]));
+    }
+
+    // The devices above with real mounts, in a private mount namespace: the sysfs tree and udev's records
+    // bound over the system's, device nodes with the numbers of loop devices on a /dev of its own, each
+    // loop's file system mounted through its node (exFAT through FUSE, as Linux mounts it without a
+    // kernel driver). The programs read the real mount table there, with no disk service.
+    void realMountsInAPrivateNamespace()
+    {
+        if (::geteuid() != 0)
+            QSKIP("loop devices and a mount namespace need root");
+        for (const char *tool : {"unshare", "losetup", "mkfs.ext4", "mkfs.exfat", "mount.exfat-fuse"}) {
+            if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty() &&
+                QStandardPaths::findExecutable(QString::fromLatin1(tool), {u"/usr/sbin"_qs, u"/sbin"_qs})
+                    .isEmpty())
+                QSKIP(qPrintable(QString::fromLatin1(tool) + u" is not installed"_qs));
+        }
+        if (QProcess::execute(u"unshare"_qs, {u"-m"_qs, u"true"_qs}) != 0)
+            QSKIP("this machine refuses a private mount namespace (unshare -m)");
+        // The memory (ext4: no music), the card (exFAT, unpartitioned), the e280 (ext4, read-only) and
+        // the internal disk's partition (exFAT).
+        const QString content = m_dir.filePath(u"content"_qs);
+        TestTree::make(content + u"/memory"_qs, {u"PLAYLISTS/"_qs});
+        TestTree::make(content + u"/e280"_qs, {u"MUSIC/Album/b.mp3"_qs});
+        QStringList loops;
+        const auto cleanup = qScopeGuard([&] {
+            for (const QString &loop : std::as_const(loops))
+                QProcess::execute(u"losetup"_qs, {u"-d"_qs, loop});
+        });
+        QStringList numbers;
+        for (const QString &image : {u"memory"_qs, u"card"_qs, u"e280"_qs, u"data"_qs}) {
+            const QString file = m_dir.filePath(image + u".img"_qs);
+            QFile(file).open(QIODevice::WriteOnly);
+            QVERIFY(QFile(file).resize(16 << 20));
+            const bool exfat = image == u"card" || image == u"data";
+            const QStringList make = exfat ? QStringList{u"mkfs.exfat"_qs, file}
+                                           : QStringList{u"mkfs.ext4"_qs,        u"-q"_qs, u"-F"_qs, u"-d"_qs,
+                                                         content + u'/' + image, file};
+            QProcess tool;
+            tool.start(make.first(), make.mid(1));
+            QVERIFY(tool.waitForFinished() && tool.exitCode() == 0);
+            tool.start(u"losetup"_qs, {u"-f"_qs, u"--show"_qs, file});
+            QVERIFY(tool.waitForFinished() && tool.exitCode() == 0);
+            loops.append(QString::fromUtf8(tool.readAllStandardOutput()).trimmed());
+            tool.start(u"lsblk"_qs, {u"-dno"_qs, u"MAJ:MIN"_qs, loops.last()});
+            QVERIFY(tool.waitForFinished());
+            numbers.append(QString::fromUtf8(tool.readAllStandardOutput()).trimmed().replace(u':', u' '));
+        }
+        const QByteArray script = R"(
+            mount --make-rprivate / && mount --bind "$1" /sys &&
+            mount -t tmpfs tmpfs /run && mkdir -p /run/udev/data && mount --bind "$2" /run/udev/data &&
+            mount -t tmpfs tmpfs /dev && mknod -m 666 /dev/null c 1 3 && mknod -m 666 /dev/fuse c 10 229 &&
+            mknod /dev/sdf1 b $4 && mknod /dev/sdg b $5 && mknod /dev/sdh1 b $6 && mknod /dev/sdj1 b $7 &&
+            mount -t tmpfs tmpfs /mnt && mkdir /mnt/SANSA /mnt/CARD2 /mnt/E280 /mnt/DATA &&
+            mount /dev/sdf1 /mnt/SANSA && mount.exfat-fuse -o noatime /dev/sdg /mnt/CARD2 2>/dev/null &&
+            mount -o ro /dev/sdh1 /mnt/E280 && mount.exfat-fuse /dev/sdj1 /mnt/DATA 2>/dev/null &&
+            mkdir -p /mnt/CARD2/MUSIC/CardAlbum /mnt/DATA/MUSIC && : > /mnt/CARD2/MUSIC/CardAlbum/a.mp3 ||
+            exit 99
+            export DBUS_SYSTEM_BUS_ADDRESS=unix:path=/run/none
+            "$3" --list-players; echo "status $?"
+            "$3" --main /mnt/SANSA --card --ext mp3; echo "status $?"
+            "$3" --main /mnt/E280 --ext mp3; echo "status $?"
+            ls /mnt/SANSA/PLAYLISTS /mnt/CARD2
+            umount /mnt/CARD2 /mnt/DATA
+        )";
+        QProcess shell;
+        shell.setProcessChannelMode(QProcess::MergedChannels);
+        shell.start(u"unshare"_qs, QStringList{u"-m"_qs, u"sh"_qs, u"-c"_qs, QString::fromUtf8(script),
+                                               u"sh"_qs, m_dir.filePath(u"sys"_qs),
+                                               m_dir.filePath(u"udev"_qs), QStringLiteral(TRACKWRIGHT_CLI)} +
+                                       numbers);
+        QVERIFY(shell.waitForFinished(60000));
+        const QString out = QString::fromUtf8(shell.readAll());
+        QVERIFY2(shell.exitCode() == 0, qPrintable(out));
+        const QStringList lines = out.split(u'\n', Qt::SkipEmptyParts);
+        // Both Sansas, each with its own card or none, the read-only one marked; the internal disk not.
+        QCOMPARE(lines.value(0).section(u'\t', 0, 1), u"/mnt/SANSA\tSanDisk Sansa e250"_qs);
+        QCOMPARE(lines.value(0).section(u'\t', 3), u"card /mnt/CARD2 (CARD2)"_qs);
+        QCOMPARE(lines.value(1).section(u'\t', 0, 1), u"/mnt/E280\tSanDisk Sansa e280"_qs);
+        QVERIFY2(lines.value(1).endsWith(u"free (read-only)"_qs), qPrintable(out));
+        QCOMPARE(lines.value(2), u"status 0"_qs);
+        // The memory without music is still the player: nothing is written, to the card least of all.
+        QVERIFY2(lines.value(3).startsWith(u"trackwright-cli: Error changing to \\music folder"_qs),
+                 qPrintable(out));
+        QCOMPARE(lines.value(4), u"status 1"_qs);
+        QCOMPARE(lines.value(5),
+                 u"trackwright-cli: /mnt/E280 is mounted read-only: no playlist can be written"_qs);
+        QCOMPARE(lines.value(6), u"status 1"_qs);
+        QCOMPARE(lines.mid(7), (QStringList{u"/mnt/CARD2:"_qs, u"MUSIC"_qs, u"/mnt/SANSA/PLAYLISTS:"_qs}));
     }
 
     // The memory and the card of one Sansa are one player, whatever order they come in; a card never

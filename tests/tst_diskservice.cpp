@@ -4,8 +4,8 @@
 // signals, removal started from inside the player's folder or through a second mount of it, a system
 // image that is never removed, and the service going away mid-way. Needs root (for the loop device).
 #include "PlayerWatcher.h"
-#include "SafeRemoval.h"
 #include "Players.h"
+#include "SafeRemoval.h"
 #include "ScriptedHost.h"
 #include "SystemVolumes.h"
 #include "UDisks.h"
@@ -282,7 +282,8 @@ private Q_SLOTS:
         run(u"losetup"_qs, {u"-j"_qs, image}, &loops);
         run(u"umount"_qs, {folder});
         run(u"losetup"_qs, {u"-d"_qs, loop});
-        QCOMPARE(result.text, folder + u" is on a system disk, not a removable player; nothing was unmounted."_qs);
+        QCOMPARE(result.text,
+                 folder + u" is on a system disk, not a removable player; nothing was unmounted."_qs);
         QVERIFY(stillMounted);
         QVERIFY2(loops.contains(loop), qPrintable(loops));
     }

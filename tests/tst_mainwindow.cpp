@@ -381,7 +381,8 @@ private Q_SLOTS:
             mounted[1 - unit].unit = unit;
         }
         mounted[1].readOnly = true;
-        TfrmPlayList window({m_cases.root(), m_settings, QString(), [mounted] { return mounted; }, removal()});
+        TfrmPlayList window(
+            {m_cases.root(), m_settings, QString(), [mounted] { return mounted; }, removal()});
         QCOMPARE(window.player(), memory);
         QCOMPARE(find<QComboBox>(window, "cbPlayer")->currentText(),
                  u"SANSA E250 \u2014 "_qs + memory + u" \u2014 1.2 GB free (read-only)"_qs);

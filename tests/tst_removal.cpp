@@ -99,14 +99,13 @@ private Q_SLOTS:
             << safely
             << QStringList{u"Unmount /media/me/SANSA"_qs, u"Unmount /media/me/CARD"_qs, u"PowerOff Sansa"_qs};
         QTest::newRow("the player mounted twice")
-            << u"ok"_qs
-            << QStringList{u"/media/me/SANSA|/mnt/sansa"_qs, u"card:/media/me/CARD"_qs}
+            << u"ok"_qs << QStringList{u"/media/me/SANSA|/mnt/sansa"_qs, u"card:/media/me/CARD"_qs}
             << QStringList{u"/mnt/sansa"_qs} << true << removed << safely
             << QStringList{u"Unmount /media/me/SANSA"_qs, u"Unmount /mnt/sansa"_qs,
                            u"Unmount /media/me/CARD"_qs, u"PowerOff Sansa"_qs};
         QTest::newRow("a service that reports unmounts and does none")
-            << u"stuck"_qs << QStringList{u"/media/me/SANSA"_qs} << QStringList{u"/media/me/SANSA"_qs}
-            << true << failed
+            << u"stuck"_qs << QStringList{u"/media/me/SANSA"_qs} << QStringList{u"/media/me/SANSA"_qs} << true
+            << failed
             << u"The disk service could not unmount /media/me/SANSA: the player is still mounted there, "
                u"and it was not powered off."_qs
             << QStringList(16, u"Unmount /media/me/SANSA"_qs);
@@ -119,8 +118,8 @@ private Q_SLOTS:
             << u"ok"_qs << QStringList{u"loop:/media/root/SANSA"_qs} << QStringList{u"/media/root/SANSA"_qs}
             << true << removed << safely << QStringList{u"Unmount /media/root/SANSA"_qs, u"Delete loop0"_qs};
         QTest::newRow("a system image mounted by hand")
-            << u"ok"_qs << QStringList{u"loop:/mnt/snap"_qs} << QStringList{u"/mnt/snap"_qs} << true
-            << failed << u"/mnt/snap is on a system disk, not a removable player; nothing was unmounted."_qs
+            << u"ok"_qs << QStringList{u"loop:/mnt/snap"_qs} << QStringList{u"/mnt/snap"_qs} << true << failed
+            << u"/mnt/snap is on a system disk, not a removable player; nothing was unmounted."_qs
             << QStringList();
         QTest::newRow("no disk service")
             << QString() << player << QStringList{u"/media/me/SANSA"_qs} << true
