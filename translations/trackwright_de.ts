@@ -259,6 +259,38 @@ Klicken Sie hier, um diese Meldung zu schließen.</translation>
         <source>There is no disk service (UDisks2) here: unmount the player with your system&apos;s own tools before you unplug it.</source>
         <translation>Hier läuft kein Datenträgerdienst (UDisks2): Hängen Sie den Player mit den Werkzeugen Ihres Systems aus, bevor Sie ihn abziehen.</translation>
     </message>
+    <message>
+        <source>its drive offers no power-off</source>
+        <translation>sein Laufwerk bietet kein Ausschalten an</translation>
+    </message>
+    <message>
+        <source>%1 is not mounted: there is nothing to remove</source>
+        <translation>%1 ist nicht eingehängt: es gibt nichts zu entfernen</translation>
+    </message>
+    <message>
+        <source>The disk service could not unmount %1: the player is still mounted there, and it was not powered off.</source>
+        <translation>Der Datenträgerdienst konnte %1 nicht aushängen: der Player ist dort noch eingehängt und wurde nicht ausgeschaltet.</translation>
+    </message>
+    <message>
+        <source>Unmounting %1…</source>
+        <translation>%1 wird ausgehängt…</translation>
+    </message>
+    <message>
+        <source>The player is still mounted at %1, where the disk service does not unmount it: unmount it there, then try again. It was not powered off.</source>
+        <translation>Der Player ist noch unter %1 eingehängt, wo der Datenträgerdienst ihn nicht aushängt: hängen Sie ihn dort aus und versuchen Sie es erneut. Er wurde nicht ausgeschaltet.</translation>
+    </message>
+    <message>
+        <source>Powering the player off…</source>
+        <translation>Der Player wird ausgeschaltet…</translation>
+    </message>
+    <message>
+        <source>The player was unmounted but could not be powered off: %1</source>
+        <translation>Der Player wurde ausgehängt, konnte aber nicht ausgeschaltet werden: %1</translation>
+    </message>
+    <message>
+        <source>The disk service stopped while the player was being removed; nothing more was done.</source>
+        <translation>Der Datenträgerdienst wurde beendet, während der Player entfernt wurde; es wurde nichts weiter getan.</translation>
+    </message>
 </context>
 <context>
     <name>TfrmEditPlayList</name>
@@ -449,12 +481,20 @@ Klicken Sie hier, um diese Meldung zu schließen.</translation>
         <source>Edit %1</source>
         <translation>%1 bearbeiten</translation>
     </message>
+    <message>
+        <source>%1 holds no MUSIC folder yet</source>
+        <translation>%1 enthält noch keinen Ordner MUSIC</translation>
+    </message>
 </context>
 <context>
     <name>Volumes</name>
     <message>
         <source>%1 free</source>
         <translation>%1 frei</translation>
+    </message>
+    <message>
+        <source>%1 (read-only)</source>
+        <translation>%1 (schreibgeschützt)</translation>
     </message>
 </context>
 <context>
@@ -543,10 +583,6 @@ Klicken Sie hier, um diese Meldung zu schließen.</translation>
     <message>
         <source>no player found. Connect the player in its MSC (USB drive) mode and wait until it is mounted, or name its folder with --main DIR.</source>
         <translation>kein Player gefunden. Schließen Sie den Player im MSC-Modus (USB-Laufwerk) an und warten Sie, bis er eingehängt ist, oder geben Sie seinen Ordner mit --main ORDNER an.</translation>
-    </message>
-    <message>
-        <source>%1 free</source>
-        <translation>%1 frei</translation>
     </message>
     <message>
         <source>card %1 (%2)</source>

@@ -221,6 +221,38 @@ Click here to close this message.</source>
         <source>A program still uses %1: a terminal or file manager open in it? Close it, then try again.</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>its drive offers no power-off</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 is not mounted: there is nothing to remove</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The disk service could not unmount %1: the player is still mounted there, and it was not powered off.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Unmounting %1…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The player is still mounted at %1, where the disk service does not unmount it: unmount it there, then try again. It was not powered off.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Powering the player off…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The player was unmounted but could not be powered off: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The disk service stopped while the player was being removed; nothing more was done.</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>TfrmEditPlayList</name>
@@ -411,11 +443,19 @@ Click here to close this message.</source>
         <source>Edit %1</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>%1 holds no MUSIC folder yet</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>Volumes</name>
     <message>
         <source>%1 free</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 (read-only)</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -484,10 +524,6 @@ Click here to close this message.</source>
     </message>
     <message>
         <source>no player found. Connect the player in its MSC (USB drive) mode and wait until it is mounted, or name its folder with --main DIR.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>%1 free</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
