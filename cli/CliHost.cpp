@@ -84,7 +84,7 @@ bool CliHost::confirm(Question kind, const QString &question)
     return answer == u"y" || answer == u"yes" || answer == yes || (!yes.isEmpty() && answer == yes.left(1));
 }
 
-void CliHost::progress(const QString &folder, int done, int count, qint64 tracks)
+void CliHost::progress(const QString &folder, int done, int count, qint64 tracks, bool readingTags)
 {
     if (!showProgress)
         return;
@@ -93,7 +93,7 @@ void CliHost::progress(const QString &folder, int done, int count, qint64 tracks
     if (m_lastProgress >= 0 && now - m_lastProgress < 200)
         return;
     m_lastProgress = now;
-    const QString line = PlaylistRun::describeProgress(folder, done, count, tracks);
+    const QString line = PlaylistRun::describeProgress(folder, done, count, tracks, readingTags);
     const QByteArray bytes = "\r" + line.toUtf8() + "\x1b[K";
     std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stderr);
     std::fflush(stderr);

@@ -25,7 +25,7 @@ public:
     void playlistFinished(const QString &path) override;
     void setPlaylists(const QStringList &paths) override;
     void setBusy(bool busy) override;
-    void progress(const QString &folder, int done, int count, qint64 tracks) override;
+    void progress(const QString &folder, int done, int count, qint64 tracks, bool readingTags) override;
     void summary(const Summary &summary) override;
     bool stopRequested() override;
 

@@ -43,7 +43,8 @@ void printError(const QString &text)
 const char usage[] = QT_TRANSLATE_NOOP(
     "trackwright-cli",
     "Usage: trackwright-cli [--main DIR] [--sd DIR | --card] [--ext LIST] [--delete-old] [--overwrite]\n"
-    "                       [--quiet] [--m3u8] [--eject | --dry-run]\n"
+    "                       [--quiet] [--m3u8] [--tag-order]\n"
+    "                       [--eject | --dry-run]\n"
     "       trackwright-cli --list-players\n"
     "Makes one playlist per top-level folder of the player's MUSIC folder, in its playlists folder.\n"
     "\n"
@@ -55,6 +56,8 @@ const char usage[] = QT_TRANSLATE_NOOP(
     "  --overwrite    answer Yes to over-writing every playlist that is present\n"
     "  -q, --quiet    leave out the tracks\n"
     "  --m3u8         also write a Rockbox playlist (.m3u8) beside each playlist\n"
+    "  --tag-order    order each folder's tracks by their tags (disc and track number);\n"
+    "                 default: TagOrder in the settings file\n"
     "  --eject        afterwards, unmount the player (and the SD card) and power it off\n"
     "  --dry-run      walk as a run would and say what it would do to each playlist; change nothing\n"
     "  --list-players print each player found (root, name, free space, its own cards), one a line\n"
@@ -109,6 +112,7 @@ struct CommandLine
     const QCommandLineOption quiet{QStringList{QStringLiteral("q"), QStringLiteral("quiet")}};
     const QCommandLineOption list{QStringLiteral("list-players")};
     const QCommandLineOption m3u8{QStringLiteral("m3u8")};
+    const QCommandLineOption tagOrder{QStringLiteral("tag-order")};
     const QCommandLineOption eject{QStringLiteral("eject")};
     const QCommandLineOption dryRun{QStringLiteral("dry-run")};
     const QCommandLineOption help{QStringList{QStringLiteral("h"), QStringLiteral("help")}};
@@ -116,8 +120,8 @@ struct CommandLine
 
     CommandLine()
     {
-        parser.addOptions(
-            {main, sd, card, ext, deleteOld, overwrite, quiet, list, m3u8, eject, dryRun, help, version});
+        parser.addOptions({main, sd, card, ext, deleteOld, overwrite, quiet, list, m3u8, tagOrder, eject,
+                           dryRun, help, version});
     }
     bool isSet(const QCommandLineOption &option) const { return parser.isSet(option); }
 };
@@ -273,6 +277,7 @@ int makePlaylists(const CommandLine &options, const QString &player, const QStri
 
     PlaylistRun run(host);
     run.setRockboxPlaylists(options.isSet(options.m3u8));
+    run.setTagOrder(options.isSet(options.tagOrder) || Settings::load(Settings::defaultPath()).tagOrder);
     run.setDryRun(options.isSet(options.dryRun));
     CliHost::stopOnSignals();
     const PlaylistRun::Status status = run.run(player, sdDrive, extensions);

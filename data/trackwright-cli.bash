@@ -16,7 +16,7 @@ _trackwright_cli()
             return
             ;;
     esac
-    COMPREPLY=($(compgen -W "--main --sd --card --ext --delete-old --overwrite --quiet -q --m3u8 --eject
+    COMPREPLY=($(compgen -W "--main --sd --card --ext --delete-old --overwrite --quiet -q --m3u8 --tag-order --eject
                              --list-players --help -h --version -V" -- "$cur"))
 }
 complete -F _trackwright_cli trackwright-cli

@@ -87,6 +87,7 @@ PlaylistRun::Status PlaylistRun::prepare(const QStringList &extensions, QString 
     m_unread.clear();
     m_undeleted.clear();
     m_tracksTaken = 0;
+    m_unnumbered = 0;
     QString error;
     QString leftOut;
     *music = PlayerFolders::musicFolder(MainDir, &error, &leftOut);
@@ -179,7 +180,13 @@ void PlaylistRun::pass(const QString &musicFolder)
     // The folder that holds this music folder: the drive, as given or found.
     m_passRoot = FolderListing::resolvedPath(FolderListing::fromQString(QFileInfo(musicFolder).path()));
     m_visited.insert(root.id());
+    if (m_tagOrder)
+        m_tagCache.load(TagCache::fileFor(QFileInfo(musicFolder).path()));
     ScanFolder(root);
+    // The cache is this computer's, never the player's; a cache not written costs only time.
+    QString cacheProblem;
+    if (m_tagOrder && !m_stopped && !m_tagCache.save(&cacheProblem))
+        m_host.notice(tr("The cache of tags could not be written: %1").arg(cacheProblem));
 }
 
 PlaylistRun::Status PlaylistRun::PreparePlaylistFolder()
@@ -393,7 +400,7 @@ bool PlaylistRun::walkFolder(
         }
         // FIFOs, sockets, devices and dangling links are never tracks, whatever their names.
         if (entry.isFile) {
-            takeTrack(scanPath, entry.name);
+            takeTrack(scanPath, entry, folder);
             continue;
         }
         if (!entry.isFolder)
@@ -463,7 +470,7 @@ bool PlaylistRun::ScanFolder(const FolderListing::Folder &musicFolder)
                           // its bytes.
                           const QString name = entry.name.toString();
                           const QString fileName = FolderListing::heldName(entry);
-                          m_host.progress(music + name, m_topDone++, m_topCount, m_tracksTaken);
+                          m_host.progress(music + name, m_topDone++, m_topCount, m_tracksTaken, m_tagOrder);
                           if (!beginPlaylist(fileName))
                               return false;
                           m_topFolderRead = true;
@@ -497,8 +504,10 @@ void PlaylistRun::collectTracks(const QString &scanPath, const FolderListing::Fo
     --ScanDepth;
 }
 
-void PlaylistRun::takeTrack(const QString &scanPath, QStringView name)
+void PlaylistRun::takeTrack(const QString &scanPath, const FolderListing::Entry &entry,
+                            const FolderListing::Folder &folder)
 {
+    const QStringView name = entry.name;
     // "._" files are macOS metadata companions of the real ones.
     if ((name.size() >= 2 && name[0] == u'.' && name[1] == u'_') || !m_extensions.matches(name))
         return;
@@ -517,6 +526,28 @@ void PlaylistRun::takeTrack(const QString &scanPath, QStringView name)
     ++m_tracksTaken;
     m_host.trackTaken(QStringView(track, size).mid(m_displayStart));
     TrackList.append(QString::fromRawData(track, size));
+    if (m_tagOrder)
+        m_trackNumbers.push_back(
+            trackNumbers(scanPath + u'\\' + FolderListing::heldName(entry), entry, folder));
+}
+
+TrackNumbers PlaylistRun::trackNumbers(const QString &key, const FolderListing::Entry &entry,
+                                       const FolderListing::Folder &folder)
+{
+    const TagReader::Format format = TagReader::formatOf(entry.name);
+    qint64 size = 0;
+    qint64 modified = 0;
+    if (format == TagReader::Format::None || !folder.stamp(entry, &size, &modified))
+        return {};
+    TrackNumbers numbers;
+    if (!m_tagCache.find(key, size, modified, &numbers)) {
+        const int fd = folder.openFile(entry);
+        if (fd < 0)
+            return {};
+        numbers = TagReader::readAndClose(fd, size, format);
+    }
+    m_tagCache.record(key, size, modified, numbers);
+    return numbers;
 }
 
 QChar *PlaylistRun::entrySpace(qsizetype size)
@@ -587,6 +618,7 @@ bool PlaylistRun::beginPlaylist(const QString &name)
         m_writeCompanion = false;
     }
     TrackList.clear();
+    m_trackNumbers.clear();
     releaseEntries();
     PlaylistHandle.writeHeader();
     return true;
@@ -597,7 +629,13 @@ bool PlaylistRun::finishPlaylist()
     // The host may have run anything since (a question, painting): the sort and the encoding are the
     // vector-heavy part of the run.
     clearUpperVectors();
-    SortTracks(TrackList);
+    if (m_tagOrder) {
+        SortTracksByTags(TrackList, m_trackNumbers);
+        m_unnumbered += std::count_if(m_trackNumbers.begin(), m_trackNumbers.end(),
+                                      [](const TrackNumbers &n) { return n.track == 0; });
+    } else {
+        SortTracks(TrackList);
+    }
     PlaylistHandle.writeLines(TrackList);
     PlaylistHandle.writeClosingLine();
     QString reason;
@@ -671,21 +709,28 @@ void PlaylistRun::keepPlaylist(const QString &name)
     m_batch->keep(RockboxPlaylist::companionPath(playlist));
 }
 
-QString PlaylistRun::describeProgress(const QString &folder, int done, int count, qint64 tracks)
+QString PlaylistRun::describeProgress(const QString &folder, int done, int count, qint64 tracks,
+                                      bool readingTags)
 {
-    return tr("Reading %1 (%2 of %3), tracks so far: %4").arg(folder).arg(done + 1).arg(count).arg(tracks);
+    return (readingTags ? tr("Reading tags: %1 (%2 of %3), tracks so far: %4")
+                        : tr("Reading %1 (%2 of %3), tracks so far: %4"))
+        .arg(folder)
+        .arg(done + 1)
+        .arg(count)
+        .arg(tracks);
 }
 
 QString PlaylistRun::describe(const RunHost::Summary &summary)
 {
     return tr("Playlists written: %1, unchanged: %2, kept: %3, deleted: %4; tracks taken: %5; folders not "
               "read: %6")
-        .arg(summary.written)
-        .arg(summary.unchanged)
-        .arg(summary.kept)
-        .arg(summary.deleted)
-        .arg(summary.tracks)
-        .arg(summary.notRead);
+               .arg(summary.written)
+               .arg(summary.unchanged)
+               .arg(summary.kept)
+               .arg(summary.deleted)
+               .arg(summary.tracks)
+               .arg(summary.notRead) +
+           (summary.unnumbered >= 0 ? tr("; without a track number: %1").arg(summary.unnumbered) : QString());
 }
 
 void PlaylistRun::recordChanges()
@@ -741,6 +786,7 @@ RunHost::Summary PlaylistRun::summary() const
         }
     }
     summary.tracks = m_tracksTaken;
+    summary.unnumbered = m_tagOrder ? m_unnumbered : -1;
     summary.notRead = int(m_unread.size());
     return summary;
 }

@@ -8,6 +8,7 @@
 #include "PlaylistsFolder.h"
 #include "RockboxPlaylist.h"
 #include "RunHost.h"
+#include "TagCache.h"
 
 #include <QCoreApplication>
 #include <QSet>
@@ -60,7 +61,8 @@ public:
     void ListPlaylists(const QString &dir);
 
     // "Reading MUSIC/Album (12 of 480), 1234 tracks so far", as a host shows a run's progress.
-    static QString describeProgress(const QString &folder, int done, int count, qint64 tracks);
+    static QString describeProgress(const QString &folder, int done, int count, qint64 tracks,
+                                    bool readingTags = false);
     // The one line that tells what a run did.
     static QString describe(const RunHost::Summary &summary);
 
@@ -71,6 +73,8 @@ public:
 
     // Also writes a Rockbox playlist (".m3u8") beside every playlist, in the same batch.
     void setRockboxPlaylists(bool on) { m_rockbox = on; }
+    // Orders each folder's tracks by their tags (disc and track number) rather than by name alone.
+    void setTagOrder(bool on) { m_tagOrder = on; }
 
     // Replaces the commit's device steps (tests make one fail); null for the real ones.
     void setCommitSteps(PlaylistBatch::Steps *steps) { m_commitSteps = steps; }
@@ -137,7 +141,11 @@ private:
     void reportLeftOut(const QString &leftOut, const QString &used);
     // A link below the music folder that leads off the drive; it is not followed.
     void reportOutside(const QString &scanPath, const FolderListing::Entry &entry);
-    void takeTrack(const QString &scanPath, QStringView name);
+    void takeTrack(const QString &scanPath, const FolderListing::Entry &entry,
+                   const FolderListing::Folder &folder);
+    // The track's numbers: from the cache when it is unchanged, else read from its tags.
+    TrackNumbers trackNumbers(const QString &key, const FolderListing::Entry &entry,
+                              const FolderListing::Folder &folder);
     // Room for an entry of `size` units that lasts until releaseEntries(); TrackList's strings are
     // made on it without a copy.
     QChar *entrySpace(qsizetype size);
@@ -175,7 +183,11 @@ private:
     bool CreatePlaylist = true;
 
     bool m_rockbox = false;
-    bool m_writeCompanion = false; // the current playlist gets its Rockbox companion
+    bool m_tagOrder = false;
+    TagCache m_tagCache;                      // the pass's drive's
+    std::vector<TrackNumbers> m_trackNumbers; // of TrackList's entries, with the tag order
+    qint64 m_unnumbered = 0;                  // tracks written with no track number
+    bool m_writeCompanion = false;            // the current playlist gets its Rockbox companion
     bool m_dryRun = false;
     QStringList m_oldPlaylists;          // names of the playlists there when the run began
     QSet<QString> m_oldCompanions;       // and of the Rockbox playlists, as sameFileKey()

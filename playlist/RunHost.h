@@ -33,6 +33,7 @@ public:
         int deleted = 0;   // old playlists deleted
         qint64 tracks = 0; // tracks taken
         int notRead = 0;   // folders not read in full
+        qint64 unnumbered = -1; // with the order by tags: tracks that had no track number
     };
 
     // A Yes/No question; true only for Yes.
@@ -74,9 +75,11 @@ public:
     // At the end of a run, every folder that was not read in full, each reported before as well.
     virtual void foldersNotRead(const QList<UnreadFolder> &folders) { Q_UNUSED(folders); }
     // The run starts on the top-level folder `folder` (its path below the drive, as "MUSIC/Album"),
-    // number `done` + 1 of `count` in this drive's music folder, with `tracks` taken so far.
-    virtual void progress(const QString &folder, int done, int count, qint64 tracks)
+    // number `done` + 1 of `count` in this drive's music folder, with `tracks` taken so far;
+    // `readingTags`: the tracks' tags are read as well.
+    virtual void progress(const QString &folder, int done, int count, qint64 tracks, bool readingTags)
     {
+        Q_UNUSED(readingTags);
         Q_UNUSED(folder);
         Q_UNUSED(done);
         Q_UNUSED(count);

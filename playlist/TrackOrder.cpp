@@ -2,6 +2,7 @@
 #include "TrackOrder.h"
 
 #include <QCollator>
+#include <QHash>
 #include <QLocale>
 #include <QtAlgorithms>
 #include <QtEndian>
@@ -360,16 +361,102 @@ QString MakeSortKey(QStringView entry)
     return key;
 }
 
-void SortTracks(QStringList &tracks)
+std::vector<qsizetype> SortedOrder(const QStringList &tracks)
 {
-    if (tracks.size() < 2)
-        return;
     std::vector<qsizetype> order(size_t(tracks.size()));
     std::iota(order.begin(), order.end(), 0);
+    if (tracks.size() < 2)
+        return order;
     if (QLocale().language() == QLocale::C)
         sortFolded(tracks, order);
     else
         sortCollated(tracks, order);
+    return order;
+}
+
+void SortTracksByTags(QStringList &tracks, std::vector<TrackNumbers> &numbers)
+{
+    if (tracks.size() < 2)
+        return;
+    // By name first: within one folder that is the order of the file names, which decides last.
+    const std::vector<qsizetype> byName = SortedOrder(tracks);
+
+    // Each folder's place: its own tracks, then its sub-folders one after another in the order of their
+    // names, each with everything below it.
+    QHash<QStringView, QStringList> children; // the names of each folder's sub-folders, as met
+    QHash<QStringView, int> places;
+    std::vector<QStringView> folderOf(size_t(tracks.size()));
+    for (qsizetype n = 0; n < tracks.size(); ++n) {
+        const QStringView entry(tracks.at(n));
+        QStringView folder = entry.left(entry.lastIndexOf(u'\\') + 1);
+        folderOf[size_t(n)] = folder;
+        // Every folder up to one already known, each made its parent's child.
+        while (!places.contains(folder)) {
+            places.insert(folder, 0);
+            const qsizetype parentEnd = folder.size() > 1 ? folder.chopped(1).lastIndexOf(u'\\') + 1 : 0;
+            if (parentEnd <= 0)
+                break;
+            const QStringView parent = folder.left(parentEnd);
+            children[parent].append(folder.mid(parentEnd).chopped(1).toString());
+            folder = parent;
+        }
+    }
+    // The shortest folder is the playlist's top one, which every entry lies in.
+    QStringView top = folderOf.front();
+    for (const QStringView folder : folderOf) {
+        if (folder.size() < top.size())
+            top = folder;
+    }
+    int place = 0;
+    std::vector<QStringView> pending{top};
+    while (!pending.empty()) {
+        const QStringView folder = pending.back();
+        pending.pop_back();
+        places[folder] = place++;
+        QStringList names = children.value(folder);
+        SortTracks(names);
+        // Taken from the back: the first sub-folder is placed next.
+        for (auto name = names.crbegin(); name != names.crend(); ++name) {
+            const QString path = folder.toString() + *name + u'\\';
+            const auto found = places.constFind(QStringView(path));
+            if (found != places.cend())
+                pending.push_back(found.key());
+        }
+    }
+    std::vector<int> placeOf(size_t(tracks.size()));
+    for (size_t n = 0; n < placeOf.size(); ++n)
+        placeOf[n] = places.value(folderOf[n]);
+
+    std::vector<qsizetype> order = byName;
+    std::stable_sort(order.begin(), order.end(), [&](qsizetype a, qsizetype b) {
+        if (placeOf[size_t(a)] != placeOf[size_t(b)])
+            return placeOf[size_t(a)] < placeOf[size_t(b)];
+        const TrackNumbers &x = numbers[size_t(a)];
+        const TrackNumbers &y = numbers[size_t(b)];
+        // Tracks with a number first; then by disc and number.
+        if ((x.track > 0) != (y.track > 0))
+            return x.track > 0;
+        if (x.disc != y.disc)
+            return x.disc < y.disc;
+        return x.track < y.track;
+    });
+    std::vector<QString> sorted;
+    std::vector<TrackNumbers> sortedNumbers;
+    sorted.reserve(order.size());
+    sortedNumbers.reserve(order.size());
+    for (qsizetype i : order) {
+        sorted.push_back(std::move(tracks[i]));
+        sortedNumbers.push_back(numbers[size_t(i)]);
+    }
+    std::move(sorted.begin(), sorted.end(), tracks.begin());
+    numbers = std::move(sortedNumbers);
+}
+
+void SortTracks(QStringList &tracks)
+{
+    if (tracks.size() < 2)
+        return;
+    const std::vector<qsizetype> order = SortedOrder(tracks);
 
     // Taking the entries back by position is the same as stripping "key~~", even when a name holds "~~".
     // They are moved, not copied, and the list keeps its room for the next playlist's entries.

@@ -17,6 +17,7 @@ const QString sdDriveKey = QStringLiteral("SDDrive");
 const QString useSdDriveKey = QStringLiteral("UseSDDrive");
 const QString sdDriveNameKey = QStringLiteral("SDDriveName");
 const QString rockboxKey = QStringLiteral("RockboxPlaylists");
+const QString tagOrderKey = QStringLiteral("TagOrder");
 
 QString extensionKey(int i)
 {
@@ -94,6 +95,7 @@ Settings Settings::load(const QString &path, QString *unreadable)
         }
         settings.sdDriveName = profile.value(section, sdDriveNameKey);
         settings.rockboxPlaylists = parseInteger(profile.value(section, rockboxKey), 0) != 0;
+        settings.tagOrder = parseInteger(profile.value(section, tagOrderKey), 0) != 0;
     }
     applyExtensionDefaults(settings.extensions);
     return settings;
@@ -114,5 +116,6 @@ bool Settings::save(const QString &path) const
     // After the keys older versions know, which ignore it.
     profile.setValue(section, sdDriveNameKey, sdDriveName);
     profile.setValue(section, rockboxKey, rockboxPlaylists ? QStringLiteral("1") : QStringLiteral("0"));
+    profile.setValue(section, tagOrderKey, tagOrder ? QStringLiteral("1") : QStringLiteral("0"));
     return profile.save();
 }

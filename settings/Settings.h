@@ -15,6 +15,7 @@ struct Settings
     QString sdDriveName;
     bool useSdDrive = false;
     bool rockboxPlaylists = false; // a ".m3u8" beside every playlist written
+    bool tagOrder = false;         // tracks ordered by their tags (disc and track number)
     QStringList extensions = QStringList(extensionCount, QString()); // Ext0 .. Ext18
 
     // "Trackwright.ini" in the user's configuration folder.

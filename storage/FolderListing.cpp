@@ -140,6 +140,21 @@ NativePath Folder::resolved(const Entry &entry) const
     return QFileInfo(childPath(m_path, entry.rawName)).canonicalFilePath();
 }
 
+bool Folder::stamp(const Entry &entry, qint64 *size, qint64 *modified) const
+{
+    const QFileInfo info(childPath(m_path, entry.rawName));
+    *size = info.size();
+    *modified = info.lastModified().toMSecsSinceEpoch() * 1000000;
+    return info.isFile();
+}
+
+int Folder::openFile(const Entry &entry) const
+{
+    Q_UNUSED(entry);
+    // Tags are read through descriptors only where the system has them.
+    return -1;
+}
+
 NativePath resolvedPath(const NativePath &path)
 {
     return QFileInfo(path).canonicalFilePath();
@@ -409,6 +424,38 @@ Folder Folder::adopt(int fd, QString *errorText)
     folder.m_fd = fd;
     folder.identify(errorText);
     return folder;
+}
+
+bool Folder::stamp(const Entry &entry, qint64 *size, qint64 *modified) const
+{
+    struct stat status;
+    if (::fstatat(m_fd, nativeName(entry).constData(), &status, entry.isLink ? 0 : AT_SYMLINK_NOFOLLOW) !=
+            0 ||
+        !S_ISREG(status.st_mode))
+        return false;
+    *size = qint64(status.st_size);
+#if defined(Q_OS_DARWIN)
+    *modified = qint64(status.st_mtimespec.tv_sec) * 1000000000 + status.st_mtimespec.tv_nsec;
+#else
+    *modified = qint64(status.st_mtim.tv_sec) * 1000000000 + status.st_mtim.tv_nsec;
+#endif
+    return true;
+}
+
+int Folder::openFile(const Entry &entry) const
+{
+    // O_NONBLOCK: a FIFO named like a track must not hold the run; O_NOFOLLOW: a plain entry replaced by
+    // a link since it was listed leads nowhere.
+    const int fd = ::openat(m_fd, nativeName(entry).constData(),
+                            O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY | (entry.isLink ? 0 : O_NOFOLLOW));
+    if (fd < 0)
+        return -1;
+    struct stat status;
+    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
 }
 
 Folder Folder::child(const Entry &entry, QString *errorText) const

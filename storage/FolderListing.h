@@ -94,6 +94,11 @@ public:
     NativePath resolved(const Entry &entry) const;
 
     bool isOpen() const;
+    // The size and modification time (ns) of the regular file `entry`; false when it is none.
+    bool stamp(const Entry &entry, qint64 *size, qint64 *modified) const;
+    // `entry` opened for reading when it is a regular file (a link only as listed: the walk has
+    // checked where it leads); never waits on a FIFO. -1 otherwise. The caller closes it.
+    int openFile(const Entry &entry) const;
     FolderId id() const
     {
         return m_id;

@@ -193,7 +193,7 @@ private Q_SLOTS:
         QByteArray added;
         for (int i = 2; i < 19; ++i)
             added += "Ext" + QByteArray::number(i) + "=" + (i == 2 ? "MP3" : i == 3 ? "WMA" : "") + "\r\n";
-        added += "SDDriveName=\r\nRockboxPlaylists=0\r\n";
+        added += "SDDriveName=\r\nRockboxPlaylists=0\r\nTagOrder=0\r\n";
         expected.replace("Unknown=keep me\r\n", "Unknown=keep me\r\n" + added);
         QCOMPARE(readAll(m_path), expected);
     }

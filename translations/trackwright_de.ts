@@ -224,6 +224,18 @@ Klicken Sie hier, um diese Meldung zu schließen.</translation>
         <source>%1 is mounted read-only: no playlist can be written</source>
         <translation>%1 ist schreibgeschützt eingehängt: Es kann keine Wiedergabeliste geschrieben werden</translation>
     </message>
+    <message>
+        <source>The cache of tags could not be written: %1</source>
+        <translation>Der Zwischenspeicher der Tags konnte nicht geschrieben werden: %1</translation>
+    </message>
+    <message>
+        <source>Reading tags: %1 (%2 of %3), tracks so far: %4</source>
+        <translation>Lese Tags: %1 (%2 von %3), bisher aufgenommene Titel: %4</translation>
+    </message>
+    <message>
+        <source>; without a track number: %1</source>
+        <translation>; ohne Titelnummer: %1</translation>
+    </message>
 </context>
 <context>
     <name>SafeRemoval</name>
@@ -485,6 +497,14 @@ Klicken Sie hier, um diese Meldung zu schließen.</translation>
         <source>%1 holds no MUSIC folder yet</source>
         <translation>%1 enthält noch keinen Ordner MUSIC</translation>
     </message>
+    <message>
+        <source>Order tracks by their &amp;tags (disc and track number)</source>
+        <translation>Titel nach ihren &amp;Tags ordnen (CD- und Titelnummer)</translation>
+    </message>
+    <message>
+        <source>Within each folder, tracks with a track number come first, by disc and number; the others follow by name.</source>
+        <translation>In jedem Ordner kommen zuerst die Titel mit Titelnummer, nach CD und Nummer; die anderen folgen nach Namen.</translation>
+    </message>
 </context>
 <context>
     <name>Volumes</name>
@@ -619,74 +639,6 @@ Wählen Sie einen mit --main ORDNER.</translation>
         <translation>alte Wiedergabeliste %1 ließ sich nicht löschen: %2</translation>
     </message>
     <message>
-        <source>Usage: trackwright-cli [--main DIR] [--sd DIR | --card] [--ext LIST] [--delete-old] [--overwrite]
-                       [--quiet] [--m3u8] [--eject | --dry-run]
-       trackwright-cli --list-players
-Makes one playlist per top-level folder of the player&apos;s MUSIC folder, in its playlists folder.
-
-  --main DIR     the player&apos;s main drive (any folder that holds a MUSIC folder)
-  --sd DIR       also scan the SD card whose drive is DIR
-  --card         also scan the player&apos;s own SD card
-  --ext LIST     comma-separated file extensions (default: those of the settings file)
-  --delete-old   answer Yes to deleting old playlists
-  --overwrite    answer Yes to over-writing every playlist that is present
-  -q, --quiet    leave out the tracks
-  --m3u8         also write a Rockbox playlist (.m3u8) beside each playlist
-  --eject        afterwards, unmount the player (and the SD card) and power it off
-  --dry-run      walk as a run would and say what it would do to each playlist; change nothing
-  --list-players print each player found (root, name, free space, its own cards), one a line
-  -h, --help     show this help
-  -V, --version  show the version
-
-Without --main, the player is the one the current folder is on, else the only one connected: a
-removable, USB or FAT volume whose root holds a MUSIC folder. The drives of one USB device are one
-player: its internal memory, and the card in its slot. A folder that is not a volume&apos;s root, such as
-a home folder with a Music folder, is never taken unless given with --main.
-Questions not answered by a flag are asked when standard input is a terminal, else answered No.
-Exit status: 0 done; 1 no player, no music folder, SD card unreadable, a playlist not written, a
-folder not read (its playlist is kept as it was), an old playlist not deleted, the player&apos;s lock not
-taken, another run writing playlists on the player, or the player not removed (--eject);
-2 usage, extensions that can match no file, or several players found (choose one with --main);
-130, 143 stopped by SIGINT (Ctrl+C) or SIGTERM: nothing was written.
-</source>
-        <translation>Aufruf: trackwright-cli [--main ORDNER] [--sd ORDNER | --card] [--ext LISTE] [--delete-old]
-                        [--overwrite] [--quiet] [--m3u8] [--eject | --dry-run]
-        trackwright-cli --list-players
-Erstellt eine Wiedergabeliste je Ordner der obersten Ebene im MUSIC-Ordner des Players, in dessen
-Ordner playlists.
-
-  --main ORDNER  das Hauptlaufwerk des Players (jeder Ordner, der einen MUSIC-Ordner enthält)
-  --sd ORDNER    auch die SD-Karte durchsuchen, deren Laufwerk ORDNER ist
-  --card         auch die eigene SD-Karte des Players durchsuchen
-  --ext LISTE    durch Kommas getrennte Dateiendungen (Vorgabe: die der Einstellungsdatei)
-  --delete-old   das Löschen alter Wiedergabelisten mit Ja beantworten
-  --overwrite    das Überschreiben jeder vorhandenen Wiedergabeliste mit Ja beantworten
-  -q, --quiet    die Titel weglassen
-  --m3u8         neben jede Wiedergabeliste auch eine Rockbox-Wiedergabeliste (.m3u8) schreiben
-  --eject        danach den Player (und die SD-Karte) aushängen und ausschalten
-  --dry-run      wie ein Lauf durchsuchen und sagen, was er mit jeder Wiedergabeliste täte; nichts ändern
-  --list-players jeden gefundenen Player ausgeben (Wurzel, Name, freier Platz, eigene Karten), einen
-                 je Zeile
-  -h, --help     diese Hilfe anzeigen
-  -V, --version  die Version anzeigen
-
-Ohne --main ist der Player der, auf dem der aktuelle Ordner liegt, sonst der einzige angeschlossene:
-ein entfernbares, USB- oder FAT-Laufwerk, dessen Wurzel einen MUSIC-Ordner enthält. Die Laufwerke
-eines USB-Geräts sind ein Player: sein interner Speicher und die Karte in seinem Steckplatz. Ein
-Ordner, der nicht die Wurzel eines Laufwerks ist, etwa ein persönlicher Ordner mit einem Ordner
-Music, wird nur genommen, wenn er mit --main angegeben ist.
-Fragen, die keine Option beantwortet, werden gestellt, wenn die Standardeingabe ein Terminal ist,
-sonst mit Nein beantwortet.
-Rückgabewert: 0 fertig; 1 kein Player, kein Musikordner, SD-Karte nicht lesbar, eine
-Wiedergabeliste nicht geschrieben, ein Ordner nicht gelesen (seine Wiedergabeliste bleibt, wie sie
-war), eine alte Wiedergabeliste nicht gelöscht, die Sperre des Players nicht erhalten, ein anderer
-Lauf schreibt Wiedergabelisten auf den Player, oder der Player nicht entfernt (--eject);
-2 Aufruffehler, Endungen, die zu keiner Datei passen können, oder mehrere Player gefunden (wählen
-Sie einen mit --main);
-130, 143 durch SIGINT (Strg+C) oder SIGTERM angehalten: Es wurde nichts geschrieben.
-</translation>
-    </message>
-    <message>
         <source>--dry-run changes nothing: it cannot remove the player</source>
         <translation>--dry-run ändert nichts: Es kann den Player nicht entfernen</translation>
     </message>
@@ -721,6 +673,80 @@ Sie einen mit --main);
     <message>
         <source>The player was not removed: the run did not end cleanly.</source>
         <translation>Der Player wurde nicht entfernt: Der Lauf endete nicht fehlerfrei.</translation>
+    </message>
+    <message>
+        <source>Usage: trackwright-cli [--main DIR] [--sd DIR | --card] [--ext LIST] [--delete-old] [--overwrite]
+                       [--quiet] [--m3u8] [--tag-order]
+                       [--eject | --dry-run]
+       trackwright-cli --list-players
+Makes one playlist per top-level folder of the player&apos;s MUSIC folder, in its playlists folder.
+
+  --main DIR     the player&apos;s main drive (any folder that holds a MUSIC folder)
+  --sd DIR       also scan the SD card whose drive is DIR
+  --card         also scan the player&apos;s own SD card
+  --ext LIST     comma-separated file extensions (default: those of the settings file)
+  --delete-old   answer Yes to deleting old playlists
+  --overwrite    answer Yes to over-writing every playlist that is present
+  -q, --quiet    leave out the tracks
+  --m3u8         also write a Rockbox playlist (.m3u8) beside each playlist
+  --tag-order    order each folder&apos;s tracks by their tags (disc and track number);
+                 default: TagOrder in the settings file
+  --eject        afterwards, unmount the player (and the SD card) and power it off
+  --dry-run      walk as a run would and say what it would do to each playlist; change nothing
+  --list-players print each player found (root, name, free space, its own cards), one a line
+  -h, --help     show this help
+  -V, --version  show the version
+
+Without --main, the player is the one the current folder is on, else the only one connected: a
+removable, USB or FAT volume whose root holds a MUSIC folder. The drives of one USB device are one
+player: its internal memory, and the card in its slot. A folder that is not a volume&apos;s root, such as
+a home folder with a Music folder, is never taken unless given with --main.
+Questions not answered by a flag are asked when standard input is a terminal, else answered No.
+Exit status: 0 done; 1 no player, no music folder, SD card unreadable, a playlist not written, a
+folder not read (its playlist is kept as it was), an old playlist not deleted, the player&apos;s lock not
+taken, another run writing playlists on the player, or the player not removed (--eject);
+2 usage, extensions that can match no file, or several players found (choose one with --main);
+130, 143 stopped by SIGINT (Ctrl+C) or SIGTERM: nothing was written.
+</source>
+        <translation>Aufruf: trackwright-cli [--main ORDNER] [--sd ORDNER | --card] [--ext LISTE] [--delete-old]
+                        [--overwrite] [--quiet] [--m3u8] [--tag-order]
+                        [--eject | --dry-run]
+        trackwright-cli --list-players
+Erstellt eine Wiedergabeliste je Ordner der obersten Ebene im MUSIC-Ordner des Players, in dessen
+Ordner playlists.
+
+  --main ORDNER  das Hauptlaufwerk des Players (jeder Ordner, der einen MUSIC-Ordner enthält)
+  --sd ORDNER    auch die SD-Karte durchsuchen, deren Laufwerk ORDNER ist
+  --card         auch die eigene SD-Karte des Players durchsuchen
+  --ext LISTE    durch Kommas getrennte Dateiendungen (Vorgabe: die der Einstellungsdatei)
+  --delete-old   das Löschen alter Wiedergabelisten mit Ja beantworten
+  --overwrite    das Überschreiben jeder vorhandenen Wiedergabeliste mit Ja beantworten
+  -q, --quiet    die Titel weglassen
+  --m3u8         neben jede Wiedergabeliste auch eine Rockbox-Wiedergabeliste (.m3u8) schreiben
+  --tag-order    die Titel jedes Ordners nach ihren Tags ordnen (CD- und Titelnummer);
+                 Vorgabe: TagOrder in der Einstellungsdatei
+  --eject        danach den Player (und die SD-Karte) aushängen und ausschalten
+  --dry-run      wie ein Lauf durchsuchen und sagen, was er mit jeder Wiedergabeliste täte; nichts ändern
+  --list-players jeden gefundenen Player ausgeben (Wurzel, Name, freier Platz, eigene Karten), einen
+                 je Zeile
+  -h, --help     diese Hilfe anzeigen
+  -V, --version  die Version anzeigen
+
+Ohne --main ist der Player der, auf dem der aktuelle Ordner liegt, sonst der einzige angeschlossene:
+ein entfernbares, USB- oder FAT-Laufwerk, dessen Wurzel einen MUSIC-Ordner enthält. Die Laufwerke
+eines USB-Geräts sind ein Player: sein interner Speicher und die Karte in seinem Steckplatz. Ein
+Ordner, der nicht die Wurzel eines Laufwerks ist, etwa ein persönlicher Ordner mit einem Ordner
+Music, wird nur genommen, wenn er mit --main angegeben ist.
+Fragen, die keine Option beantwortet, werden gestellt, wenn die Standardeingabe ein Terminal ist,
+sonst mit Nein beantwortet.
+Rückgabewert: 0 fertig; 1 kein Player, kein Musikordner, SD-Karte nicht lesbar, eine
+Wiedergabeliste nicht geschrieben, ein Ordner nicht gelesen (seine Wiedergabeliste bleibt, wie sie
+war), eine alte Wiedergabeliste nicht gelöscht, die Sperre des Players nicht erhalten, ein anderer
+Lauf schreibt Wiedergabelisten auf den Player, oder der Player nicht entfernt (--eject);
+2 Aufruffehler, Endungen, die zu keiner Datei passen können, oder mehrere Player gefunden (wählen
+Sie einen mit --main);
+130, 143 durch SIGINT (Strg+C) oder SIGTERM angehalten: Es wurde nichts geschrieben.
+</translation>
     </message>
 </context>
 </TS>

@@ -186,6 +186,18 @@ Click here to close this message.</source>
         <source>%1 is mounted read-only: no playlist can be written</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>The cache of tags could not be written: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Reading tags: %1 (%2 of %3), tracks so far: %4</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>; without a track number: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>SafeRemoval</name>
@@ -447,6 +459,14 @@ Click here to close this message.</source>
         <source>%1 holds no MUSIC folder yet</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Order tracks by their &amp;tags (disc and track number)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Within each folder, tracks with a track number come first, by disc and number; the others follow by name.</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>Volumes</name>
@@ -580,39 +600,6 @@ Choose one with --main DIR.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Usage: trackwright-cli [--main DIR] [--sd DIR | --card] [--ext LIST] [--delete-old] [--overwrite]
-                       [--quiet] [--m3u8] [--eject | --dry-run]
-       trackwright-cli --list-players
-Makes one playlist per top-level folder of the player&apos;s MUSIC folder, in its playlists folder.
-
-  --main DIR     the player&apos;s main drive (any folder that holds a MUSIC folder)
-  --sd DIR       also scan the SD card whose drive is DIR
-  --card         also scan the player&apos;s own SD card
-  --ext LIST     comma-separated file extensions (default: those of the settings file)
-  --delete-old   answer Yes to deleting old playlists
-  --overwrite    answer Yes to over-writing every playlist that is present
-  -q, --quiet    leave out the tracks
-  --m3u8         also write a Rockbox playlist (.m3u8) beside each playlist
-  --eject        afterwards, unmount the player (and the SD card) and power it off
-  --dry-run      walk as a run would and say what it would do to each playlist; change nothing
-  --list-players print each player found (root, name, free space, its own cards), one a line
-  -h, --help     show this help
-  -V, --version  show the version
-
-Without --main, the player is the one the current folder is on, else the only one connected: a
-removable, USB or FAT volume whose root holds a MUSIC folder. The drives of one USB device are one
-player: its internal memory, and the card in its slot. A folder that is not a volume&apos;s root, such as
-a home folder with a Music folder, is never taken unless given with --main.
-Questions not answered by a flag are asked when standard input is a terminal, else answered No.
-Exit status: 0 done; 1 no player, no music folder, SD card unreadable, a playlist not written, a
-folder not read (its playlist is kept as it was), an old playlist not deleted, the player&apos;s lock not
-taken, another run writing playlists on the player, or the player not removed (--eject);
-2 usage, extensions that can match no file, or several players found (choose one with --main);
-130, 143 stopped by SIGINT (Ctrl+C) or SIGTERM: nothing was written.
-</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>--dry-run changes nothing: it cannot remove the player</source>
         <translation type="unfinished"></translation>
     </message>
@@ -646,6 +633,42 @@ taken, another run writing playlists on the player, or the player not removed (-
     </message>
     <message>
         <source>The player was not removed: the run did not end cleanly.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Usage: trackwright-cli [--main DIR] [--sd DIR | --card] [--ext LIST] [--delete-old] [--overwrite]
+                       [--quiet] [--m3u8] [--tag-order]
+                       [--eject | --dry-run]
+       trackwright-cli --list-players
+Makes one playlist per top-level folder of the player&apos;s MUSIC folder, in its playlists folder.
+
+  --main DIR     the player&apos;s main drive (any folder that holds a MUSIC folder)
+  --sd DIR       also scan the SD card whose drive is DIR
+  --card         also scan the player&apos;s own SD card
+  --ext LIST     comma-separated file extensions (default: those of the settings file)
+  --delete-old   answer Yes to deleting old playlists
+  --overwrite    answer Yes to over-writing every playlist that is present
+  -q, --quiet    leave out the tracks
+  --m3u8         also write a Rockbox playlist (.m3u8) beside each playlist
+  --tag-order    order each folder&apos;s tracks by their tags (disc and track number);
+                 default: TagOrder in the settings file
+  --eject        afterwards, unmount the player (and the SD card) and power it off
+  --dry-run      walk as a run would and say what it would do to each playlist; change nothing
+  --list-players print each player found (root, name, free space, its own cards), one a line
+  -h, --help     show this help
+  -V, --version  show the version
+
+Without --main, the player is the one the current folder is on, else the only one connected: a
+removable, USB or FAT volume whose root holds a MUSIC folder. The drives of one USB device are one
+player: its internal memory, and the card in its slot. A folder that is not a volume&apos;s root, such as
+a home folder with a Music folder, is never taken unless given with --main.
+Questions not answered by a flag are asked when standard input is a terminal, else answered No.
+Exit status: 0 done; 1 no player, no music folder, SD card unreadable, a playlist not written, a
+folder not read (its playlist is kept as it was), an old playlist not deleted, the player&apos;s lock not
+taken, another run writing playlists on the player, or the player not removed (--eject);
+2 usage, extensions that can match no file, or several players found (choose one with --main);
+130, 143 stopped by SIGINT (Ctrl+C) or SIGTERM: nothing was written.
+</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

@@ -206,6 +206,10 @@ void TfrmPlayList::buildChoices(QWidget *parent)
     cbRockbox = new QCheckBox(tr("Also write &Rockbox playlists (.m3u8)"), parent);
     cbRockbox->setObjectName(QStringLiteral("cbRockbox"));
     cbRockbox->setToolTip(tr("Rockbox, the open-source firmware, plays .m3u8 playlists, not .pla ones."));
+    cbTagOrder = new QCheckBox(tr("Order tracks by their &tags (disc and track number)"), parent);
+    cbTagOrder->setObjectName(QStringLiteral("cbTagOrder"));
+    cbTagOrder->setToolTip(tr("Within each folder, tracks with a track number come first, by disc and "
+                              "number; the others follow by name."));
 
     StringGrid1 = new QTableWidget(extensionRows, 1, parent);
     StringGrid1->setObjectName(QStringLiteral("StringGrid1"));
@@ -295,6 +299,7 @@ void TfrmPlayList::layOutControls(QWidget *central)
     // A row of its own, so that the cards' labels and mount points can be read whole.
     choices->addWidget(lbDrives, 2, 0, 1, 4);
     choices->addWidget(cbRockbox, 3, 0, 1, 4);
+    choices->addWidget(cbTagOrder, 4, 0, 1, 4);
     layout->addLayout(choices, 0, 0, 1, 2);
     layout->addWidget(StringGrid1, 0, 2, 2, 1, Qt::AlignTop);
     layout->addWidget(Label2, 2, 0, 1, 2);
@@ -317,7 +322,7 @@ void TfrmPlayList::layOutControls(QWidget *central)
     // The focus goes through the window as it is read: the player, the commands and lists, the choices.
     const QList<QWidget *> focusOrder{cbPlayer, m_chooseFolder, btCreatePlayLists, Memo1,
                                       lbDrives, btExit,         btRemovePlayer,    Memo2,
-                                      cbUseSD,  cbRockbox,      StringGrid1};
+                                      cbUseSD,  cbRockbox,      cbTagOrder,        StringGrid1};
     for (qsizetype i = 1; i < focusOrder.size(); ++i)
         setTabOrder(focusOrder[i - 1], focusOrder[i]);
 }
@@ -362,6 +367,7 @@ void TfrmPlayList::FormCreate()
     Loading = true;
     cbUseSD->setChecked(settings.useSdDrive);
     cbRockbox->setChecked(settings.rockboxPlaylists);
+    cbTagOrder->setChecked(settings.tagOrder);
     lblInstructions->setText(tr(instructions));
     if (!cbUseSD->isChecked()) {
         lbDrives->clearSelection();
@@ -387,6 +393,7 @@ void TfrmPlayList::FormClose()
     settings.sdDriveName = selectedDriveName();
     settings.useSdDrive = cbUseSD->isChecked();
     settings.rockboxPlaylists = cbRockbox->isChecked();
+    settings.tagOrder = cbTagOrder->isChecked();
     settings.extensions = extensionCells();
     // A settings file that cannot be written must not keep the program from ending; one that could not
     // be read is left as it is.
@@ -617,6 +624,7 @@ void TfrmPlayList::btCreatePlayListsClick()
     m_host->startRun();
     setRunning(true);
     m_run->setRockboxPlaylists(cbRockbox->isChecked());
+    m_run->setTagOrder(cbTagOrder->isChecked());
     const PlaylistRun::Status status = m_run->run(sdDrive, extensionCells());
     m_host->flush();
     setRunning(false);
@@ -638,7 +646,7 @@ void TfrmPlayList::setRunning(bool running)
     m_running = running;
     m_committing = false;
     for (QWidget *control : std::initializer_list<QWidget *>{cbPlayer, m_chooseFolder, cbUseSD, lbDrives,
-                                                             StringGrid1, cbRockbox})
+                                                             StringGrid1, cbRockbox, cbTagOrder})
         control->setEnabled(!running);
     if (!running)
         lbDrives->setEnabled(cbUseSD->isChecked());

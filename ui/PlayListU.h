@@ -145,6 +145,7 @@ private:
     QPlainTextEdit *Memo2 = nullptr;
     QCheckBox *cbUseSD = nullptr;
     QCheckBox *cbRockbox = nullptr;
+    QCheckBox *cbTagOrder = nullptr;
     QTableWidget *StringGrid1 = nullptr;
     HelpPanel *Memo3 = nullptr;
     QLabel *lblInstructions = nullptr;

@@ -151,10 +151,11 @@ void WindowRunHost::notice(const QString &text)
     m_tracks.add(u'(' + text + u')');
 }
 
-void WindowRunHost::progress(const QString &folder, int done, int count, qint64 tracks)
+void WindowRunHost::progress(const QString &folder, int done, int count, qint64 tracks, bool readingTags)
 {
     // Put into words only when it is shown.
     m_progressFolder = folder;
+    m_progressTags = readingTags;
     m_progressTracks = tracks;
     m_progressDone = done;
     m_progressCount = count;
@@ -185,7 +186,7 @@ void WindowRunHost::show(bool takeInput)
         m_progressBar->setRange(0, std::max(1, m_progressCount));
         m_progressBar->setValue(m_progressDone);
         m_statusText->setText(PlaylistRun::describeProgress(m_progressFolder, m_progressDone, m_progressCount,
-                                                            m_progressTracks));
+                                                            m_progressTracks, m_progressTags));
     }
     m_progressPending = false;
     if (!takeInput && !m_tracks.hasUnpublished() && m_pendingPlaylists.isEmpty())

@@ -52,7 +52,7 @@ public:
     // The path of the playlist on line `line` of the list.
     QString playlistPath(int line) const;
     void setBusy(bool busy) override;
-    void progress(const QString &folder, int done, int count, qint64 tracks) override;
+    void progress(const QString &folder, int done, int count, qint64 tracks, bool readingTags) override;
     void summary(const Summary &summary) override;
     bool stopRequested() override;
     void committing() override;
@@ -89,6 +89,7 @@ private:
     QLabel *m_statusText = nullptr;
     // The last progress, shown at the next flush.
     QString m_progressFolder;
+    bool m_progressTags = false;
     qint64 m_progressTracks = 0;
     bool m_progressPending = false;
     unsigned m_tracksSinceLook = 0;

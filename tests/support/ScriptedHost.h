@@ -65,7 +65,7 @@ public:
         log.append(u"playlists: "_qs + paths.join(u'|'));
         playlists = paths;
     }
-    void progress(const QString &folder, int done, int count, qint64) override
+    void progress(const QString &folder, int done, int count, qint64, bool) override
     {
         progressed.append(folder + u' ' + QString::number(done + 1) + u'/' + QString::number(count));
     }

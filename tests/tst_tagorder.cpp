@@ -1,0 +1,239 @@
+// SPDX-License-Identifier: MIT
+// The order by tags: files with ID3v2.3 and 2.4 tags, ID3v1 only, "3/12", junk and none, made here byte
+// by byte; folders and sub-folders mixed; the cache that spares a re-run opening any track; and files
+// that are no tracks (a FIFO, a link) named as tracks.
+#include "PlaylistRun.h"
+#include "ScriptedHost.h"
+#include "TagCache.h"
+#include "TagReader.h"
+
+#include <QStandardPaths>
+#include <QTest>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+QByteArray syncsafe(quint32 value)
+{
+    const char bytes[] = {char((value >> 21) & 0x7f), char((value >> 14) & 0x7f), char((value >> 7) & 0x7f),
+                          char(value & 0x7f)};
+    return QByteArray(bytes, 4);
+}
+
+// An ID3v2 tag of version 3 or 4 with text frames ("TRCK" -> "3/12"), then `audio` bytes of silence.
+QByteArray id3v2(int version, const QList<std::pair<QByteArray, QByteArray>> &frames, int audio = 1000)
+{
+    QByteArray body;
+    for (const auto &[id, text] : frames) {
+        const QByteArray payload = '\0' + text; // ISO-8859-1
+        const quint32 size = quint32(payload.size());
+        body += id;
+        const char plain[] = {char(size >> 24), char(size >> 16), char(size >> 8), char(size)};
+        body += version == 4 ? syncsafe(size) : QByteArray(plain, 4);
+        body += QByteArray(2, '\0') + payload;
+    }
+    body += QByteArray(64, '\0'); // padding, as taggers leave
+    const char header[] = {'I', 'D', '3', char(version), 0, 0};
+    return QByteArray(header, 6) + syncsafe(quint32(body.size())) + body + QByteArray(audio, '\0');
+}
+
+// 128 bytes at the end of the file: ID3v1.1 with a track number.
+QByteArray id3v1(int track)
+{
+    QByteArray tag = "TAG" + QByteArray(125, '\0');
+    tag[125] = '\0';
+    tag[126] = char(track);
+    tag[127] = char(255);
+    return tag;
+}
+
+} // namespace
+
+class TestTagOrder : public QObject
+{
+    Q_OBJECT
+
+    CaseFolders m_cases;
+    QString m_drive;
+
+    QString write(const QString &path, const QByteArray &bytes)
+    {
+        TestTree::write(m_drive + u"/MUSIC/"_qs + path, bytes);
+        return path;
+    }
+    PlaylistRun::Status runOn(ScriptedHost &host, bool tagOrder = true)
+    {
+        PlaylistRun run(host);
+        run.setTagOrder(tagOrder);
+        return run.run(m_drive, QString(), {u"mp3"_qs, u"wma"_qs, u"flac"_qs});
+    }
+    QStringList entries(const QString &playlist) const
+    {
+        return TestTree::playlistLines(m_drive + u"/playlists/"_qs + playlist + u".pla"_qs);
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QStandardPaths::setTestModeEnabled(true);
+        qputenv("XDG_CACHE_HOME", QFile::encodeName(m_cases.path(u"cache"_qs)));
+    }
+    void init()
+    {
+        m_cases.next();
+        m_drive = m_cases.path(u"drive"_qs);
+        QDir().mkpath(m_drive);
+    }
+
+    // What each kind of tag gives.
+    void numbers_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<int>("disc");
+        QTest::addColumn<int>("track");
+        QTest::newRow("ID3v2.3 TRCK and TPOS") << id3v2(3, {{"TRCK", "7"}, {"TPOS", "2"}}) << 2 << 7;
+        QTest::newRow("ID3v2.4 \"3/12\" and \"1/2\"")
+            << id3v2(4, {{"TRCK", "3/12"}, {"TPOS", "1/2"}}) << 1 << 3;
+        QTest::newRow("ID3v1 only") << QByteArray(5000, '\0') + id3v1(9) << 1 << 9;
+        QTest::newRow("ID3v2 without a number, ID3v1 with one")
+            << id3v2(3, {{"TIT2", "Intro"}}, 70000) + id3v1(4) << 1 << 4;
+        QTest::newRow("a tag larger than the first read")
+            << id3v2(3, {{"TRCK", "5"}, {"TXXX", QByteArray(100000, 'x')}}) << 1 << 5;
+        QTest::newRow("junk in TRCK") << id3v2(3, {{"TRCK", "side A"}}) << 1 << 0;
+        QTest::newRow("no tag") << QByteArray(3000, 'x') << 1 << 0;
+        QTest::newRow("a header that lies about its size")
+            << QByteArray("ID3\x03\0\0\x7f\x7f\x7f\x7f", 10) + QByteArray(100, '\0') << 1 << 0;
+    }
+
+    void numbers()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(int, disc);
+        QFETCH(int, track);
+        const QString path = m_drive + u"/t.mp3"_qs;
+        TestTree::write(path, bytes);
+        const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY);
+        QVERIFY(fd >= 0);
+        const TrackNumbers numbers = TagReader::readAndClose(fd, bytes.size(), TagReader::Format::Mpeg);
+        QCOMPARE(numbers.disc, disc);
+        QCOMPARE(numbers.track, track);
+    }
+
+    // Numbered tracks first by disc and number, then the others by name; a folder's own tracks before
+    // its sub-folders, which come in the order of their names. The entries are the same as without.
+    void order()
+    {
+        write(u"Album/Intro.mp3"_qs, id3v2(3, {{"TRCK", "1"}}));
+        write(u"Album/Outro.mp3"_qs, id3v2(4, {{"TRCK", "2/2"}, {"TPOS", "2/2"}}));
+        write(u"Album/Middle.mp3"_qs, id3v2(3, {{"TRCK", "12"}}));
+        write(u"Album/bonus.mp3"_qs, QByteArray(100, 'x'));
+        write(u"Album/Another.mp3"_qs, QByteArray(100, 'x'));
+        write(u"Album/Disk 10/a.mp3"_qs, id3v2(3, {{"TRCK", "2"}}));
+        write(u"Album/Disk 10/b.mp3"_qs, id3v2(3, {{"TRCK", "1"}}));
+        write(u"Album/Disk 2/z.mp3"_qs, QByteArray(5000, '\0') + id3v1(1));
+        write(u"Album/Disk 2/Deep/y.mp3"_qs, id3v2(3, {{"TRCK", "1"}}));
+        write(u"Album/Disk 2/x.mp3"_qs, id3v2(3, {{"TRCK", "3"}}));
+        ScriptedHost host;
+        QCOMPARE(runOn(host), PlaylistRun::Status::Completed);
+        const QString a = u"HARP, MUSIC\\Album\\"_qs;
+        QCOMPARE(entries(u"Album"_qs),
+                 TestTree::playlistFor(QStringList{
+                     a + u"Intro.mp3"_qs, a + u"Middle.mp3"_qs, a + u"Outro.mp3"_qs, a + u"Another.mp3"_qs,
+                     a + u"bonus.mp3"_qs, a + u"Disk 2\\z.mp3"_qs, a + u"Disk 2\\x.mp3"_qs,
+                     a + u"Disk 2\\Deep\\y.mp3"_qs, a + u"Disk 10\\b.mp3"_qs, a + u"Disk 10\\a.mp3"_qs}));
+        QCOMPARE(host.summarised.unnumbered, 2);
+        QVERIFY(host.progressed.size() == 1);
+
+        // Off: the order by names, byte for byte as before.
+        const QByteArray tagged = TestTree::read(m_drive + u"/playlists/Album.pla"_qs);
+        ScriptedHost plain;
+        plain.answers = {u"yes"_qs};
+        QCOMPARE(runOn(plain, false), PlaylistRun::Status::Completed);
+        QCOMPARE(entries(u"Album"_qs),
+                 TestTree::playlistFor(QStringList{a + u"Another.mp3"_qs, a + u"bonus.mp3"_qs,
+                                                   a + u"Disk 2\\Deep\\y.mp3"_qs, a + u"Disk 2\\x.mp3"_qs,
+                                                   a + u"Disk 2\\z.mp3"_qs, a + u"Disk 10\\a.mp3"_qs,
+                                                   a + u"Disk 10\\b.mp3"_qs, a + u"Intro.mp3"_qs,
+                                                   a + u"Middle.mp3"_qs, a + u"Outro.mp3"_qs}));
+        QCOMPARE(plain.summarised.unnumbered, -1);
+        QVERIFY(tagged != TestTree::read(m_drive + u"/playlists/Album.pla"_qs));
+    }
+
+    // A re-run reads no unchanged track: what it knows comes from the cache. A changed track is read
+    // again; a damaged cache is rebuilt.
+    void cache()
+    {
+        write(u"Album/a.mp3"_qs, id3v2(3, {{"TRCK", "2"}}));
+        write(u"Album/b.mp3"_qs, id3v2(3, {{"TRCK", "1"}}));
+        ScriptedHost first;
+        QCOMPARE(runOn(first), PlaylistRun::Status::Completed);
+        const QString file = TagCache::fileFor(m_drive);
+        QVERIFY2(QFileInfo::exists(file), qPrintable(file));
+        QVERIFY(!QFileInfo::exists(m_drive + u"/.cache"_qs));
+
+        // The files' tags changed with their times and sizes kept: the cache answers, so nothing is read.
+        const auto rewriteKeepingStamp = [&](const QString &name, const QByteArray &bytes) {
+            const QString path = m_drive + u"/MUSIC/Album/"_qs + name;
+            struct stat before;
+            QCOMPARE(::stat(QFile::encodeName(path).constData(), &before), 0);
+            TestTree::write(path, bytes);
+            const struct timespec times[2] = {before.st_atim, before.st_mtim};
+            QCOMPARE(::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0), 0);
+        };
+        rewriteKeepingStamp(u"a.mp3"_qs, id3v2(3, {{"TRCK", "1"}}));
+        rewriteKeepingStamp(u"b.mp3"_qs, id3v2(3, {{"TRCK", "2"}}));
+        const QString a = u"HARP, MUSIC\\Album\\"_qs;
+        const auto rerun = [&] {
+            ScriptedHost again;
+            again.answers = {u"yes"_qs};
+            return runOn(again);
+        };
+        QCOMPARE(rerun(), PlaylistRun::Status::Completed);
+        QCOMPARE(entries(u"Album"_qs), TestTree::playlistFor(QStringList{a + u"b.mp3"_qs, a + u"a.mp3"_qs}));
+
+        // One changed for real (a new time): that one is read again.
+        TestTree::write(m_drive + u"/MUSIC/Album/b.mp3"_qs, id3v2(3, {{"TRCK", "3"}}));
+        QCOMPARE(rerun(), PlaylistRun::Status::Completed);
+        QCOMPARE(entries(u"Album"_qs), TestTree::playlistFor(QStringList{a + u"a.mp3"_qs, a + u"b.mp3"_qs}));
+
+        // Damaged: ignored whole, and written anew from the tags.
+        for (const QByteArray &damage : {QByteArray("trackwright tags 1\n.\\Album\\a.mp3\t1\n"),
+                                         QByteArray("trackwright tags 9\n"), QByteArray(300, '\xff')}) {
+            TestTree::write(file, damage);
+            rewriteKeepingStamp(u"a.mp3"_qs, id3v2(3, {{"TRCK", "5"}}));
+            QCOMPARE(rerun(), PlaylistRun::Status::Completed);
+            QCOMPARE(entries(u"Album"_qs),
+                     TestTree::playlistFor(QStringList{a + u"b.mp3"_qs, a + u"a.mp3"_qs}));
+            TagCache reread;
+            QVERIFY(reread.decode(TestTree::read(file)));
+            rewriteKeepingStamp(u"a.mp3"_qs, id3v2(3, {{"TRCK", "1"}}));
+            QCOMPARE(rerun(), PlaylistRun::Status::Completed);
+            QCOMPARE(entries(u"Album"_qs),
+                     TestTree::playlistFor(QStringList{a + u"b.mp3"_qs, a + u"a.mp3"_qs}));
+            // Back as it was for the next damage: read afresh.
+            TestTree::write(file, QByteArray());
+            write(u"Album/a.mp3"_qs, id3v2(3, {{"TRCK", "2"}}));
+            write(u"Album/b.mp3"_qs, id3v2(3, {{"TRCK", "1"}}));
+            QCOMPARE(rerun(), PlaylistRun::Status::Completed);
+        }
+    }
+
+    // A FIFO named as a track does not hold the run, and a link off the player is not read.
+    void notTracks()
+    {
+        write(u"Album/b.mp3"_qs, id3v2(3, {{"TRCK", "1"}}));
+        QCOMPARE(::mkfifo(QFile::encodeName(m_drive + u"/MUSIC/Album/a.mp3"_qs).constData(), 0644), 0);
+        const QString outside = m_cases.path(u"outside.mp3"_qs);
+        TestTree::write(outside, id3v2(3, {{"TRCK", "1"}}));
+        QVERIFY(QFile::link(outside, m_drive + u"/MUSIC/Album/c.mp3"_qs));
+        ScriptedHost host;
+        QCOMPARE(runOn(host), PlaylistRun::Status::Completed);
+        QCOMPARE(entries(u"Album"_qs), TestTree::playlistFor({u"HARP, MUSIC\\Album\\b.mp3"_qs}));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestTagOrder)
+#include "tst_tagorder.moc"
