@@ -1,0 +1,46 @@
+// SPDX-License-Identifier: MIT
+// Any bytes read as a track's tags in each format we hand to TagLib, and as the cache of tags: nothing
+// crashes, and the numbers stay in range.
+#include "FuzzSeeds.h"
+#include "TagCache.h"
+#include "TagReader.h"
+
+#include <cstdlib>
+
+namespace {
+
+template <size_t N> QByteArray seed(const char (&bytes)[N])
+{
+    return QByteArray(bytes, N - 1);
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerInitialize(int *, char ***)
+{
+    // The first byte picks the reader: an MP3's ID3v2 tag, a WMA's header, a FLAC, the cache.
+    writeSeedsIfAsked(
+        {seed("\x01ID3\x03\0\0\0\0\0\x20TRCK\0\0\0\x05\0\0\0003/12TPOS\0\0\0\x02\0\0\0002"),
+         seed("\x02\x30\x26\xb2\x75\x8e\x66\xcf\x11\xa6\xd9\0\xaa\0\x62\xce\x6c\x40\0\0\0\0\0\0\0"),
+         seed("\x03"
+              "fLaC\x84\0\0\x10\x04\0\0\0\x01\0\0\0TRACKNUMBER=3"),
+         seed("\0trackwright tags 1\n.\\A\\a.mp3\t12\t345\t1\t2\n")});
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    if (size == 0)
+        return 0;
+    const QByteArray bytes(reinterpret_cast<const char *>(data) + 1, qsizetype(size - 1));
+    const int kind = data[0] % 8;
+    if (kind == 0) {
+        TagCache cache;
+        cache.decode(bytes);
+        return 0;
+    }
+    const TrackNumbers numbers = TagReader::parse(bytes, TagReader::Format(kind));
+    if (numbers.disc < 1 || numbers.track < 0)
+        std::abort();
+    return 0;
+}
