@@ -298,8 +298,9 @@ void TfrmPlayList::layOutControls(QWidget *central)
     choices->addWidget(Label1, 1, 3, Qt::AlignTop | Qt::AlignRight);
     // A row of its own, so that the cards' labels and mount points can be read whole.
     choices->addWidget(lbDrives, 2, 0, 1, 4);
-    choices->addWidget(cbRockbox, 3, 0, 1, 4);
-    choices->addWidget(cbTagOrder, 4, 0, 1, 4);
+    // Side by side: the window keeps its height, and the lists their places.
+    choices->addWidget(cbRockbox, 3, 0, 1, 2);
+    choices->addWidget(cbTagOrder, 3, 2, 1, 2);
     layout->addLayout(choices, 0, 0, 1, 2);
     layout->addWidget(StringGrid1, 0, 2, 2, 1, Qt::AlignTop);
     layout->addWidget(Label2, 2, 0, 1, 2);
