@@ -216,6 +216,11 @@ void SafeRemoval::leave(const QStringList &mountPoints)
 
 void SafeRemoval::next()
 {
+    // The removals follow their plan; only a failed one needs another look at the service.
+    if (!m_unmounting) {
+        removeNext();
+        return;
+    }
     UDisks::Objects objects;
     QString reason;
     if (!UDisks::objects(m_bus, &objects, &reason)) {
@@ -223,10 +228,7 @@ void SafeRemoval::next()
                serviceGone() ? goneText() : tr("The disk service could not list the disks: %1").arg(reason));
         return;
     }
-    if (m_unmounting)
-        unmountNext(objects);
-    else
-        removeNext(objects);
+    unmountNext(objects);
 }
 
 void SafeRemoval::unmountNext(const UDisks::Objects &objects)
@@ -268,12 +270,11 @@ void SafeRemoval::unmountNext(const UDisks::Objects &objects)
         return;
     }
     m_unmounting = false;
-    removeNext(objects);
+    removeNext();
 }
 
-void SafeRemoval::removeNext(const UDisks::Objects &objects)
+void SafeRemoval::removeNext()
 {
-    Q_UNUSED(objects);
     if (m_nextRemoval == m_removals.size()) {
         finish(Outcome::Removed,
                m_powerOffProblem.isEmpty()
@@ -287,12 +288,12 @@ void SafeRemoval::removeNext(const UDisks::Objects &objects)
     call(removal.path, removal.interface, removal.method, [this, removal](const QDBusError &error) {
         // An image left set up holds nothing unwritten; a drive that went away is off, whatever the reply.
         UDisks::Objects now;
-        const bool listed = UDisks::objects(m_bus, &now, nullptr);
-        if (removal.method == u"Delete" || (listed && !now.contains(QDBusObjectPath(removal.path)))) {
-            next();
+        if (removal.method == u"Delete" ||
+            (UDisks::objects(m_bus, &now, nullptr) && !now.contains(QDBusObjectPath(removal.path)))) {
+            removeNext();
         } else if (removal.method == u"Eject") {
             m_powerOffProblem = reasonOf(error);
-            next();
+            removeNext();
         } else {
             finish(Outcome::Failed,
                    tr("The player was unmounted but could not be powered off: %1").arg(reasonOf(error)));

@@ -67,7 +67,7 @@ private:
     // Takes the next step from the service's present state.
     void next();
     void unmountNext(const UDisks::Objects &objects);
-    void removeNext(const UDisks::Objects &objects);
+    void removeNext();
     void call(const QString &path, const QString &interface, const QString &method,
               const std::function<void(const QDBusError &)> &failed);
     bool serviceGone() const;
