@@ -173,13 +173,17 @@ QByteArray mountTable(const Roots &roots)
     return table;
 }
 
-// A line of the mount table split into its fields, with the index of the "-" that ends the optional
-// ones; -1 for a line that is not one.
-qsizetype splitMountLine(const QByteArray &line, QStringList *fields)
+// Calls `use(fields, separator)` for each line of the mount table, split into its fields, with the index
+// of the "-" that ends the optional ones.
+template <typename Use> void forEachMount(const Roots &roots, Use use)
 {
-    *fields = QString::fromUtf8(line).split(u' ');
-    const qsizetype separator = fields->indexOf(u"-"_qs);
-    return separator < 6 || separator + 2 >= fields->size() ? -1 : separator;
+    const QList<QByteArray> lines = mountTable(roots).split('\n');
+    for (const QByteArray &line : lines) {
+        const QStringList fields = QString::fromUtf8(line).split(u' ');
+        const qsizetype separator = fields.indexOf(u"-"_qs);
+        if (separator >= 6 && separator + 2 < fields.size())
+            use(fields, separator);
+    }
 }
 
 } // namespace
@@ -187,39 +191,28 @@ qsizetype splitMountLine(const QByteArray &line, QStringList *fields)
 QStringList mountedFrom(const QStringList &numbers, const QStringList &devices, const Roots &roots)
 {
     QStringList points;
-    const QList<QByteArray> lines = mountTable(roots).split('\n');
-    for (const QByteArray &line : lines) {
-        QStringList fields;
-        const qsizetype separator = splitMountLine(line, &fields);
-        if (separator < 0)
-            continue;
-        const QString source = unescape(fields[separator + 2], true);
-        if (numbers.contains(fields[2]) || devices.contains(source))
+    forEachMount(roots, [&](const QStringList &fields, qsizetype separator) {
+        if (numbers.contains(fields[2]) || devices.contains(unescape(fields[separator + 2], true)))
             points.append(QDir::cleanPath(unescape(fields[4], true)));
-    }
+    });
     return points;
 }
 
 bool isMountPoint(const QString &folder, const Roots &roots)
 {
     const QString clean = QDir::cleanPath(folder);
-    const QList<QByteArray> lines = mountTable(roots).split('\n');
-    return std::any_of(lines.begin(), lines.end(), [&](const QByteArray &line) {
-        QStringList fields;
-        return splitMountLine(line, &fields) >= 0 && QDir::cleanPath(unescape(fields[4], true)) == clean;
+    bool found = false;
+    forEachMount(roots, [&](const QStringList &fields, qsizetype) {
+        found = found || QDir::cleanPath(unescape(fields[4], true)) == clean;
     });
+    return found;
 }
 
 QList<Volume> fromMountTable(const Roots &roots)
 {
     QList<Volume> volumes;
     QHash<QString, qsizetype> byRoot;
-    const QList<QByteArray> lines = mountTable(roots).split('\n');
-    for (const QByteArray &line : lines) {
-        QStringList fields;
-        const qsizetype separator = splitMountLine(line, &fields);
-        if (separator < 0)
-            continue;
+    forEachMount(roots, [&](const QStringList &fields, qsizetype separator) {
         Volume volume;
         volume.root = QDir::cleanPath(unescape(fields[4], true));
         volume.type = fields[separator + 1];
@@ -250,7 +243,7 @@ QList<Volume> fromMountTable(const Roots &roots)
             byRoot.insert(volume.root, volumes.size());
             volumes.append(volume);
         }
-    }
+    });
     return measured(volumes);
 }
 
