@@ -265,7 +265,7 @@ bool removePlayer(const QString &player, const QString &sdDrive, const QList<Vol
 
 // The run itself, with its output; the exit status.
 int makePlaylists(const CommandLine &options, const QString &player, const QString &sdDrive,
-                  const QStringList &extensions, const QList<Volume> &volumes)
+                  const QStringList &extensions, bool tagOrder, const QList<Volume> &volumes)
 {
     CliHost host;
     host.deleteOld = options.isSet(options.deleteOld);
@@ -277,7 +277,7 @@ int makePlaylists(const CommandLine &options, const QString &player, const QStri
 
     PlaylistRun run(host);
     run.setRockboxPlaylists(options.isSet(options.m3u8));
-    run.setTagOrder(options.isSet(options.tagOrder) || Settings::load(Settings::defaultPath()).tagOrder);
+    run.setTagOrder(tagOrder);
     run.setDryRun(options.isSet(options.dryRun));
     CliHost::stopOnSignals();
     const PlaylistRun::Status status = run.run(player, sdDrive, extensions);
@@ -350,10 +350,11 @@ int main(int argc, char *argv[])
     QString sdDrive;
     if (const int status = chooseDrives(options, volumes, noPlayer, &player, &sdDrive); status >= 0)
         return status;
-    // The command line reads the settings but never writes them.
-    const QStringList extensions = options.isSet(options.ext)
-                                       ? options.parser.value(options.ext).split(u',')
-                                       : Settings::load(Settings::defaultPath()).extensions;
+    // The command line reads the settings, for what its options leave open, but never writes them.
+    const bool allGiven = options.isSet(options.ext) && options.isSet(options.tagOrder);
+    const Settings settings = allGiven ? Settings() : Settings::load(Settings::defaultPath());
+    const QStringList extensions =
+        options.isSet(options.ext) ? options.parser.value(options.ext).split(u',') : settings.extensions;
     if (const QString problem = ExtensionFilter::problem(extensions); !problem.isEmpty())
         return usageError(problem);
     if (!ExtensionFilter(extensions).canMatchAnything())
@@ -362,5 +363,6 @@ int main(int argc, char *argv[])
                               "no extension in '%1' can match a file. Give them without dots or blanks, for "
                               "example --ext mp3,wma.")
                               .arg(extensions.join(u',')));
-    return makePlaylists(options, player, sdDrive, extensions, volumes);
+    return makePlaylists(options, player, sdDrive, extensions,
+                         options.isSet(options.tagOrder) || settings.tagOrder, volumes);
 }
