@@ -350,6 +350,17 @@ void sortCollated(const QStringList &tracks, std::vector<qsizetype> &order)
     });
 }
 
+// Puts the entries in `order` (their positions). They are moved, not copied, and the list keeps its room
+// for the next playlist's entries.
+void takeInOrder(QStringList &tracks, const std::vector<qsizetype> &order)
+{
+    std::vector<QString> sorted;
+    sorted.reserve(order.size());
+    for (qsizetype i : order)
+        sorted.push_back(std::move(tracks[i]));
+    std::move(sorted.begin(), sorted.end(), tracks.begin());
+}
+
 } // namespace
 
 QString MakeSortKey(QStringView entry)
@@ -379,7 +390,7 @@ void SortTracksByTags(QStringList &tracks, std::vector<TrackNumbers> &numbers)
     if (tracks.size() < 2)
         return;
     // By name first: within one folder that is the order of the file names, which decides last.
-    const std::vector<qsizetype> byName = SortedOrder(tracks);
+    std::vector<qsizetype> order = SortedOrder(tracks);
 
     // Each folder's place: its own tracks, then its sub-folders one after another in the order of their
     // names, each with everything below it.
@@ -427,7 +438,6 @@ void SortTracksByTags(QStringList &tracks, std::vector<TrackNumbers> &numbers)
     for (size_t n = 0; n < placeOf.size(); ++n)
         placeOf[n] = places.value(folderOf[n]);
 
-    std::vector<qsizetype> order = byName;
     std::stable_sort(order.begin(), order.end(), [&](qsizetype a, qsizetype b) {
         if (placeOf[size_t(a)] != placeOf[size_t(b)])
             return placeOf[size_t(a)] < placeOf[size_t(b)];
@@ -440,15 +450,11 @@ void SortTracksByTags(QStringList &tracks, std::vector<TrackNumbers> &numbers)
             return x.disc < y.disc;
         return x.track < y.track;
     });
-    std::vector<QString> sorted;
+    takeInOrder(tracks, order);
     std::vector<TrackNumbers> sortedNumbers;
-    sorted.reserve(order.size());
     sortedNumbers.reserve(order.size());
-    for (qsizetype i : order) {
-        sorted.push_back(std::move(tracks[i]));
+    for (qsizetype i : order)
         sortedNumbers.push_back(numbers[size_t(i)]);
-    }
-    std::move(sorted.begin(), sorted.end(), tracks.begin());
     numbers = std::move(sortedNumbers);
 }
 
@@ -456,13 +462,6 @@ void SortTracks(QStringList &tracks)
 {
     if (tracks.size() < 2)
         return;
-    const std::vector<qsizetype> order = SortedOrder(tracks);
-
     // Taking the entries back by position is the same as stripping "key~~", even when a name holds "~~".
-    // They are moved, not copied, and the list keeps its room for the next playlist's entries.
-    std::vector<QString> sorted;
-    sorted.reserve(order.size());
-    for (qsizetype i : order)
-        sorted.push_back(std::move(tracks[i]));
-    std::move(sorted.begin(), sorted.end(), tracks.begin());
+    takeInOrder(tracks, SortedOrder(tracks));
 }
