@@ -53,19 +53,33 @@ class TestDevices : public QObject
 
     QString media(const QString &name) const { return m_dir.filePath(u"media/"_qs + name); }
 
-    // A disk in sysfs: the SCSI device of logical unit `unit` under the USB device, its block device and
-    // one partition, reachable as /sys/class/block/<name>1.
-    void addDisk(const QString &usb, int unit, const QString &name, int minor)
+    // A SCSI disk in sysfs at `address` ("6:0:0:1": host, channel, target and logical unit) under
+    // `parent`, reachable as /sys/class/block/<name><partition>: `partition` 0 for a disk used whole,
+    // `size` 0 for a slot without a medium.
+    void addDisk(const QString &parent, const QString &address, const QString &name, int minor,
+                 int partition = 1, bool removable = true, const QByteArray &vendor = {},
+                 const QByteArray &model = {}, int size = 2000000)
     {
-        const QString scsi = usb + u"/1-2:1.0/host6/target6:0:0/6:0:0:"_qs + QString::number(unit);
-        const QString disk = m_dir.filePath(u"sys/"_qs + scsi + u"/block/"_qs + name);
-        TestTree::write(disk + u"/removable"_qs, "1\n");
+        const QString sys = m_dir.filePath(u"sys/"_qs);
+        const QString scsi = parent + u"/host"_qs + address.section(u':', 0, 0) + u"/target"_qs +
+                             address.section(u':', 0, 2) + u'/' + address;
+        const QString disk = sys + scsi + u"/block/"_qs + name;
+        TestTree::write(disk + u"/removable"_qs, removable ? "1\n" : "0\n");
         TestTree::write(disk + u"/dev"_qs, "8:" + QByteArray::number(minor) + "\n");
-        TestTree::write(disk + u'/' + name + u"1/partition"_qs, "1\n");
-        TestTree::write(disk + u'/' + name + u"1/dev"_qs, "8:" + QByteArray::number(minor + 1) + "\n");
-        QVERIFY(QFile::link(u"../../../6:0:0:"_qs + QString::number(unit), disk + u"/device"_qs));
-        QDir().mkpath(m_dir.filePath(u"sys/class/block"_qs));
-        QVERIFY(QFile::link(disk + u'/' + name + u'1', m_dir.filePath(u"sys/class/block/"_qs + name + u'1')));
+        TestTree::write(disk + u"/size"_qs, QByteArray::number(size) + "\n");
+        if (!vendor.isEmpty())
+            TestTree::write(sys + scsi + u"/vendor"_qs, vendor + "\n");
+        if (!model.isEmpty())
+            TestTree::write(sys + scsi + u"/model"_qs, model + "\n");
+        QVERIFY(QFile::link(u"../../../"_qs + address, disk + u"/device"_qs));
+        QString node = disk;
+        if (partition > 0) {
+            node = disk + u'/' + name + QString::number(partition);
+            TestTree::write(node + u"/partition"_qs, QByteArray::number(partition) + "\n");
+            TestTree::write(node + u"/dev"_qs, "8:" + QByteArray::number(minor + partition) + "\n");
+        }
+        QDir().mkpath(sys + u"class/block"_qs);
+        QVERIFY(QFile::link(node, sys + u"class/block/"_qs + QFileInfo(node).fileName()));
     }
 
     void addUsbDevice(const QString &usb, const QByteArray &vendor, const QByteArray &maker,
@@ -95,10 +109,10 @@ private Q_SLOTS:
         m_roots.sys = m_dir.filePath(u"sys"_qs);
         m_roots.udev = m_dir.filePath(u"udev"_qs);
         addUsbDevice(usbDevice, "0781", "SanDisk", "Sansa e250", "08");
-        addDisk(usbDevice, 0, u"sdb"_qs, 16);
-        addDisk(usbDevice, 1, u"sdc"_qs, 32);
+        addDisk(usbDevice + u"/1-2:1.0"_qs, u"6:0:0:0"_qs, u"sdb"_qs, 16);
+        addDisk(usbDevice + u"/1-2:1.0"_qs, u"6:0:0:1"_qs, u"sdc"_qs, 32);
         addUsbDevice(stickDevice, "0951", "Kingston", "DataTraveler", "08");
-        addDisk(stickDevice, 0, u"sdd"_qs, 48);
+        addDisk(stickDevice + u"/1-3:1.0"_qs, u"6:0:0:0"_qs, u"sdd"_qs, 48);
         TestTree::write(m_dir.filePath(u"udev/b8:17"_qs),
                         "E:ID_FS_LABEL_ENC=SANSA\\x20E250\nE:ID_FS_TYPE=vfat\n");
         TestTree::write(m_dir.filePath(u"udev/b8:33"_qs), "E:ID_FS_LABEL=CARD\nE:ID_FS_TYPE=vfat\n");
@@ -159,39 +173,19 @@ private Q_SLOTS:
     void devicesAsSysfsShowsThem()
     {
         const QString sys = m_dir.filePath(u"sys/"_qs);
-        // A SCSI disk at `address` under `parent`; `partition` 0 for a disk used whole.
-        const auto addScsiDisk = [&](const QString &parent, const QString &address, const QString &name,
-                                     int minor, int partition, bool removable, const QByteArray &vendor,
-                                     const QByteArray &model) {
-            const QString scsi = parent + u"/host7/target7:0:0/"_qs + address;
-            const QString disk = sys + scsi + u"/block/"_qs + name;
-            TestTree::write(disk + u"/removable"_qs, removable ? "1\n" : "0\n");
-            TestTree::write(disk + u"/dev"_qs, "8:" + QByteArray::number(minor) + "\n");
-            TestTree::write(disk + u"/size"_qs, minor == 96 ? "0\n" : "2000000\n");
-            TestTree::write(sys + scsi + u"/vendor"_qs, vendor + "\n");
-            TestTree::write(sys + scsi + u"/model"_qs, model + "\n");
-            QVERIFY(QFile::link(u"../../../"_qs + address, disk + u"/device"_qs));
-            QString node = disk;
-            if (partition > 0) {
-                node = disk + u'/' + name + QString::number(partition);
-                TestTree::write(node + u"/partition"_qs, QByteArray::number(partition) + "\n");
-                TestTree::write(node + u"/dev"_qs, "8:" + QByteArray::number(minor + partition) + "\n");
-            }
-            QVERIFY(QFile::link(node, sys + u"class/block/"_qs + QFileInfo(node).fileName()));
-        };
         const QString sansa = u"devices/pci0000:00/0000:00:14.0/usb1/1-5"_qs;
         addUsbDevice(sansa, "0781", "SanDisk", "Sansa e250", "08");
-        addScsiDisk(sansa + u"/1-5:1.0"_qs, u"7:0:0:0"_qs, u"sdf"_qs, 80, 1, true, "SanDisk", "Sansa e250");
-        addScsiDisk(sansa + u"/1-5:1.0"_qs, u"7:0:0:1"_qs, u"sdg"_qs, 88, 0, true, "SanDisk", "Sansa e250");
+        addDisk(sansa + u"/1-5:1.0"_qs, u"7:0:0:0"_qs, u"sdf"_qs, 80, 1, true, "SanDisk", "Sansa e250");
+        addDisk(sansa + u"/1-5:1.0"_qs, u"7:0:0:1"_qs, u"sdg"_qs, 88, 0, true, "SanDisk", "Sansa e250");
         // No names from USB: the SCSI ones, as the kernel pads them.
         const QString bare = u"devices/pci0000:00/0000:00:14.0/usb1/1-6"_qs;
         TestTree::write(sys + bare + u"/idVendor"_qs, "0781\n");
-        addScsiDisk(bare + u"/1-6:1.0"_qs, u"7:0:0:0"_qs, u"sdh"_qs, 104, 1, true, "SanDisk ",
-                    "Sansa e280      ");
-        addScsiDisk(bare + u"/1-6:1.0"_qs, u"7:0:0:1"_qs, u"sdi"_qs, 96, 0, true, "SanDisk ",
-                    "Sansa e280      ");
-        addScsiDisk(u"devices/pci0000:00/0000:00:17.0/ata1"_qs, u"0:0:0:0"_qs, u"sdj"_qs, 112, 1, false,
-                    "ATA     ", "WDC WD10EZEX-08W");
+        addDisk(bare + u"/1-6:1.0"_qs, u"7:0:0:0"_qs, u"sdh"_qs, 104, 1, true, "SanDisk ",
+                "Sansa e280      ");
+        addDisk(bare + u"/1-6:1.0"_qs, u"7:0:0:1"_qs, u"sdi"_qs, 96, 0, true, "SanDisk ", "Sansa e280      ",
+                0);
+        addDisk(u"devices/pci0000:00/0000:00:17.0/ata1"_qs, u"0:0:0:0"_qs, u"sdj"_qs, 112, 1, false,
+                "ATA     ", "WDC WD10EZEX-08W");
         TestTree::write(m_dir.filePath(u"udev/b8:81"_qs), "E:ID_FS_LABEL=SANSA\nE:ID_FS_TYPE=vfat\n");
         TestTree::write(m_dir.filePath(u"udev/b8:88"_qs), "E:ID_FS_LABEL=CARD2\nE:ID_FS_TYPE=exfat\n");
         TestTree::write(m_dir.filePath(u"udev/b8:113"_qs), "E:ID_FS_LABEL=DATA\nE:ID_FS_TYPE=exfat\n");
