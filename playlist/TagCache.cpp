@@ -9,6 +9,8 @@
 #include <QDir>
 #include <QStandardPaths>
 
+#include <charconv>
+
 #ifndef Q_OS_WIN
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
@@ -20,27 +22,37 @@ constexpr char header[] = "trackwright tags 1\n";
 // About a hundred bytes an entry, at most.
 constexpr qint64 maxFileBytes = 512 << 20;
 
-// Paths are the file system's bytes; tabs, line ends and backslashes are escaped.
-QByteArray escaped(const QByteArray &bytes)
+// Paths are the file system's bytes; tabs, line ends and backslashes are escaped. Track paths hold
+// backslashes between their folders, so each run between them is copied whole.
+void appendEscaped(QByteArray &out, QByteArrayView bytes)
 {
-    QByteArray out;
-    out.reserve(bytes.size());
-    for (const char c : bytes) {
-        if (c == '\\')
-            out += "\\\\";
-        else if (c == '\t')
-            out += "\\t";
-        else if (c == '\n')
-            out += "\\n";
-        else
-            out += c;
+    qsizetype from = 0;
+    for (qsizetype i = 0; i < bytes.size(); ++i) {
+        const char c = bytes[i];
+        if (c != '\\' && c != '\t' && c != '\n')
+            continue;
+        out.append(bytes.sliced(from, i - from));
+        out.append(c == '\t' ? "\\t" : c == '\n' ? "\\n" : "\\\\");
+        from = i + 1;
     }
-    return out;
+    out.append(bytes.sliced(from));
+}
+
+void appendNumber(QByteArray &out, char before, qint64 value)
+{
+    char text[24];
+    text[0] = before;
+    const auto end = std::to_chars(text + 1, text + sizeof text, value).ptr;
+    out.append(text, end - text);
 }
 
 bool unescaped(QByteArrayView bytes, QByteArray *out)
 {
     out->clear();
+    if (!bytes.contains('\\')) {
+        out->append(bytes);
+        return true;
+    }
     for (qsizetype i = 0; i < bytes.size(); ++i) {
         if (bytes[i] != '\\') {
             out->append(bytes[i]);
@@ -56,11 +68,11 @@ bool unescaped(QByteArrayView bytes, QByteArray *out)
     return true;
 }
 
+// A decimal number, all of `text`.
 bool number(QByteArrayView text, qint64 *value)
 {
-    bool ok = false;
-    *value = text.toLongLong(&ok);
-    return ok;
+    const auto [end, error] = std::from_chars(text.begin(), text.end(), *value);
+    return error == std::errc() && end == text.end() && !text.isEmpty();
 }
 
 // udev's record of the file system's UUID for the device that holds `root`; empty without one.
@@ -169,11 +181,18 @@ void TagCache::record(const QString &key, qint64 size, qint64 modified, const Tr
 QByteArray TagCache::encode() const
 {
     QByteArray out(header);
+    // Most of an entry is its path, held as UTF-16: about its length in bytes, and the numbers.
+    qsizetype size = out.size();
+    for (auto entry = m_recorded.cbegin(); entry != m_recorded.cend(); ++entry)
+        size += entry.key().size() + 48;
+    out.reserve(size);
     for (auto entry = m_recorded.cbegin(); entry != m_recorded.cend(); ++entry) {
-        out += escaped(FolderListing::fromQString(entry.key()));
-        out += '\t' + QByteArray::number(entry->size) + '\t' + QByteArray::number(entry->modified) + '\t' +
-               QByteArray::number(entry->numbers.disc) + '\t' + QByteArray::number(entry->numbers.track) +
-               '\n';
+        appendEscaped(out, FolderListing::fromQString(entry.key()));
+        appendNumber(out, '\t', entry->size);
+        appendNumber(out, '\t', entry->modified);
+        appendNumber(out, '\t', entry->numbers.disc);
+        appendNumber(out, '\t', entry->numbers.track);
+        out.append('\n');
     }
     return out;
 }
