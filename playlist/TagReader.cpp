@@ -4,6 +4,7 @@
 #include <taglib/asffile.h>
 #include <taglib/flacfile.h>
 #include <taglib/id3v2framefactory.h>
+#include <taglib/id3v2tag.h>
 #include <taglib/mp4file.h>
 #include <taglib/mpegfile.h>
 #include <taglib/opusfile.h>
@@ -49,6 +50,22 @@ int leadingNumber(const TagLib::String &text)
     return any && value < 100000000 ? int(value) : 0;
 }
 
+// TagLib's DISCNUMBER property. An MP3's comes from its ID3v2 TPOS frame first: that frame is taken as
+// it is, without the whole property map, whose making converts every frame and was a quarter of the
+// time spent on a tagged MP3.
+TagLib::String discText(TagLib::File &file)
+{
+    if (auto *mpeg = dynamic_cast<TagLib::MPEG::File *>(&file); mpeg && mpeg->hasID3v2Tag()) {
+        const TagLib::ID3v2::FrameListMap &frames = mpeg->ID3v2Tag()->frameListMap();
+        const auto found = frames.find("TPOS");
+        if (found != frames.end() && !found->second.isEmpty())
+            return found->second.front()->toString();
+    }
+    const TagLib::PropertyMap properties = file.properties();
+    const auto disc = properties.find("DISCNUMBER");
+    return disc != properties.end() && !disc->second.isEmpty() ? disc->second.front() : TagLib::String();
+}
+
 TrackNumbers numbersOf(TagLib::File &file)
 {
     TrackNumbers numbers;
@@ -56,12 +73,8 @@ TrackNumbers numbersOf(TagLib::File &file)
         return numbers;
     const unsigned track = file.tag()->track();
     numbers.track = track < 100000000 ? int(track) : 0;
-    const TagLib::PropertyMap properties = file.properties();
-    const auto disc = properties.find("DISCNUMBER");
-    if (disc != properties.end() && !disc->second.isEmpty()) {
-        const int value = leadingNumber(disc->second.front());
-        numbers.disc = value > 0 ? value : 1;
-    }
+    const int disc = leadingNumber(discText(file));
+    numbers.disc = disc > 0 ? disc : 1;
     return numbers;
 }
 
