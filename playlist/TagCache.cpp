@@ -49,22 +49,19 @@ void appendNumber(QByteArray &out, char before, qint64 value)
 bool unescaped(QByteArrayView bytes, QByteArray *out)
 {
     out->clear();
-    if (!bytes.contains('\\')) {
-        out->append(bytes);
-        return true;
-    }
-    for (qsizetype i = 0; i < bytes.size(); ++i) {
-        if (bytes[i] != '\\') {
-            out->append(bytes[i]);
-            continue;
-        }
-        if (++i == bytes.size())
+    // Copied a run at a time, as they were written.
+    qsizetype from = 0;
+    for (qsizetype escape = bytes.indexOf('\\'); escape >= 0; escape = bytes.indexOf('\\', from)) {
+        if (escape + 1 == bytes.size())
             return false;
-        const char c = bytes[i];
+        const char c = bytes[escape + 1];
         if (c != '\\' && c != 't' && c != 'n')
             return false;
+        out->append(bytes.sliced(from, escape - from));
         out->append(c == 't' ? '\t' : c == 'n' ? '\n' : '\\');
+        from = escape + 2;
     }
+    out->append(bytes.sliced(from));
     return true;
 }
 
