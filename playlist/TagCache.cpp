@@ -121,6 +121,7 @@ void TagCache::load(const QString &path)
     m_path = path;
     m_loaded.clear();
     m_recorded.clear();
+    m_changed = false;
     QByteArray bytes;
     if (readRegularFile(path, maxFileBytes, &bytes, nullptr) && !decode(bytes))
         m_loaded.clear();
@@ -171,8 +172,13 @@ bool TagCache::find(const QString &key, qint64 size, qint64 modified, TrackNumbe
 
 void TagCache::record(const QString &key, qint64 size, qint64 modified, const TrackNumbers &numbers)
 {
-    if (m_recorded.size() < maxEntries || m_recorded.contains(key))
-        m_recorded.insert(key, {size, modified, numbers});
+    if (m_recorded.size() >= maxEntries && !m_recorded.contains(key))
+        return;
+    const auto old = m_loaded.constFind(key);
+    if (old == m_loaded.cend() || old->size != size || old->modified != modified ||
+        !(old->numbers == numbers))
+        m_changed = true;
+    m_recorded.insert(key, {size, modified, numbers});
 }
 
 QByteArray TagCache::encode() const
@@ -196,7 +202,8 @@ QByteArray TagCache::encode() const
 
 bool TagCache::save(QString *errorText) const
 {
-    if (m_path.isEmpty())
+    // Every track as recorded, and no other: the file already says it all.
+    if (m_path.isEmpty() || (!m_changed && m_recorded.size() == m_loaded.size()))
         return true;
     if (!QDir().mkpath(QFileInfo(m_path).absolutePath())) {
         if (errorText)

@@ -41,4 +41,5 @@ private:
     QString m_path;
     QHash<QString, Entry> m_loaded;
     QHash<QString, Entry> m_recorded;
+    bool m_changed = false; // something recorded differs from what was loaded
 };

@@ -191,8 +191,15 @@ private Q_SLOTS:
             again.answers = {u"yes"_qs};
             return runOn(again);
         };
+        const auto inode = [&] {
+            struct stat status;
+            return ::stat(QFile::encodeName(file).constData(), &status) == 0 ? status.st_ino : 0;
+        };
+        const auto cacheBefore = inode();
         QCOMPARE(rerun(), PlaylistRun::Status::Completed);
         QCOMPARE(entries(u"Album"_qs), TestTree::playlistFor(QStringList{a + u"b.mp3"_qs, a + u"a.mp3"_qs}));
+        // Nothing new to keep: the file is not written again.
+        QCOMPARE(inode(), cacheBefore);
 
         // One changed for real (a new time): that one is read again.
         TestTree::write(m_drive + u"/MUSIC/Album/b.mp3"_qs, id3v2(3, {{"TRCK", "3"}}));
