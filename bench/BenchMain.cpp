@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 
 #ifdef TRACKWRIGHT_BENCH_UI
@@ -36,7 +37,9 @@ QString g_library50k;
 QString g_library20k;
 QString g_library200k;
 QString g_library5k;
-QString g_disk50k; // the same library on the disk the build is on, when asked for
+QString g_disk50k;       // the same library on the disk the build is on, when asked for
+QString g_tagged50k;     // the 50,000-track library with ID3v2 tags in its MP3s
+QString g_diskTagged50k; // and on disk, when asked for
 
 // The flush delay of a player's USB flash, for the slow-flush benchmarks.
 constexpr int slowFlushMicroseconds = 5000;
@@ -308,6 +311,46 @@ void BM_Paired(benchmark::State &state, const QString *library, const char *loca
     QDir(floorFolder).removeRecursively();
 }
 
+// The run ordering by tags over the tagged library against the run without over the same names
+// untagged, timed in turns. `fresh`: no playlists and no cache of tags before each; otherwise each side
+// re-runs over its own unchanged playlists, the first with its cache warm.
+void BM_PairedTags(benchmark::State &state, const QString *tagged, const QString *plain, const char *locale,
+                   bool fresh)
+{
+    if (tagged->isEmpty() || plain->isEmpty()) {
+        state.SkipWithError("no disk library: give --disk-libraries DIR");
+        return;
+    }
+    const InLocale inLocale(locale);
+    const QString cache =
+        QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation) + u"/trackwright"_qs;
+    QuietHost host;
+    PlaylistRun byTags(host);
+    byTags.setTagOrder(true);
+    PlaylistRun byNames(host);
+    QDir(cache).removeRecursively();
+    removePlaylists(*tagged);
+    removePlaylists(*plain);
+    if (!fresh) {
+        byTags.run(*tagged, QString(), g_cells);
+        byNames.run(*plain, QString(), g_cells);
+    }
+    inTurns(state,
+            {{[&] {
+                  if (fresh) {
+                      removePlaylists(*tagged);
+                      QDir(cache).removeRecursively();
+                  }
+              },
+              [&] { byTags.run(*tagged, QString(), g_cells); }},
+             {[&] {
+                  if (fresh)
+                      removePlaylists(*plain);
+              },
+              [&] { byNames.run(*plain, QString(), g_cells); }}},
+            firstOverSecond, "ratio");
+}
+
 void BM_PlainWalk50k(benchmark::State &state)
 {
     const QByteArray music = QFile::encodeName(g_library50k + u"/MUSIC"_qs);
@@ -556,6 +599,21 @@ BENCHMARK_CAPTURE(BM_Paired, 200kEnUs, &g_library200k, "en_US", true, false, fal
     ->UseManualTime();
 #ifdef TRACKWRIGHT_BENCH_UI
 // Right after the headless run of the same library, so that both meet the same caches.
+BENCHMARK_CAPTURE(BM_PairedTags, 50k, &g_tagged50k, &g_library50k, "C", true)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime();
+BENCHMARK_CAPTURE(BM_PairedTags, 50kEnUs, &g_tagged50k, &g_library50k, "en_US", true)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime();
+BENCHMARK_CAPTURE(BM_PairedTags, 50kRerun, &g_tagged50k, &g_library50k, "C", false)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime();
+BENCHMARK_CAPTURE(BM_PairedTags, disk50k, &g_diskTagged50k, &g_disk50k, "C", true)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime();
+BENCHMARK_CAPTURE(BM_PairedTags, disk50kRerun, &g_diskTagged50k, &g_disk50k, "C", false)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime();
 BENCHMARK(BM_WindowRun20k)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_PairedWindow20k)->Unit(benchmark::kMillisecond)->UseManualTime();
 #endif
@@ -621,13 +679,14 @@ private:
     }
 };
 
-bool makeLibrary(const QString &root, int tracks, int topFolders)
+bool makeLibrary(const QString &root, int tracks, int topFolders, bool tagged = false)
 {
     if (QFileInfo::exists(root + u"/MUSIC"_qs))
         return true;
     LibraryShape shape;
     shape.tracks = tracks;
     shape.topFolders = topFolders;
+    shape.tagged = tagged;
     return generateLibrary(root, shape);
 }
 
@@ -652,14 +711,19 @@ int main(int argc, char *argv[])
 #endif
     QString libraries;
     bool peak = false;
+    bool peakTags = false; // the same, ordered by tags, with the cache warm
     std::vector<char *> rest;
     for (int i = 0; i < argc; ++i) {
         if (std::strcmp(argv[i], "--libraries") == 0 && i + 1 < argc)
             libraries = QString::fromLocal8Bit(argv[++i]);
-        else if (std::strcmp(argv[i], "--disk-libraries") == 0 && i + 1 < argc)
-            g_disk50k = QString::fromLocal8Bit(argv[++i]) + u"/lib50k"_qs;
-        else if (std::strcmp(argv[i], "--peak") == 0)
+        else if (std::strcmp(argv[i], "--disk-libraries") == 0 && i + 1 < argc) {
+            const QString disk = QString::fromLocal8Bit(argv[++i]);
+            g_disk50k = disk + u"/lib50k"_qs;
+            g_diskTagged50k = disk + u"/tagged50k"_qs;
+        } else if (std::strcmp(argv[i], "--peak") == 0)
             peak = true;
+        else if (std::strcmp(argv[i], "--peak-tags") == 0)
+            peakTags = true;
         else
             rest.push_back(argv[i]);
     }
@@ -670,22 +734,33 @@ int main(int argc, char *argv[])
     g_library20k = libraries + u"/lib20k"_qs;
     g_library200k = libraries + u"/lib200k"_qs;
     g_library5k = libraries + u"/lib5k"_qs;
+    g_tagged50k = libraries + u"/tagged50k"_qs;
+    // The cache of tags goes beside the libraries, not into the user's own.
+    qputenv("XDG_CACHE_HOME", QFile::encodeName(libraries + u"/cache"_qs));
     if (!makeLibrary(g_library5k, 5000, 50) || !makeLibrary(g_library50k, 50000, 500) ||
         !makeLibrary(g_library20k, 20000, 200) || !makeLibrary(g_library200k, 200000, 500) ||
-        (!g_disk50k.isEmpty() && !makeLibrary(g_disk50k, 50000, 500))) {
+        !makeLibrary(g_tagged50k, 50000, 500, true) ||
+        (!g_disk50k.isEmpty() && !makeLibrary(g_disk50k, 50000, 500)) ||
+        (!g_diskTagged50k.isEmpty() && !makeLibrary(g_diskTagged50k, 50000, 500, true))) {
         std::fprintf(stderr, "could not make the libraries in %s\n", qPrintable(libraries));
         return 1;
     }
 
-    if (peak) {
-        const long before = peakKiB();
+    if (peak || peakTags) {
+        const QString library = peakTags ? g_tagged50k : g_library50k;
         QuietHost host;
         PlaylistRun run(host);
-        removePlaylists(g_library50k);
-        run.run(g_library50k, QString(), g_cells);
+        run.setTagOrder(peakTags);
+        removePlaylists(library);
+        // Ordered by tags, the run measured is the re-run that loads the cache the first one wrote.
+        if (peakTags)
+            run.run(library, QString(), g_cells);
+        const long before = peakKiB();
+        removePlaylists(library);
+        run.run(library, QString(), g_cells);
         const long after = peakKiB();
-        std::printf("peak memory of a 50,000-track run: %.1f MiB (process before the run: %.1f MiB)\n",
-                    after / 1024.0, before / 1024.0);
+        std::printf("peak memory of a 50,000-track run%s: %.1f MiB (process before the run: %.1f MiB)\n",
+                    peakTags ? " by tags, cache warm" : "", after / 1024.0, before / 1024.0);
         return 0;
     }
 

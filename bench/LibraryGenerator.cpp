@@ -22,10 +22,40 @@ QString phrase(std::mt19937 &random, double wideShare)
     return text;
 }
 
-bool touch(const QString &path)
+bool touch(const QString &path, const QByteArray &bytes = {})
 {
     QFile file(path);
-    return file.open(QIODevice::WriteOnly);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+// An ID3v2.3 tag as taggers write it (text frames in ISO-8859-1, then padding), and a little audio.
+QByteArray taggedTrack(const QString &title, int track, int tracks, int disc)
+{
+    QByteArray frames;
+    const auto frame = [&](const char *id, const QByteArray &text) {
+        const QByteArray payload = '\0' + text;
+        const quint32 size = quint32(payload.size());
+        const char header[] = {char(size >> 24), char(size >> 16), char(size >> 8), char(size), 0, 0};
+        frames += QByteArray(id, 4) + QByteArray(header, 6) + payload;
+    };
+    frame("TIT2", title.toLatin1());
+    frame("TPE1", "The Philharmonic Orchestra");
+    frame("TALB", "The Complete Recordings");
+    frame("TRCK", QByteArray::number(track) + '/' + QByteArray::number(tracks));
+    frame("TPOS", QByteArray::number(disc) + "/2");
+    frames += QByteArray(1024, '\0');
+    const quint32 size = quint32(frames.size());
+    const char header[] = {'I',
+                           'D',
+                           '3',
+                           3,
+                           0,
+                           0,
+                           char((size >> 21) & 0x7f),
+                           char((size >> 14) & 0x7f),
+                           char((size >> 7) & 0x7f),
+                           char(size & 0x7f)};
+    return QByteArray(header, 10) + frames + QByteArray(2048, '\xff');
 }
 
 } // namespace
@@ -62,9 +92,14 @@ bool generateLibrary(const QString &root, const LibraryShape &shape, LibraryStat
     for (int i = 0; i < shape.tracks; ++i) {
         const QString &leaf = leaves[i % leaves.size()];
         const int number = i / int(leaves.size()) + 1;
+        // As it always was: the same names for the same seed, tagged or not.
         const QString name = QString::number(number) + u' ' + phrase(random, shape.wideShare) +
                              (random() % 4 == 0 ? u".wma"_qs : u".mp3"_qs);
-        if (!touch(leaf + u'/' + name))
+        const bool mp3 = name.endsWith(u".mp3"_qs);
+        const int perLeaf = (shape.tracks + int(leaves.size()) - 1) / int(leaves.size());
+        if (!touch(leaf + u'/' + name, shape.tagged && mp3 ? taggedTrack(name.chopped(4), number, perLeaf,
+                                                                         leaf.endsWith(u'2') ? 2 : 1)
+                                                           : QByteArray()))
             return false;
         ++counted.tracks;
         if (share(random) < shape.nonAudioShare) {

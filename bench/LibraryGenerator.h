@@ -13,6 +13,7 @@ struct LibraryShape
     int tracks = 50000;          // audio files in all
     double nonAudioShare = 0.05; // extra files such as cover.jpg, as a share of the tracks
     double wideShare = 0.1;      // names beyond Latin-1
+    bool tagged = false;         // MP3s carry an ID3v2.3 tag (title, artist, album, track, disc)
     unsigned seed = 1;
 };
 
