@@ -3,6 +3,7 @@
 #include "ExtensionFilter.h"
 #include "PlayerFolders.h"
 #include "Players.h"
+#include "PlaylistImport.h"
 #include "PlaylistRun.h"
 #include "SafeRemoval.h"
 #include "Settings.h"
@@ -45,8 +46,11 @@ const char usage[] = QT_TRANSLATE_NOOP(
     "Usage: trackwright-cli [--main DIR] [--sd DIR | --card] [--ext LIST] [--delete-old] [--overwrite]\n"
     "                       [--quiet] [--m3u8] [--tag-order]\n"
     "                       [--eject | --dry-run]\n"
+    "       trackwright-cli [--main DIR] [--sd DIR | --card] --import FILE [--import FILE...]\n"
+    "                       [--overwrite] [--m3u8] [--dry-run]\n"
     "       trackwright-cli --list-players\n"
     "Makes one playlist per top-level folder of the player's MUSIC folder, in its playlists folder.\n"
+    "With --import, makes a playlist of the player from each M3U, M3U8, PLS or XSPF file instead.\n"
     "\n"
     "  --main DIR     the player's main drive (any folder that holds a MUSIC folder)\n"
     "  --sd DIR       also scan the SD card whose drive is DIR\n"
@@ -60,6 +64,9 @@ const char usage[] = QT_TRANSLATE_NOOP(
     "                 default: TagOrder in the settings file\n"
     "  --eject        afterwards, unmount the player (and the SD card) and power it off\n"
     "  --dry-run      walk as a run would and say what it would do to each playlist; change nothing\n"
+    "  --import FILE  write FILE (a music manager's playlist) as playlists/<its name>.pla, each entry\n"
+    "                 the file of the player's (or the card's) MUSIC folder with the longest ending of\n"
+    "                 its path, names compared ignoring case; may be given several times\n"
     "  --list-players print each player found (root, name, free space, its own cards), one a line\n"
     "  -h, --help     show this help\n"
     "  -V, --version  show the version\n"
@@ -71,7 +78,8 @@ const char usage[] = QT_TRANSLATE_NOOP(
     "Questions not answered by a flag are asked when standard input is a terminal, else answered No.\n"
     "Exit status: 0 done; 1 no player, no music folder, SD card unreadable, a playlist not written, a\n"
     "folder not read (its playlist is kept as it was), an old playlist not deleted, the player's lock not\n"
-    "taken, another run writing playlists on the player, or the player not removed (--eject);\n"
+    "taken, another run writing playlists on the player, the player not removed (--eject), or an\n"
+    "entry of an imported playlist not found (the playlist is written with the tracks found);\n"
     "2 usage, extensions that can match no file, or several players found (choose one with --main);\n"
     "130, 143 stopped by SIGINT (Ctrl+C) or SIGTERM: nothing was written.\n");
 
@@ -115,13 +123,14 @@ struct CommandLine
     const QCommandLineOption tagOrder{QStringLiteral("tag-order")};
     const QCommandLineOption eject{QStringLiteral("eject")};
     const QCommandLineOption dryRun{QStringLiteral("dry-run")};
+    const QCommandLineOption import{QStringLiteral("import"), QString(), QStringLiteral("FILE")};
     const QCommandLineOption help{QStringList{QStringLiteral("h"), QStringLiteral("help")}};
     const QCommandLineOption version{QStringList{QStringLiteral("V"), QStringLiteral("version")}};
 
     CommandLine()
     {
         parser.addOptions({main, sd, card, ext, deleteOld, overwrite, quiet, list, m3u8, tagOrder, eject,
-                           dryRun, help, version});
+                           dryRun, import, help, version});
     }
     bool isSet(const QCommandLineOption &option) const { return parser.isSet(option); }
 };
@@ -263,6 +272,47 @@ bool removePlayer(const QString &player, const QString &sdDrive, const QList<Vol
     return removed;
 }
 
+// Each playlist file as the player's, with what was not found; the exit status.
+int importPlaylists(const CommandLine &options, const QString &player, const QString &sdDrive,
+                    const QList<Volume> &volumes)
+{
+    CliHost host;
+    host.overwrite = options.isSet(options.overwrite);
+    host.quiet = true;
+    host.interactive = isatty(0) && !options.isSet(options.dryRun);
+    const bool dryRun = options.isSet(options.dryRun);
+    PlaylistImport import(host);
+    import.setRockboxPlaylists(options.isSet(options.m3u8));
+    import.setDryRun(dryRun);
+    const QStringList files = options.parser.values(options.import);
+    if (std::any_of(files.begin(), files.end(), [](const QString &file) { return file.isEmpty(); }))
+        return usageError(QCoreApplication::translate("trackwright-cli", "--import needs a file"));
+    const PlaylistImport::Status status = import.run(player, sdDrive, files);
+    if (dryRun)
+        std::printf("%s\n", QCoreApplication::translate("trackwright-cli", "Dry run: nothing was written.")
+                                .toLocal8Bit()
+                                .constData());
+    for (const PlaylistImport::Result &result : import.results()) {
+        using Outcome = PlaylistImport::Result::Outcome;
+        const QString line = PlaylistImport::describe(result, dryRun);
+        const bool imported = result.outcome == Outcome::Imported || result.outcome == Outcome::Unchanged ||
+                              result.outcome == Outcome::Kept;
+        if (imported)
+            std::printf("%s\n", printable(line).constData());
+        else
+            printError(QString::fromLocal8Bit(printable(line)));
+        for (const QString &found : result.foundAs)
+            std::printf("  %s\n", printable(found).constData());
+        for (const QString &missing : result.missing)
+            std::fprintf(stderr, "%s: %s\n", printable(QDir::toNativeSeparators(result.source)).constData(),
+                         printable(missing).constData());
+    }
+    const int importStatus = status == PlaylistImport::Status::Completed && import.allFound() ? 0 : 1;
+    if (!options.isSet(options.eject) || importStatus != 0)
+        return importStatus;
+    return removePlayer(player, sdDrive, volumes) ? 0 : 1;
+}
+
 // The run itself, with its output; the exit status.
 int makePlaylists(const CommandLine &options, const QString &player, const QString &sdDrive,
                   const QStringList &extensions, bool tagOrder, const QList<Volume> &volumes)
@@ -350,6 +400,9 @@ int main(int argc, char *argv[])
     QString sdDrive;
     if (const int status = chooseDrives(options, volumes, noPlayer, &player, &sdDrive); status >= 0)
         return status;
+    // An import finds any file, whatever the extensions say.
+    if (options.isSet(options.import))
+        return importPlaylists(options, player, sdDrive, volumes);
     // The command line reads the settings, for what its options leave open, but never writes them.
     const bool allGiven = options.isSet(options.ext) && options.isSet(options.tagOrder);
     const Settings settings = allGiven ? Settings() : Settings::load(Settings::defaultPath());

@@ -122,6 +122,31 @@ bool isPlaylistName(QStringView fileName)
     return fileName.endsWith(u".pla", Qt::CaseInsensitive);
 }
 
+QString playlistNameProblem(const QString &name)
+{
+    const auto tr = [](const char *text) { return QCoreApplication::translate("PlayerFolders", text); };
+    if (name.trimmed().isEmpty())
+        return tr("A playlist needs a name.");
+    for (QChar c : name) {
+        if (c.unicode() < 0x20 || QStringView(u"\\/:*?\"<>|").contains(c))
+            return tr("A name on the player may not hold any of \\ / : * ? \" < > | nor a control character.");
+    }
+    if (name.endsWith(u'.') || name.endsWith(u' '))
+        return tr("A name on the player may not end with a dot or a blank.");
+    // The DOS device names stay reserved on FAT whatever follows the first dot.
+    const QString base = name.section(u'.', 0, 0).trimmed().toUpper();
+    static const QStringList devices = {QStringLiteral("CON"), QStringLiteral("PRN"), QStringLiteral("AUX"),
+                                        QStringLiteral("NUL")};
+    const bool numbered = base.size() == 4 && (base.startsWith(u"COM") || base.startsWith(u"LPT")) &&
+                          base[3] >= u'1' && base[3] <= u'9';
+    if (devices.contains(base) || numbered)
+        return tr("%1 is the name of a device on the player's file system.").arg(base);
+    // FAT's long names hold at most 255 UTF-16 units.
+    if (name.size() + 4 > 255)
+        return tr("The name is too long for the player: at most 251 characters.");
+    return {};
+}
+
 QStringList playlistFiles(const QString &driveRoot)
 {
     QStringList paths;

@@ -37,4 +37,8 @@ QStringList playlistFiles(const QString &driveRoot);
 
 bool isPlaylistName(QStringView fileName);
 
+// Why `name` + ".pla" cannot be a file name on the player's FAT (a character FAT refuses, a control
+// character, a trailing dot or blank, a DOS device name, too long); empty when it can.
+QString playlistNameProblem(const QString &name);
+
 } // namespace PlayerFolders

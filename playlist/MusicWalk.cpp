@@ -1,0 +1,123 @@
+// SPDX-License-Identifier: MIT
+#include "MusicWalk.h"
+
+#include "PlayerFolders.h"
+
+#include <QFileInfo>
+
+#include <algorithm>
+
+namespace {
+
+bool skippedName(QStringView name)
+{
+    return std::any_of(name.begin(), name.end(), [](QChar c) { return c.unicode() < 0x20; }) ||
+           name.startsWith(u"._");
+}
+
+} // namespace
+
+bool MusicWalk::open(const QString &driveRoot, TrackEntry::Drive drive, QString *errorText)
+{
+    m_drive = drive;
+    m_visited.clear();
+    m_music = PlayerFolders::musicFolder(driveRoot, errorText);
+    if (m_music.isEmpty())
+        return false;
+    const FolderListing::Folder music = FolderListing::Folder::open(FolderListing::fromQString(m_music), errorText);
+    if (!music.isOpen()) {
+        m_music.clear();
+        return false;
+    }
+    m_device = music.id().device;
+    m_root = FolderListing::resolvedPath(FolderListing::fromQString(QFileInfo(m_music).path()));
+    return true;
+}
+
+FolderListing::Folder MusicWalk::openBelow(const Below &below, QString *errorText) const
+{
+    QString path = m_music;
+    for (const QString &name : below)
+        path += u'/' + name;
+    const FolderListing::NativePath native = FolderListing::fromQString(path);
+    FolderListing::Folder folder = FolderListing::Folder::open(native, errorText);
+    // The same rule as for the walk: nothing off the drive, by link or by mount.
+    if (folder.isOpen() && (folder.id().device != m_device ||
+                            !FolderListing::liesWithin(FolderListing::resolvedPath(native), m_root)))
+        return {};
+    return folder;
+}
+
+bool MusicWalk::admits(const FolderListing::Folder &folder, const FolderListing::Entry &entry) const
+{
+    if (skippedName(entry.name) || (!entry.isFile && !entry.isFolder))
+        return false;
+    return !entry.isLink || FolderListing::liesWithin(folder.resolved(entry), m_root);
+}
+
+QString MusicWalk::scanPath(const Below &below)
+{
+    QString path = QStringLiteral(".");
+    for (const QString &name : below)
+        path += u'\\' + FolderListing::shown(name);
+    return path;
+}
+
+QString MusicWalk::entry(QStringView scanPath, QStringView name) const
+{
+    return TrackEntry::folderStart(m_drive, scanPath).append(name);
+}
+
+void MusicWalk::walk(const Below &below, const std::function<void(const File &)> &take)
+{
+    m_visited.clear();
+    FolderListing::allowDeepWalks();
+    const FolderListing::Folder folder = openBelow(below, nullptr);
+    if (!folder.isOpen())
+        return;
+    m_visited.insert(folder.id());
+    QString path = scanPath(below);
+    Below names = below;
+    walkFolder(folder, path, names, take);
+}
+
+void MusicWalk::walkFolder(const FolderListing::Folder &folder, QString &scanPath, Below &below,
+                           const std::function<void(const File &)> &take)
+{
+    FolderListing::Listing listing;
+    if (!folder.list(&listing, nullptr))
+        return;
+    for (const FolderListing::Entry &entry : listing.entries) {
+        if (entry.isFile && admits(folder, entry))
+            take(File{entry, folder, scanPath, below});
+    }
+    for (const FolderListing::Entry &entry : listing.entries) {
+        if (entry.isFile || !admits(folder, entry))
+            continue;
+        FolderListing::Folder child = folder.child(entry, nullptr);
+        if (!child.isOpen() || child.id().device != m_device || m_visited.contains(child.id()))
+            continue;
+        m_visited.insert(child.id());
+        const qsizetype end = scanPath.size();
+        scanPath.append(u'\\').append(entry.name);
+        below.append(FolderListing::heldName(entry));
+        walkFolder(child, scanPath, below, take);
+        below.removeLast();
+        scanPath.truncate(end);
+    }
+}
+
+bool MusicWalk::list(const Below &below, QStringList *folders, QStringList *files, QString *errorText)
+{
+    folders->clear();
+    files->clear();
+    const FolderListing::Folder folder = openBelow(below, errorText);
+    FolderListing::Listing listing;
+    if (!folder.isOpen() || !folder.list(&listing, errorText))
+        return false;
+    for (const FolderListing::Entry &entry : listing.entries) {
+        if (admits(folder, entry))
+            (entry.isFile ? files : folders)->append(FolderListing::heldName(entry));
+    }
+    return true;
+}

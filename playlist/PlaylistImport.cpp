@@ -1,0 +1,261 @@
+// SPDX-License-Identifier: MIT
+#include "PlaylistImport.h"
+
+#include "ForeignPlaylist.h"
+#include "PlayerFolders.h"
+#include "PlaylistWriter.h"
+#include "PlaylistsFolder.h"
+#include "RockboxPlaylist.h"
+#include "TrackFinder.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace {
+
+// An entry comes from a file of anyone's making: no control character of it reaches a terminal or a box.
+QString readable(const QString &entry)
+{
+    QString text = entry;
+    for (QChar &c : text) {
+        if (c.unicode() < 0x20 || c.unicode() == 0x7f)
+            c = u'?';
+    }
+    return text;
+}
+
+} // namespace
+
+PlaylistImport::PlaylistImport(RunHost &host) : m_host(host) {}
+
+bool PlaylistImport::allFound() const
+{
+    return std::all_of(m_results.begin(), m_results.end(), [](const Result &result) {
+        return result.missing.isEmpty() && result.outcome != Result::Outcome::Refused &&
+               result.outcome != Result::Outcome::Failed && result.outcome != Result::Outcome::NothingFound;
+    });
+}
+
+QString PlaylistImport::describe(const Result &result, bool dryRun)
+{
+    const QString source = QDir::toNativeSeparators(result.source);
+    switch (result.outcome) {
+    case Result::Outcome::Imported:
+        return (dryRun ? tr("Would import %1 (%2 of %3 tracks)") : tr("Imported %1 (%2 of %3 tracks)"))
+            .arg(result.playlist)
+            .arg(result.found)
+            .arg(result.total);
+    case Result::Outcome::Unchanged:
+        return tr("%1 already holds these tracks (%2 of %3 tracks)")
+            .arg(result.playlist)
+            .arg(result.found)
+            .arg(result.total);
+    case Result::Outcome::Kept:
+        return tr("%1 was kept as it was: it is not over-written").arg(result.playlist);
+    case Result::Outcome::NothingFound:
+        return tr("%1 was not imported: none of its %2 tracks is on the player").arg(source).arg(result.total);
+    case Result::Outcome::Refused:
+    case Result::Outcome::Failed:
+        break;
+    }
+    return tr("%1 was not imported: %2").arg(source, result.reason);
+}
+
+QStringList PlaylistImport::prepare(const TrackFinder &finder, const QString &file, Result *result)
+{
+    result->source = file;
+    const QFileInfo info(file);
+    const QString name = info.completeBaseName();
+    if (const QString problem = PlayerFolders::playlistNameProblem(name); !problem.isEmpty()) {
+        result->outcome = Result::Outcome::Refused;
+        result->reason = problem;
+        return {};
+    }
+    QStringList entries;
+    QString reason;
+    if (!ForeignPlaylist::readFile(file, &entries, &reason)) {
+        result->outcome = Result::Outcome::Refused;
+        result->reason = reason;
+        return {};
+    }
+    const ForeignPlaylist::Format format = ForeignPlaylist::formatOf(file);
+    const QString folder = info.absolutePath();
+    QStringList lines;
+    QStringList parts;
+    for (const QString &entry : std::as_const(entries)) {
+        if (!ForeignPlaylist::components(entry, format, folder, &parts)) {
+            result->missing.append(tr("not a file on a disk: %1").arg(readable(entry)));
+            continue;
+        }
+        const TrackFinder::Match match = finder.find(parts);
+        switch (match.kind) {
+        case TrackFinder::Match::Kind::FoundAs:
+            result->foundAs.append(tr("%1 found as %2").arg(readable(entry), match.places.front()));
+            Q_FALLTHROUGH();
+        case TrackFinder::Match::Kind::Found:
+            lines.append(match.entry);
+            break;
+        case TrackFinder::Match::Kind::Missing:
+            result->missing.append(tr("not found: %1").arg(readable(entry)));
+            break;
+        case TrackFinder::Match::Kind::Ambiguous:
+            result->missing.append(
+                tr("ambiguous: %1 (%2 or %3)").arg(readable(entry), match.places.at(0), match.places.at(1)));
+            break;
+        }
+    }
+    result->total = int(entries.size());
+    result->found = int(lines.size());
+    result->outcome = lines.isEmpty() ? Result::Outcome::NothingFound : Result::Outcome::Imported;
+    return lines;
+}
+
+bool PlaylistImport::overwrite(const QString &path)
+{
+    if (m_overwriteAll)
+        return *m_overwriteAll;
+    const QString question =
+        tr("Playlist %1 is present. Do you want to over-write it?").arg(FolderListing::shown(path));
+    switch (m_host.ask(RunHost::Question::OverwritePlaylist, question)) {
+    case RunHost::Answer::YesToAll:
+        m_overwriteAll = true;
+        return true;
+    case RunHost::Answer::NoToAll:
+        m_overwriteAll = false;
+        return false;
+    case RunHost::Answer::Yes:
+        return true;
+    case RunHost::Answer::No:
+        break;
+    }
+    return false;
+}
+
+PlaylistImport::Status PlaylistImport::run(const QString &player, const QString &card, const QStringList &files)
+{
+    m_results.clear();
+    m_overwriteAll.reset();
+    QString reason;
+    TrackFinder finder;
+    if (!finder.addDrive(player, TrackEntry::Drive::Player, &reason)) {
+        m_host.message(tr("Error changing to \\music folder: %1").arg(reason));
+        return Status::NoMusicFolder;
+    }
+    RockboxPlaylist::MusicFolders musicFolders;
+    musicFolders.main = QFileInfo(PlayerFolders::musicFolder(player, nullptr)).fileName();
+    if (!card.isEmpty()) {
+        if (finder.addDrive(card, TrackEntry::Drive::Card, &reason))
+            musicFolders.sd = QFileInfo(PlayerFolders::musicFolder(card, nullptr)).fileName();
+        else
+            m_host.notice(tr("The SD card's music folder could not be entered (%1): only the player's tracks "
+                             "are found.")
+                              .arg(reason));
+    }
+
+    std::vector<QStringList> lines;
+    for (const QString &file : files) {
+        Result result;
+        lines.push_back(prepare(finder, file, &result));
+        m_results.append(result);
+    }
+
+    m_host.setBusy(true);
+    const auto done = [this](Status status) {
+        m_host.setBusy(false);
+        return status;
+    };
+    const auto failAll = [this](const QString &why) {
+        for (Result &result : m_results) {
+            if (result.outcome == Result::Outcome::Imported) {
+                result.outcome = Result::Outcome::Failed;
+                result.reason = why;
+            }
+        }
+    };
+    const QString folderPath = PlayerFolders::playlistsFolder(player);
+    PlaylistsFolder folder;
+    if (m_dryRun) {
+        // Looked at only, where it is: a dry run makes no folder.
+        folder = PlaylistsFolder::at(folderPath, nullptr, false);
+    } else if (std::any_of(lines.begin(), lines.end(), [](const QStringList &l) { return !l.isEmpty(); })) {
+        folder = PlaylistsFolder::ofDrive(player, &reason);
+        if (!folder.isOpen()) {
+            m_host.message(tr("Error creating playlist file %1: %2")
+                               .arg(QDir::toNativeSeparators(FolderListing::shown(folderPath)), reason));
+            failAll(reason);
+            return done(Status::Failed);
+        }
+        switch (folder.lock(&reason)) {
+        case PlaylistsFolder::LockResult::Locked:
+            break;
+        case PlaylistsFolder::LockResult::Busy:
+            reason = tr("Another run is writing playlists in %1; import again once it is done.")
+                         .arg(QDir::toNativeSeparators(folder.path()));
+            m_host.message(reason);
+            failAll(reason);
+            return done(Status::PlayerBusy);
+        case PlaylistsFolder::LockResult::ReadOnly:
+            reason = tr("The player is read-only.");
+            Q_FALLTHROUGH();
+        case PlaylistsFolder::LockResult::Failed:
+            m_host.message(tr("Cannot lock %1: %2. Nothing was written.")
+                               .arg(folder.filePath(PlaylistsFolder::lockName), reason));
+            failAll(reason);
+            return done(Status::Failed);
+        }
+    }
+    if (folder.isOpen()) {
+        FolderListing::Listing listing;
+        if (folder.list(&listing, nullptr))
+            folder.probeCase(listing);
+    }
+    const QString playlistsPath = folder.isOpen() ? folder.path() : folderPath;
+
+    PlaylistBatch batch(folder, m_commitSteps);
+    batch.setDryRun(m_dryRun);
+    for (qsizetype i = 0; i < m_results.size(); ++i) {
+        Result &result = m_results[i];
+        const QString name = QFileInfo(result.source).completeBaseName() + QStringLiteral(".pla");
+        PlaylistWriter playlist(QDir::toNativeSeparators(playlistsPath + u'/' + name));
+        result.playlist = FolderListing::shown(playlist.path());
+        if (result.outcome != Result::Outcome::Imported)
+            continue;
+        if (folder.isOpen())
+            playlist.inspect(folder);
+        if (batch.isPresent(playlist) && !overwrite(playlist.path())) {
+            result.outcome = Result::Outcome::Kept;
+            continue;
+        }
+        playlist.writeHeader();
+        playlist.writeLines(lines[size_t(i)]);
+        playlist.writeClosingLine();
+        if (!playlist.checkCreatable(&reason) || !batch.add(playlist, &reason)) {
+            result.outcome = Result::Outcome::Failed;
+            result.reason = reason;
+            continue;
+        }
+        // Its companion as for a run: asked for, or one of that name there, which would name old tracks.
+        PlayerFile companion(RockboxPlaylist::companionPath(playlist.path()));
+        if (folder.isOpen())
+            companion.inspect(folder);
+        if (!m_rockbox && !companion.target().isFile)
+            continue;
+        companion.setBytes(RockboxPlaylist::encode(lines[size_t(i)], musicFolders));
+        if (!companion.checkCreatable(&reason) || !batch.add(companion, &reason))
+            m_host.notice(tr("The Rockbox playlist %1 was not written: %2")
+                              .arg(FolderListing::shown(companion.path()), reason));
+    }
+    QString failedPath;
+    m_host.committing();
+    if (!batch.commit(&failedPath, &reason)) {
+        m_host.message(tr("Error writing playlist file %1: %2").arg(FolderListing::shown(failedPath), reason));
+        failAll(reason);
+        return done(Status::Failed);
+    }
+    for (Result &result : m_results) {
+        if (result.outcome == Result::Outcome::Imported &&
+            batch.unchanged().contains(QFileInfo(QDir::fromNativeSeparators(result.playlist)).fileName()))
+            result.outcome = Result::Outcome::Unchanged;
+    }
+    return done(Status::Completed);
+}
