@@ -1,0 +1,308 @@
+// SPDX-License-Identifier: MIT
+// Playlists of music managers made the player's own: the readers, finding each entry's track, and the
+// files written.
+#include "ForeignPlaylist.h"
+#include "PlayerFolders.h"
+#include "PlaylistImport.h"
+#include "ScriptedHost.h"
+#include "TestTree.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTest>
+
+#include <sys/stat.h>
+
+namespace {
+
+// The player's bytes for these lines, spelt out: UTF-16 little-endian units, CR LF after each.
+QByteArray utf16Lines(const QStringList &lines)
+{
+    QByteArray bytes;
+    for (const QString &line : lines) {
+        for (QChar c : line + u"\r\n"_qs) {
+            bytes.append(char(c.unicode() & 0xff));
+            bytes.append(char(c.unicode() >> 8));
+        }
+    }
+    return bytes;
+}
+
+QByteArray playlistBytes(const QStringList &entries)
+{
+    return utf16Lines(TestTree::playlistFor(entries));
+}
+
+} // namespace
+
+class TestImport : public QObject
+{
+    Q_OBJECT
+
+    CaseFolders m_cases{u"/dev/shm"_qs};
+    QString m_player;
+    QString m_card;
+    QString m_lists; // where the music manager's files are
+
+    PlaylistImport::Result importOne(const QString &name, const QByteArray &bytes, ScriptedHost &host,
+                                     bool rockbox = false)
+    {
+        const QString file = m_lists + u'/' + name;
+        TestTree::write(file, bytes);
+        PlaylistImport import(host);
+        import.setRockboxPlaylists(rockbox);
+        if (import.run(m_player, m_card, {file}) != PlaylistImport::Status::Completed ||
+            import.results().size() != 1)
+            return {};
+        return import.results().first();
+    }
+
+private Q_SLOTS:
+    void init()
+    {
+        m_cases.next();
+        m_player = m_cases.path(u"player"_qs);
+        m_card = m_cases.path(u"card"_qs);
+        m_lists = m_cases.path(u"lists"_qs);
+        TestTree::make(m_player, {u"MUSIC/Artist/Album/01 Intro.mp3"_qs, u"MUSIC/Artist/Album/02 Song.mp3"_qs,
+                                  u"MUSIC/Other/Album/02 Song.mp3"_qs, u"MUSIC/Flac/Only.mp3"_qs,
+                                  u"MUSIC/Café/Thé.mp3"_qs, u"MUSIC/Quotes/Don’t.mp3"_qs});
+        TestTree::make(m_card, {u"Music/Live/Track.mp3"_qs});
+        QVERIFY(QDir().mkpath(m_lists));
+    }
+
+    // Each format and each kind of entry, with the exact bytes written and what is reported missing.
+    void entriesFound_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QStringList>("entries");
+        QTest::addColumn<int>("missing");
+        QTest::addColumn<int>("foundAs");
+        const QString intro = u"HARP, MUSIC\\Artist\\Album\\01 Intro.mp3"_qs;
+        const QString song = u"HARP, MUSIC\\Artist\\Album\\02 Song.mp3"_qs;
+        QTest::newRow("m3u: BOM, #EXTINF, CR LF, absolute")
+            << u"Mix.m3u"_qs
+            << QByteArray("\xEF\xBB\xBF#EXTM3U\r\n#EXTINF:10,Intro\r\n/home/me/Music/Artist/Album/01 Intro.mp3\r\n")
+            << QStringList{intro} << 0 << 0;
+        QTest::newRow("file URL, percent-encoded, other case")
+            << u"Mix.m3u8"_qs << QByteArray("file:///home/me/music/ARTIST/album/02%20song.MP3\n")
+            << QStringList{song} << 0 << 0;
+        QTest::newRow("Windows path") << u"Mix.m3u"_qs
+                                      << QByteArray("C:\\Users\\me\\Music\\Other\\Album\\02 Song.mp3\r\n")
+                                      << QStringList{u"HARP, MUSIC\\Other\\Album\\02 Song.mp3"_qs} << 0 << 0;
+        QTest::newRow("relative, with ..") << u"Mix.m3u"_qs << QByteArray("../x/Artist/./Album/01 Intro.mp3\n")
+                                           << QStringList{intro} << 0 << 0;
+        QTest::newRow("the longest ending wins")
+            << u"Mix.m3u"_qs << QByteArray("/h/Other/Album/02 Song.mp3\n/h/Artist/Album/02 Song.mp3\n")
+            << QStringList{u"HARP, MUSIC\\Other\\Album\\02 Song.mp3"_qs, song} << 0 << 0;
+        QTest::newRow("ambiguous, left out") << u"Mix.m3u"_qs << QByteArray("/h/Album/02 Song.mp3\n/h/01 Intro.mp3\n")
+                                             << QStringList{intro} << 1 << 0;
+        QTest::newRow("Windows-1252 .m3u") << u"Mix.m3u"_qs << QByteArray("/h/Caf\xe9/Th\xe9.mp3\n/h/Don\x92t.mp3\n")
+                                           << QStringList{u"HARP, MUSIC\\Café\\Thé.mp3"_qs,
+                                                          u"HARP, MUSIC\\Quotes\\Don’t.mp3"_qs}
+                                           << 0 << 0;
+        QTest::newRow("decomposed UTF-8 (macOS)")
+            << u"Mix.m3u8"_qs << u"/Users/me/Music/Cafe\u0301/The\u0301.mp3\n"_qs.toUtf8()
+            << QStringList{u"HARP, MUSIC\\Café\\Thé.mp3"_qs} << 0 << 0;
+        QTest::newRow("another extension") << u"Mix.m3u"_qs << QByteArray("/lib/Flac/Only.flac\n")
+                                           << QStringList{u"HARP, MUSIC\\Flac\\Only.mp3"_qs} << 0 << 1;
+        QTest::newRow("the card's track") << u"Mix.m3u"_qs << QByteArray("/m/Live/Track.mp3\n/m/Live/track.mp3\n")
+                                          << QStringList{u"SDMMC, MUSIC\\Live\\Track.mp3"_qs,
+                                                         u"SDMMC, MUSIC\\Live\\Track.mp3"_qs}
+                                          << 0 << 0;
+        QTest::newRow("http and missing") << u"Mix.m3u"_qs
+                                          << QByteArray("http://radio/x.mp3\n/h/Artist/Album/03 Gone.mp3\n/h/"
+                                                        "Artist/Album/01 Intro.mp3\n")
+                                          << QStringList{intro} << 2 << 0;
+        QTest::newRow("pls in the order of N")
+            << u"Mix.pls"_qs
+            << QByteArray("[playlist]\r\nFile2=/a/Artist/Album/02 Song.mp3\r\nTitle2=Song\r\n"
+                          "File1=/a/Artist/Album/01 Intro.mp3\r\nNumberOfEntries=2\r\nVersion=2\r\n")
+            << QStringList{intro, song} << 0 << 0;
+        QTest::newRow("xspf: URL, relative, http")
+            << u"Mix.xspf"_qs
+            << QByteArray("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                          "<playlist version=\"1\" xmlns=\"http://xspf.org/ns/0/\"><title>t</title><trackList>"
+                          "<track><location>file:///home/me/Music/Caf%C3%A9/Th%C3%A9.mp3</location>"
+                          "<title>x</title></track>"
+                          "<track><location>Artist/Album/02%20Song.mp3</location>"
+                          "<location>/elsewhere/01 Intro.mp3</location></track>"
+                          "<track><location>https://x/y.ogg</location></track>"
+                          "</trackList></playlist>")
+            << QStringList{u"HARP, MUSIC\\Café\\Thé.mp3"_qs, song} << 1 << 0;
+    }
+    void entriesFound()
+    {
+        QFETCH(QString, file);
+        QFETCH(QByteArray, bytes);
+        QFETCH(QStringList, entries);
+        QFETCH(int, missing);
+        QFETCH(int, foundAs);
+        ScriptedHost host;
+        const PlaylistImport::Result result = importOne(file, bytes, host);
+        QCOMPARE(result.outcome, PlaylistImport::Result::Outcome::Imported);
+        QCOMPARE(TestTree::read(m_player + u"/playlists/Mix.pla"_qs), playlistBytes(entries));
+        QCOMPARE(result.found, entries.size());
+        QCOMPARE(result.missing.size(), missing);
+        QCOMPARE(result.foundAs.size(), foundAs);
+        QCOMPARE(result.total, result.found + result.missing.size());
+        // Nothing but the playlist is left in the playlists folder.
+        QCOMPARE(QDir(m_player + u"/playlists"_qs).entryList(QDir::Files | QDir::Hidden),
+                 QStringList{u"Mix.pla"_qs});
+    }
+
+    // A playlist of that name there is replaced only on Yes; its companion follows it, and one is made
+    // when asked for.
+    void playlistPresent_data()
+    {
+        QTest::addColumn<QStringList>("answers");
+        QTest::addColumn<bool>("rockbox");
+        QTest::addColumn<bool>("companionThere");
+        QTest::addColumn<bool>("replaced");
+        QTest::addColumn<bool>("companionWritten");
+        QTest::newRow("No keeps it") << QStringList{} << false << true << false << false;
+        QTest::newRow("Yes replaces it and its companion") << QStringList{u"yes"_qs} << false << true << true << true;
+        QTest::newRow("Yes, no companion") << QStringList{u"yes"_qs} << false << false << true << false;
+        QTest::newRow("Yes, companions asked for") << QStringList{u"yes"_qs} << true << false << true << true;
+    }
+    void playlistPresent()
+    {
+        QFETCH(QStringList, answers);
+        QFETCH(bool, rockbox);
+        QFETCH(bool, companionThere);
+        QFETCH(bool, replaced);
+        QFETCH(bool, companionWritten);
+        const QString pla = m_player + u"/playlists/Mix.pla"_qs;
+        const QString m3u8 = m_player + u"/playlists/Mix.m3u8"_qs;
+        TestTree::write(pla, "old");
+        if (companionThere)
+            TestTree::write(m3u8, "old companion\n");
+        ScriptedHost host;
+        host.answers = answers;
+        const PlaylistImport::Result result =
+            importOne(u"Mix.m3u"_qs, "/x/Album/01 Intro.mp3\n/x/Live/Track.mp3\n", host, rockbox);
+        QCOMPARE(host.log.filter(u"confirm: "_qs),
+                 QStringList{u"confirm: Playlist "_qs + QDir::toNativeSeparators(pla) +
+                             u" is present. Do you want to over-write it?"_qs});
+        QCOMPARE(result.outcome,
+                 replaced ? PlaylistImport::Result::Outcome::Imported : PlaylistImport::Result::Outcome::Kept);
+        QCOMPARE(TestTree::read(pla),
+                 replaced ? playlistBytes({u"HARP, MUSIC\\Artist\\Album\\01 Intro.mp3"_qs,
+                                           u"SDMMC, MUSIC\\Live\\Track.mp3"_qs})
+                          : QByteArray("old"));
+        const QByteArray companion = "/MUSIC/Artist/Album/01 Intro.mp3\n/<microSD1>/Music/Live/Track.mp3\n";
+        QCOMPARE(QFile::exists(m3u8), companionThere || companionWritten);
+        if (companionWritten)
+            QCOMPARE(TestTree::read(m3u8), companion);
+        else if (companionThere)
+            QCOMPARE(TestTree::read(m3u8), QByteArray("old companion\n"));
+    }
+
+    // What is no playlist, or one too big for its purpose, is refused without a hang, and nothing is
+    // written or made on the player.
+    void hostileFiles_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("kind"); // "bytes", "huge", "fifo", "entries"
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::newRow("external entity")
+            << u"Mix.xspf"_qs << u"bytes"_qs
+            << QByteArray("<?xml version=\"1.0\"?><!DOCTYPE p [<!ENTITY e SYSTEM \"file:///etc/passwd\">]>"
+                          "<playlist><trackList><track><location>&e;</location></track></trackList></playlist>");
+        QTest::newRow("entities that grow")
+            << u"Mix.xspf"_qs << u"bytes"_qs
+            << QByteArray("<!DOCTYPE p [<!ENTITY a \"aaaaaaaaaa\"><!ENTITY b \"&a;&a;&a;&a;&a;&a;&a;&a;\">]>"
+                          "<playlist><trackList><track><location>&b;</location></track></trackList></playlist>");
+        QTest::newRow("binary junk as XSPF") << u"Mix.xspf"_qs << u"bytes"_qs << QByteArray("\x89PNG\r\n\x1a\n\0\0\0", 11);
+        QTest::newRow("over 16 MiB") << u"Mix.m3u"_qs << u"huge"_qs << QByteArray();
+        QTest::newRow("a FIFO") << u"Mix.m3u"_qs << u"fifo"_qs << QByteArray();
+        QTest::newRow("100,001 entries") << u"Mix.m3u"_qs << u"entries"_qs << QByteArray();
+        QTest::newRow("not a playlist's extension") << u"Mix.txt"_qs << u"bytes"_qs << QByteArray("/x/01 Intro.mp3\n");
+        QTest::newRow("a name FAT refuses") << u"a:b.m3u"_qs << u"bytes"_qs << QByteArray("/x/01 Intro.mp3\n");
+        QTest::newRow("a device's name") << u"aux.m3u"_qs << u"bytes"_qs << QByteArray("/x/01 Intro.mp3\n");
+    }
+    void hostileFiles()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, kind);
+        QFETCH(QByteArray, bytes);
+        const QString file = m_lists + u'/' + name;
+        if (kind == u"huge") {
+            QFile huge(file);
+            QVERIFY(huge.open(QIODevice::WriteOnly) && huge.resize(ForeignPlaylist::maxFileBytes + 1));
+        } else if (kind == u"fifo") {
+            QVERIFY(TestTree::makeStrange(file, u"fifo"_qs));
+        } else if (kind == u"entries") {
+            TestTree::write(file, QByteArray("/x/Album/01 Intro.mp3\n").repeated(ForeignPlaylist::maxEntries + 1));
+        } else {
+            TestTree::write(file, bytes);
+        }
+        ScriptedHost host;
+        PlaylistImport import(host);
+        QCOMPARE(import.run(m_player, QString(), {file}), PlaylistImport::Status::Completed);
+        QCOMPARE(import.results().size(), 1);
+        QCOMPARE(import.results().first().outcome, PlaylistImport::Result::Outcome::Refused);
+        QVERIFY(!import.results().first().reason.isEmpty());
+        QVERIFY(!import.allFound());
+        QVERIFY(!QFileInfo::exists(m_player + u"/playlists"_qs));
+    }
+
+    // Several files in one batch: each written or reported, and a file with no track found writes
+    // nothing.
+    void severalFiles()
+    {
+        TestTree::write(m_lists + u"/A.m3u"_qs, "/x/Album/01 Intro.mp3\n");
+        TestTree::write(m_lists + u"/B.pls"_qs, "[playlist]\nFile1=/x/Nothing.mp3\n");
+        TestTree::write(m_lists + u"/C.xspf"_qs,
+                        "<playlist><trackList><track><location>/x/Live/Track.mp3</location></track>"
+                        "</trackList></playlist>");
+        ScriptedHost host;
+        PlaylistImport import(host);
+        QCOMPARE(import.run(m_player, m_card, {m_lists + u"/A.m3u"_qs, m_lists + u"/B.pls"_qs, m_lists + u"/C.xspf"_qs}),
+                 PlaylistImport::Status::Completed);
+        QStringList described;
+        for (const PlaylistImport::Result &result : import.results())
+            described.append(PlaylistImport::describe(result));
+        const QString playlists = QDir::toNativeSeparators(m_player + u"/playlists/"_qs);
+        QCOMPARE(described,
+                 QStringList({u"Imported "_qs + playlists + u"A.pla (1 of 1 tracks)"_qs,
+                              QDir::toNativeSeparators(m_lists + u"/B.pls"_qs) +
+                                  u" was not imported: none of its 1 tracks is on the player"_qs,
+                              u"Imported "_qs + playlists + u"C.pla (1 of 1 tracks)"_qs}));
+        QVERIFY(!import.allFound());
+        QVERIFY(!QFileInfo::exists(m_player + u"/playlists/B.pla"_qs));
+        QCOMPARE(TestTree::read(m_player + u"/playlists/C.pla"_qs),
+                 playlistBytes({u"SDMMC, MUSIC\\Live\\Track.mp3"_qs}));
+    }
+
+    // Names a playlist on the player's FAT cannot have.
+    void playlistNames_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("valid");
+        QTest::newRow("plain") << u"Road Trip 2026"_qs << true;
+        QTest::newRow("non-Latin") << u"Дорога ☂"_qs << true;
+        QTest::newRow("dots inside") << u"a.b.c"_qs << true;
+        QTest::newRow("COM10 is no device") << u"COM10"_qs << true;
+        QTest::newRow("empty") << u""_qs << false;
+        QTest::newRow("blanks only") << u"   "_qs << false;
+        for (const char *c : {"\\", "/", ":", "*", "?", "\"", "<", ">", "|", "\t"})
+            QTest::addRow("holds %s", c) << (u"a"_qs + QString::fromLatin1(c) + u"b"_qs) << false;
+        QTest::newRow("trailing dot") << u"name."_qs << false;
+        QTest::newRow("trailing blank") << u"name "_qs << false;
+        QTest::newRow("CON") << u"con"_qs << false;
+        QTest::newRow("LPT9 with an extension") << u"LPT9.txt"_qs << false;
+        QTest::newRow("251 units") << QString(251, u'x') << true;
+        QTest::newRow("252 units") << QString(252, u'x') << false;
+    }
+    void playlistNames()
+    {
+        QFETCH(QString, name);
+        QFETCH(bool, valid);
+        QCOMPARE(PlayerFolders::playlistNameProblem(name).isEmpty(), valid);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestImport)
+#include "tst_import.moc"
