@@ -170,6 +170,48 @@ private Q_SLOTS:
         QCOMPARE(state(), before);
     }
 
+    // --import: what is written, what is said on which stream, and the exit status; a dry run and a
+    // playlist kept on No write nothing.
+    void importPlaylists()
+    {
+        const QString lists = m_cases.path(u"lists"_qs);
+        const QString list = lists + u"/Road Trip.m3u"_qs;
+        TestTree::write(list, "#EXTM3U\n/home/me/Music/Album/Disk 9/b.mp3\n/home/me/Music/Album/gone.mp3\n");
+        const QString good = lists + u"/Good.pls"_qs;
+        TestTree::write(good, "[playlist]\nFile1=/home/me/Music/album/disk 10/A.MP3\n");
+
+        Result result = cli({u"--main"_qs, m_drive, u"--import"_qs, list, u"--import"_qs, good, u"--dry-run"_qs});
+        QCOMPARE(result.exitCode, 1);
+        QCOMPARE(result.out, u"Dry run: nothing was written.\nWould import "_qs + pla(u"Road Trip"_qs) +
+                                 u" (1 of 2 tracks)\nWould import "_qs + pla(u"Good"_qs) + u" (1 of 1 tracks)\n"_qs);
+        QCOMPARE(result.err, list + u": not found: /home/me/Music/Album/gone.mp3\n"_qs);
+        QVERIFY(!QFileInfo::exists(m_drive + u"/playlists"_qs));
+
+        result = cli({u"--main"_qs, m_drive, u"--import"_qs, good, u"--m3u8"_qs});
+        QCOMPARE(result.exitCode, 0);
+        QCOMPARE(result.out, u"Imported "_qs + pla(u"Good"_qs) + u" (1 of 1 tracks)\n"_qs);
+        QCOMPARE(DevicePlaylist::decode(TestTree::read(pla(u"Good"_qs))).mid(3),
+                 (QStringList{u"HARP, MUSIC\\Album\\Disk 10\\a.mp3"_qs, QString()}));
+        QCOMPARE(TestTree::read(m_drive + u"/playlists/Good.m3u8"_qs), QByteArray("/MUSIC/Album/Disk 10/a.mp3\n"));
+
+        // Without --overwrite, No: the playlist there is kept, which is no failure.
+        TestTree::write(good, "[playlist]\nFile1=/home/me/Music/Album/Disk 9/b.mp3\n");
+        const QByteArray before = TestTree::read(pla(u"Good"_qs));
+        result = cli({u"--main"_qs, m_drive, u"--import"_qs, good});
+        QCOMPARE(result.exitCode, 0);
+        QCOMPARE(TestTree::read(pla(u"Good"_qs)), before);
+        QVERIFY2(result.out.contains(u" was kept as it was"_qs), qPrintable(result.out));
+        result = cli({u"--main"_qs, m_drive, u"--import"_qs, good, u"--overwrite"_qs});
+        QCOMPARE(result.exitCode, 0);
+        QCOMPARE(DevicePlaylist::decode(TestTree::read(pla(u"Good"_qs))).mid(3),
+                 (QStringList{u"HARP, MUSIC\\Album\\Disk 9\\b.mp3"_qs, QString()}));
+
+        result = cli({u"--main"_qs, m_drive, u"--import"_qs, lists + u"/none.xspf"_qs});
+        QCOMPARE(result.exitCode, 1);
+        QVERIFY2(result.err.startsWith(u"trackwright-cli: "_qs + lists + u"/none.xspf"_qs + u" was not imported: "_qs),
+                 qPrintable(result.err));
+    }
+
     // A Sansa shows its memory and its card as two drives of one USB device: one player, listed with its
     // card, whose card --card scans.
     void playerWithItsCard()
