@@ -137,6 +137,13 @@ void appendLines(QByteArray &out, const QStringList &lines)
     out.truncate(p - out.constData());
 }
 
+QString writtenLine(QStringView text)
+{
+    QByteArray bytes;
+    appendLine(bytes, text);
+    return decode(bytes).value(0);
+}
+
 QStringList decode(const QByteArray &bytes, qsizetype lineLimit, bool *complete)
 {
     if (complete)

@@ -19,6 +19,8 @@ const QStringList &header();
 // Appends the bytes of one line: CR and LF removed from the text, the first "\.\" reduced to "\".
 void appendLine(QByteArray &out, QStringView text);
 void appendLines(QByteArray &out, const QStringList &lines);
+// The line as a file holds it once written: what appendLine() writes, read back.
+QString writtenLine(QStringView text);
 
 // Lines of a playlist file. 16-bit units (a leading FF FE skipped) unless the data holds no 00 byte,
 // which makes it 8-bit text. CR LF, CR or LF end a line; the end after the last line adds none; 1A ends

@@ -2,6 +2,8 @@
 #include "MusicWalk.h"
 
 #include "PlayerFolders.h"
+#include "TagReader.h"
+#include "TrackOrder.h"
 
 #include <QFileInfo>
 
@@ -68,7 +70,7 @@ QString MusicWalk::entry(QStringView scanPath, QStringView name) const
     return TrackEntry::folderStart(m_drive, scanPath).append(name);
 }
 
-void MusicWalk::walk(const Below &below, const std::function<void(const File &)> &take)
+void MusicWalk::walk(const Below &below, const std::function<void(const File &)> &take, bool recursive)
 {
     m_visited.clear();
     FolderListing::allowDeepWalks();
@@ -78,11 +80,42 @@ void MusicWalk::walk(const Below &below, const std::function<void(const File &)>
     m_visited.insert(folder.id());
     QString path = scanPath(below);
     Below names = below;
-    walkFolder(folder, path, names, take);
+    walkFolder(folder, path, names, take, recursive);
+}
+
+QStringList MusicWalk::tracks(const Below &below, const ExtensionFilter &extensions, bool tagOrder,
+                              bool recursive)
+{
+    QStringList entries;
+    std::vector<TrackNumbers> numbers;
+    walk(
+        below,
+        [&](const File &file) {
+            if (!extensions.matches(file.entry.name))
+                return;
+            entries.append(entry(file.scanPath, file.entry.name));
+            if (!tagOrder)
+                return;
+            TrackNumbers read;
+            const TagReader::Format format = TagReader::formatOf(file.entry.name);
+            qint64 size = 0;
+            qint64 modified = 0;
+            if (format != TagReader::Format::None && file.folder.stamp(file.entry, &size, &modified)) {
+                if (const int fd = file.folder.openFile(file.entry); fd >= 0)
+                    read = TagReader::readAndClose(fd, size, format);
+            }
+            numbers.push_back(read);
+        },
+        recursive);
+    if (tagOrder)
+        SortTracksByTags(entries, numbers);
+    else
+        SortTracks(entries);
+    return entries;
 }
 
 void MusicWalk::walkFolder(const FolderListing::Folder &folder, QString &scanPath, Below &below,
-                           const std::function<void(const File &)> &take)
+                           const std::function<void(const File &)> &take, bool recursive)
 {
     FolderListing::Listing listing;
     if (!folder.list(&listing, nullptr))
@@ -92,6 +125,8 @@ void MusicWalk::walkFolder(const FolderListing::Folder &folder, QString &scanPat
             take(File{entry, folder, scanPath, below});
     }
     for (const FolderListing::Entry &entry : listing.entries) {
+        if (!recursive)
+            break;
         if (entry.isFile || !admits(folder, entry))
             continue;
         FolderListing::Folder child = folder.child(entry, nullptr);
@@ -101,7 +136,7 @@ void MusicWalk::walkFolder(const FolderListing::Folder &folder, QString &scanPat
         const qsizetype end = scanPath.size();
         scanPath.append(u'\\').append(entry.name);
         below.append(FolderListing::heldName(entry));
-        walkFolder(child, scanPath, below, take);
+        walkFolder(child, scanPath, below, take, true);
         below.removeLast();
         scanPath.truncate(end);
     }

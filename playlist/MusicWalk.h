@@ -2,6 +2,7 @@
 #pragma once
 
 #include "DevicePlaylist.h"
+#include "ExtensionFilter.h"
 #include "FolderListing.h"
 
 #include <QSet>
@@ -32,9 +33,14 @@ public:
         QStringView scanPath;                // ".\Top\Sub" of that folder, as a run's entries hold it
         const Below &below;                  // and its names held
     };
-    // Each regular file in and below the folder `below`, in the file system's order, a folder's own
-    // files before its sub-folders.
-    void walk(const Below &below, const std::function<void(const File &)> &take);
+    // Each regular file in (and, with `recursive`, below) the folder `below`, in the file system's
+    // order, a folder's own files before its sub-folders.
+    void walk(const Below &below, const std::function<void(const File &)> &take, bool recursive = true);
+
+    // The entries a run takes (by `extensions`) in the folder `below`, and below it with `recursive`,
+    // in the order a run gives them: by name, or with `tagOrder` by their tags.
+    QStringList tracks(const Below &below, const ExtensionFilter &extensions, bool tagOrder,
+                       bool recursive = true);
 
     // One folder's sub-folders and regular files, names held, in the file system's order.
     bool list(const Below &below, QStringList *folders, QStringList *files, QString *errorText);
@@ -50,7 +56,7 @@ private:
     // Whether the listed entry is one a run would look at, and (a folder) one to enter.
     bool admits(const FolderListing::Folder &folder, const FolderListing::Entry &entry) const;
     void walkFolder(const FolderListing::Folder &folder, QString &scanPath, Below &below,
-                    const std::function<void(const File &)> &take);
+                    const std::function<void(const File &)> &take, bool recursive);
 
     TrackEntry::Drive m_drive = TrackEntry::Drive::Player;
     QString m_music;

@@ -11,20 +11,59 @@
 #include <QDir>
 #include <QFileInfo>
 
-bool PlaylistDocument::open(const QString &path)
+#include <algorithm>
+
+void PlaylistDocument::clear(const QString &path)
 {
     m_path = path;
     m_lines.clear();
     m_tracks.clear();
     m_companionLines.clear();
     m_hasCompanion = false;
-    m_playlistBytes.clear();
+    m_playlistBytes = QByteArray();
     m_companionBytes = QByteArray();
+    m_isNew = false;
+}
+
+void PlaylistDocument::create(const QString &path)
+{
+    clear(path);
+    m_isNew = true;
+    m_lines = DevicePlaylist::header() + QStringList{QString()};
+    m_tracks = QList<int>(m_lines.size(), -1);
+    const QFileInfo file(QDir::fromNativeSeparators(path));
+    const PlaylistsFolder folder = PlaylistsFolder::at(file.path(), nullptr);
+    if (!folder.isOpen())
+        return;
+    QByteArray bytes;
+    if (folder.inspect(file.fileName()).isFile &&
+        folder.read(file.fileName(), DevicePlaylist::maxFileBytes, &bytes, nullptr))
+        m_playlistBytes = bytes.isNull() ? QByteArray("") : bytes;
+    // A companion there would name the old tracks: it is written anew from the new playlist.
+    const QString companion = RockboxPlaylist::companionPath(file.fileName());
+    if (folder.inspect(companion).isFile) {
+        m_hasCompanion = true;
+        if (folder.read(companion, DevicePlaylist::maxFileBytes, &bytes, nullptr))
+            m_companionBytes = bytes.isNull() ? QByteArray("") : bytes;
+    }
+}
+
+void PlaylistDocument::setCompanionWanted(bool on)
+{
+    if (on)
+        m_hasCompanion = true;
+}
+
+bool PlaylistDocument::open(const QString &path)
+{
+    clear(path);
     const QFileInfo file(QDir::fromNativeSeparators(path));
     const PlaylistsFolder folder = PlaylistsFolder::at(file.path(), nullptr);
     bool complete = true;
     if (!folder.read(file.fileName(), DevicePlaylist::maxFileBytes, &m_playlistBytes, nullptr))
         return false;
+    if (m_playlistBytes.isNull())
+        m_playlistBytes = QByteArray("");
     m_lines = DevicePlaylist::decode(m_playlistBytes, DevicePlaylist::maxLines, &complete);
     if (!complete) {
         m_lines.clear();
@@ -61,8 +100,14 @@ bool PlaylistDocument::unchangedIn(const PlaylistsFolder &folder) const
 {
     const QString name = QFileInfo(QDir::fromNativeSeparators(m_path)).fileName();
     QByteArray now;
-    if (!folder.read(name, DevicePlaylist::maxFileBytes, &now, nullptr) || now != m_playlistBytes)
+    if (m_playlistBytes.isNull()) {
+        // A new playlist: still nothing at its name.
+        const PlaylistsFolder::FileState there = folder.inspect(name);
+        if (there.isFile || there.inode != 0)
+            return false;
+    } else if (!folder.read(name, DevicePlaylist::maxFileBytes, &now, nullptr) || now != m_playlistBytes) {
         return false;
+    }
     const QString companion = RockboxPlaylist::companionPath(name);
     const PlaylistsFolder::FileState there = folder.inspect(companion);
     if (m_companionBytes.isNull())
@@ -90,6 +135,44 @@ PlaylistDocument::Move PlaylistDocument::check(int from, int to) const
     return Move::Moves;
 }
 
+PlaylistDocument::Removal PlaylistDocument::remove(QList<int> rows)
+{
+    std::sort(rows.begin(), rows.end());
+    rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+    if (rows.isEmpty())
+        return Removal::Nothing;
+    for (int row : std::as_const(rows)) {
+        if (row < DevicePlaylist::headerLineCount || row >= m_lines.size() || isClosingLine(row))
+            return Removal::Header;
+    }
+    for (auto row = rows.crbegin(); row != rows.crend(); ++row) {
+        m_lines.removeAt(*row);
+        m_tracks.removeAt(*row);
+    }
+    return Removal::Removes;
+}
+
+int PlaylistDocument::insertionRow(int selected) const
+{
+    if (selected >= DevicePlaylist::headerLineCount && selected < m_lines.size() && !isClosingLine(selected))
+        return selected + 1;
+    const int end = int(m_lines.size());
+    return end > 0 && isClosingLine(end - 1) ? end - 1 : end;
+}
+
+void PlaylistDocument::insert(int row, const QStringList &entries)
+{
+    row = std::clamp(row, 0, int(m_lines.size()));
+    const RockboxPlaylist::MusicFolders folders = musicFolders();
+    for (const QString &entry : entries) {
+        // The companion's lines as read stay as they are; an added track gets the line a run writes.
+        if (!m_companionLines.isEmpty())
+            m_companionLines.append(QString::fromUtf8(RockboxPlaylist::encode({entry}, folders)).chopped(1));
+        m_tracks.insert(row, m_companionLines.isEmpty() ? 0 : int(m_companionLines.size()) - 1);
+        m_lines.insert(row++, DevicePlaylist::writtenLine(entry));
+    }
+}
+
 PlaylistDocument::Move PlaylistDocument::move(int from, int to)
 {
     const Move result = check(from, to);
@@ -110,15 +193,26 @@ QByteArray PlaylistDocument::companionBytes() const
         }
         return bytes;
     }
+    return RockboxPlaylist::encode(m_lines, musicFolders());
+}
+
+RockboxPlaylist::MusicFolders PlaylistDocument::musicFolders() const
+{
     RockboxPlaylist::MusicFolders folders;
     const QString music = PlayerFolders::musicFolder(PlayerFolders::playerOfPlaylist(m_path), nullptr);
     if (!music.isEmpty())
         folders.main = QFileInfo(music).fileName();
-    return RockboxPlaylist::encode(m_lines, folders);
+    return folders;
 }
 
 PlaylistDocument::Saved PlaylistDocument::save(QString *failedPath, QString *errorText, bool evenIfChanged)
 {
+    // A new playlist on a player that has none yet: its playlists folder is made first.
+    if (m_isNew && !PlaylistsFolder::ofDrive(PlayerFolders::playerOfPlaylist(m_path), errorText).isOpen()) {
+        if (failedPath)
+            *failedPath = m_path;
+        return Saved::Failed;
+    }
     std::vector<PlayerFile> files;
     PlaylistWriter playlist(m_path);
     playlist.writeLines(m_lines);
@@ -137,6 +231,7 @@ PlaylistDocument::Saved PlaylistDocument::save(QString *failedPath, QString *err
         return changed ? Saved::Changed : Saved::Failed;
     // What is there now is what the next save compares with.
     m_playlistBytes = files.front().bytes();
+    m_isNew = false;
     if (m_hasCompanion)
         m_companionBytes = files.back().bytes();
     return Saved::Yes;

@@ -6,6 +6,8 @@
 #include <QString>
 #include <QStringList>
 
+#include "RockboxPlaylist.h"
+
 class PlaylistsFolder;
 
 // One playlist being edited: its lines in their new order, the rules for moving them, and saving it
@@ -25,6 +27,11 @@ public:
     // it, each only as a regular file in that folder, never through a link; false when the playlist
     // cannot be read, which leaves the document empty.
     bool open(const QString &path);
+    // A new playlist to be saved at `path`: the header and the closing line. A file there already (the
+    // user chose to over-write it) is read as open() reads one, so that save() sees a change to it.
+    void create(const QString &path);
+    // Saves a companion beside the playlist even where there is none yet (Rockbox playlists are on).
+    void setCompanionWanted(bool on);
     const QString &path() const { return m_path; }
     const QStringList &lines() const { return m_lines; }
 
@@ -33,6 +40,19 @@ public:
     Move check(int from, int to) const;
     // Moves the line when check() allows it; returns what check() said.
     Move move(int from, int to);
+
+    enum class Removal {
+        Removes,
+        Header,  // a header line or the closing line is among them: nothing is removed
+        Nothing, // no line given
+    };
+    // Takes the track lines `rows` out, unless a header line or the closing line is among them.
+    Removal remove(QList<int> rows);
+    // Where tracks added with line `selected` chosen go: after that track line; before the closing line
+    // when a header line, the closing line or nothing (-1) is chosen.
+    int insertionRow(int selected) const;
+    // Inserts the entries of tracks (as a run makes them) at `row` (from insertionRow()), as written lines.
+    void insert(int row, const QStringList &entries);
 
     enum class Saved {
         Yes,
@@ -48,6 +68,8 @@ private:
     // Whether the files in `folder` are still as open() read them.
     bool unchangedIn(const PlaylistsFolder &folder) const;
     QByteArray companionBytes() const;
+    RockboxPlaylist::MusicFolders musicFolders() const;
+    void clear(const QString &path);
 
     QString m_path;
     QStringList m_lines;
@@ -56,4 +78,5 @@ private:
     bool m_hasCompanion = false;
     QByteArray m_playlistBytes;  // the files as read
     QByteArray m_companionBytes; // null when no regular file was there
+    bool m_isNew = false;        // made by create(): its folder is made when missing
 };

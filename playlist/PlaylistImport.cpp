@@ -246,7 +246,6 @@ PlaylistImport::Status PlaylistImport::run(const QString &player, const QString 
                               .arg(FolderListing::shown(companion.path()), reason));
     }
     QString failedPath;
-    m_host.committing();
     if (!batch.commit(&failedPath, &reason)) {
         m_host.message(tr("Error writing playlist file %1: %2").arg(FolderListing::shown(failedPath), reason));
         failAll(reason);

@@ -548,6 +548,125 @@ private Q_SLOTS:
         open(dialog, m_path);
         QCOMPARE(dialog.lines(), TestTree::playlistFor(tracks));
     }
+
+    // Delete and Remove take the selected track lines out, the companion's with them; a selection that
+    // holds a header line or the closing line removes nothing.
+    void removesTracks_data()
+    {
+        QTest::addColumn<QList<int>>("rows");
+        QTest::addColumn<bool>("byKey");
+        QTest::addColumn<QList<int>>("left"); // the tracks that stay; empty with the message
+        QTest::newRow("one, by Delete") << QList<int>{4} << true << QList<int>{0, 2, 3};
+        QTest::newRow("several, by Remove") << QList<int>{3, 6, 5} << false << QList<int>{1};
+        QTest::newRow("all of them") << QList<int>{3, 4, 5, 6} << true << QList<int>{};
+        QTest::newRow("with a header line") << QList<int>{2, 3} << false << QList<int>{0, 1, 2, 3};
+        QTest::newRow("with the closing line") << QList<int>{6, 7} << true << QList<int>{0, 1, 2, 3};
+    }
+    void removesTracks()
+    {
+        QFETCH(QList<int>, rows);
+        QFETCH(bool, byKey);
+        QFETCH(QList<int>, left);
+        const QString m3u8 = QFileInfo(m_path).absolutePath() + u"/A.m3u8"_qs;
+        TestTree::write(m3u8, "/MUSIC/A/1\n/MUSIC/A/2\n/MUSIC/A/3\n/MUSIC/A/4\n");
+        const bool refused = rows.contains(2) || rows.contains(7);
+        TfrmEditPlayList dialog;
+        open(dialog, m_path);
+        BoxAnswerer boxes(refused ? QStringList{u"OK"_qs, u"&Yes"_qs} : QStringList{u"&Yes"_qs});
+        QListWidget *items = list(dialog);
+        items->setFocus();
+        for (int row : rows)
+            items->item(row)->setSelected(true);
+        if (byKey)
+            QTest::keyClick(items, Qt::Key_Delete);
+        else
+            QTest::mouseClick(button(dialog, "btRemove"), Qt::LeftButton);
+        QCOMPARE(boxes.texts(),
+                 refused ? QStringList{u"You may not remove header elements of a playlist."_qs} : QStringList{});
+        QStringList kept;
+        QByteArray companion;
+        for (int track : left) {
+            kept.append(tracks[track]);
+            companion += "/MUSIC/A/" + QByteArray::number(track + 1) + '\n';
+        }
+        QCOMPARE(dialog.lines(), TestTree::playlistFor(kept));
+        QCOMPARE(items->count(), kept.size() + 4);
+        QTest::mouseClick(button(dialog, "btOK"), Qt::LeftButton);
+        QVERIFY(!dialog.isVisible());
+        QCOMPARE(TestTree::read(m_path), encoded(TestTree::playlistFor(kept)));
+        QCOMPARE(TestTree::read(m3u8), companion);
+        QCOMPARE(boxes.texts().last(), u"Do you want to save playlist "_qs + m_path + u"?"_qs);
+    }
+
+    // Tracks added go after the selected track line, or before the closing line, as the lines a run
+    // writes; the companion gets theirs, the old lines kept as they are.
+    void addsTracks_data()
+    {
+        QTest::addColumn<int>("selected"); // -1: nothing
+        QTest::addColumn<int>("at");       // the first added line's row
+        QTest::newRow("after a track") << 4 << 5;
+        QTest::newRow("after the last track") << 6 << 7;
+        QTest::newRow("a header line chosen") << 1 << 7;
+        QTest::newRow("the closing line chosen") << 7 << 7;
+        QTest::newRow("nothing chosen") << -1 << 7;
+    }
+    void addsTracks()
+    {
+        QFETCH(int, selected);
+        QFETCH(int, at);
+        const QString m3u8 = QFileInfo(m_path).absolutePath() + u"/A.m3u8"_qs;
+        TestTree::write(m3u8, "/MUSIC/A/1\n/MUSIC/A/2\n/MUSIC/A/3\n/MUSIC/A/4\n");
+        // The player's music folder, as its companion names it.
+        TestTree::make(QFileInfo(QFileInfo(m_path).absolutePath()).absolutePath(), {u"Music/B/"_qs});
+        TfrmEditPlayList dialog;
+        open(dialog, m_path);
+        if (selected >= 0)
+            list(dialog)->setCurrentRow(selected);
+        const QStringList added{u"HARP, MUSIC\\.\\B\\x.mp3"_qs, u"SDMMC, MUSIC\\.\\C\\y.mp3"_qs};
+        dialog.insertTracks(added);
+        QStringList lines = TestTree::playlistFor(tracks);
+        lines.insert(at, u"SDMMC, MUSIC\\C\\y.mp3"_qs);
+        lines.insert(at, u"HARP, MUSIC\\B\\x.mp3"_qs);
+        QCOMPARE(dialog.lines(), lines);
+        QCOMPARE(list(dialog)->selectionModel()->selectedRows().size(), 2);
+        BoxAnswerer boxes({u"&Yes"_qs});
+        QTest::mouseClick(button(dialog, "btOK"), Qt::LeftButton);
+        QVERIFY(!dialog.isVisible());
+        QCOMPARE(TestTree::read(m_path), encoded(lines));
+        QByteArrayList companion{"/MUSIC/A/1", "/MUSIC/A/2", "/MUSIC/A/3", "/MUSIC/A/4"};
+        companion.insert(at - 3, "/<microSD1>/MUSIC/C/y.mp3");
+        companion.insert(at - 3, "/Music/B/x.mp3");
+        QCOMPARE(TestTree::read(m3u8), companion.join('\n') + '\n');
+    }
+
+    // A new playlist opens empty and is saved where none was, its folder made, with a companion when
+    // Rockbox playlists are on.
+    void newPlaylist_data()
+    {
+        QTest::addColumn<bool>("rockbox");
+        QTest::newRow("alone") << false;
+        QTest::newRow("with its companion") << true;
+    }
+    void newPlaylist()
+    {
+        QFETCH(bool, rockbox);
+        const QString drive = m_cases.path(u"fresh"_qs);
+        TestTree::make(drive, {u"MUSIC/A/"_qs});
+        const QString path = drive + u"/playlists/Road Trip.pla"_qs;
+        TfrmEditPlayList dialog;
+        dialog.setNewPlaylist(true);
+        dialog.setTrackSources(QString(), {u"mp3"_qs}, false, rockbox);
+        open(dialog, path);
+        QCOMPARE(dialog.lines(), TestTree::playlistFor({}));
+        dialog.insertTracks({u"HARP, MUSIC\\.\\A\\1.mp3"_qs});
+        BoxAnswerer boxes({u"&Yes"_qs});
+        QTest::mouseClick(button(dialog, "btOK"), Qt::LeftButton);
+        QVERIFY(!dialog.isVisible());
+        QCOMPARE(TestTree::read(path), encoded(TestTree::playlistFor({u"HARP, MUSIC\\A\\1.mp3"_qs})));
+        QCOMPARE(QFileInfo::exists(drive + u"/playlists/Road Trip.m3u8"_qs), rockbox);
+        if (rockbox)
+            QCOMPARE(TestTree::read(drive + u"/playlists/Road Trip.m3u8"_qs), QByteArray("/MUSIC/A/1.mp3\n"));
+    }
 };
 
 QTEST_MAIN(TestEditDialog)

@@ -56,9 +56,11 @@ int choose(QWidget *parent, const QString &question, const QStringList &buttons,
     return index < 0 ? 1 : int(index);
 }
 
-void message(QWidget *parent, const QString &text, QMessageBox::Icon icon)
+void message(QWidget *parent, const QString &text, QMessageBox::Icon icon, const QString &details)
 {
     QMessageBox box(icon, TfrmPlayList::title, text, QMessageBox::Ok, parent);
+    if (!details.isEmpty())
+        box.setDetailedText(details);
     fitCaption(box);
     box.exec();
 }

@@ -14,7 +14,8 @@ bool confirm(QWidget *parent, const QString &question);
 // details, shown on request.
 int choose(QWidget *parent, const QString &question, const QStringList &buttons, const QString &details = {});
 
-// A box with the application's title, the text and one OK.
-void message(QWidget *parent, const QString &text, QMessageBox::Icon icon = QMessageBox::NoIcon);
+// A box with the application's title, the text and one OK; `details` shown on request.
+void message(QWidget *parent, const QString &text, QMessageBox::Icon icon = QMessageBox::NoIcon,
+             const QString &details = {});
 
 } // namespace Boxes

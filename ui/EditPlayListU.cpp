@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: MIT
 #include "EditPlayListU.h"
 
+#include "AddTracksDialog.h"
 #include "Boxes.h"
 #include "FolderListing.h"
+#include "PlayerFolders.h"
 
 #include <QDrag>
 #include <QDragMoveEvent>
@@ -17,8 +19,9 @@ PlaylistListWidget::PlaylistListWidget(TfrmEditPlayList &dialog) : QListWidget(&
 {
     setObjectName(QStringLiteral("lbEditPlayList"));
     setAccessibleName(tr("Playlist lines"));
-    setAccessibleDescription(tr("Drag a track, or press Ctrl+Up or Ctrl+Down, to move it."));
-    setSelectionMode(QAbstractItemView::SingleSelection);
+    setAccessibleDescription(
+        tr("Drag a track, or press Ctrl+Up or Ctrl+Down, to move it; press Delete to remove the selected tracks."));
+    setSelectionMode(QAbstractItemView::ExtendedSelection);
     setDragEnabled(true);
     setAcceptDrops(true);
     // The list draws its own line where the track lands; the style's marks the row under the pointer.
@@ -51,7 +54,9 @@ void PlaylistListWidget::mousePressEvent(QMouseEvent *event)
 
 void PlaylistListWidget::startDrag(Qt::DropActions)
 {
-    const QModelIndexList indexes = selectedIndexes();
+    // The line pressed moves, whatever else is selected.
+    const QModelIndex pressed = model()->index(m_dialog.draggedRow(), 0);
+    const QModelIndexList indexes = pressed.isValid() ? QModelIndexList{pressed} : QModelIndexList{};
     QMimeData *data = indexes.isEmpty() ? nullptr : model()->mimeData(indexes);
     if (!data)
         return;
@@ -185,6 +190,11 @@ void PlaylistListWidget::keyPressEvent(QKeyEvent *event)
         event->accept();
         return;
     }
+    if (event->key() == Qt::Key_Delete && event->modifiers() == Qt::NoModifier) {
+        m_dialog.removeSelected();
+        event->accept();
+        return;
+    }
     QListWidget::keyPressEvent(event);
 }
 
@@ -198,6 +208,12 @@ TfrmEditPlayList::TfrmEditPlayList(QWidget *parent) : QDialog(parent)
     btOK->setDefault(true);
     btCancel = new QPushButton(tr("Cancel"), this);
     btCancel->setObjectName(QStringLiteral("btCancel"));
+    btAddTracks = new QPushButton(tr("&Add Tracks\u2026"), this);
+    btAddTracks->setObjectName(QStringLiteral("btAddTracks"));
+    btAddTracks->setAutoDefault(false);
+    btRemove = new QPushButton(tr("&Remove"), this);
+    btRemove->setObjectName(QStringLiteral("btRemove"));
+    btRemove->setAutoDefault(false);
     for (QPushButton *button : {btOK, btCancel}) {
         QFont font = button->font();
         font.setBold(true);
@@ -208,15 +224,21 @@ TfrmEditPlayList::TfrmEditPlayList(QWidget *parent) : QDialog(parent)
     layout->setContentsMargins(0, 0, 0, 8);
     layout->addWidget(lbEditPlayList, 1);
     auto *buttons = new QHBoxLayout;
+    buttons->addSpacing(8);
+    buttons->addWidget(btAddTracks);
+    buttons->addWidget(btRemove);
     buttons->addStretch(1);
     buttons->addWidget(btOK);
     buttons->addSpacing(4 * fontMetrics().averageCharWidth() * 2);
     buttons->addWidget(btCancel);
     buttons->addStretch(1);
+    buttons->addSpacing(btAddTracks->sizeHint().width() + btRemove->sizeHint().width() + 8);
     layout->addLayout(buttons);
 
     connect(btOK, &QPushButton::clicked, this, &TfrmEditPlayList::btOKClick);
     connect(btCancel, &QPushButton::clicked, this, &TfrmEditPlayList::btCancelClick);
+    connect(btAddTracks, &QPushButton::clicked, this, &TfrmEditPlayList::btAddTracksClick);
+    connect(btRemove, &QPushButton::clicked, this, &TfrmEditPlayList::removeSelected);
     resize(preferredSize);
 }
 
@@ -235,9 +257,17 @@ void TfrmEditPlayList::FormActivate()
     if (!m_givenPath.isEmpty() && windowTitle().contains(FolderListing::shown(m_givenPath)))
         PlaylistPath = m_givenPath;
     lbEditPlayList->clear();
-    const bool read = m_document.open(PlaylistPath);
+    bool read = true;
+    if (m_newPlaylist)
+        m_document.create(PlaylistPath);
+    else
+        read = m_document.open(PlaylistPath);
+    m_newPlaylist = false;
+    m_document.setCompanionWanted(m_rockbox);
     // Without the file's lines, saving would replace the playlist by an empty one.
     btOK->setEnabled(read);
+    btAddTracks->setEnabled(read);
+    btRemove->setEnabled(read);
     if (!read) {
         // Shown once the dialog is up, so that the box stands over it.
         QMetaObject::invokeMethod(
@@ -293,6 +323,69 @@ void TfrmEditPlayList::moveTrack(int from, int to)
     QListWidgetItem *item = lbEditPlayList->takeItem(from);
     lbEditPlayList->insertItem(to, item);
     lbEditPlayList->setCurrentItem(item);
+}
+
+void TfrmEditPlayList::setTrackSources(const QString &card, const QStringList &extensions, bool tagOrder,
+                                       bool rockbox)
+{
+    m_card = card;
+    m_extensions = extensions;
+    m_tagOrder = tagOrder;
+    m_rockbox = rockbox;
+}
+
+void TfrmEditPlayList::removeSelected()
+{
+    QList<int> rows;
+    for (const QModelIndex &index : lbEditPlayList->selectionModel()->selectedRows())
+        rows.append(index.row());
+    switch (m_document.remove(rows)) {
+    case PlaylistDocument::Removal::Header:
+        showMessage(tr("You may not remove header elements of a playlist."));
+        return;
+    case PlaylistDocument::Removal::Nothing:
+        return;
+    case PlaylistDocument::Removal::Removes:
+        break;
+    }
+    std::sort(rows.begin(), rows.end(), std::greater<int>());
+    for (int row : std::as_const(rows))
+        delete lbEditPlayList->takeItem(row);
+    // The line that took the place of the first one removed, so that Delete can go on.
+    const int next = std::min(rows.back(), lbEditPlayList->count() - 1);
+    lbEditPlayList->setCurrentRow(next, QItemSelectionModel::ClearAndSelect);
+}
+
+void TfrmEditPlayList::insertTracks(const QStringList &entries)
+{
+    if (entries.isEmpty() || !btOK->isEnabled())
+        return;
+    const QModelIndexList selected = lbEditPlayList->selectionModel()->selectedRows();
+    int chosen = -1;
+    for (const QModelIndex &index : selected)
+        chosen = std::max(chosen, index.row());
+    const int row = m_document.insertionRow(chosen);
+    m_document.insert(row, entries);
+    lbEditPlayList->clear();
+    lbEditPlayList->addItems(m_document.lines());
+    // The tracks added stay selected, so that they can be seen and moved on.
+    lbEditPlayList->setCurrentRow(row, QItemSelectionModel::ClearAndSelect);
+    for (int added = row + 1; added < row + entries.size(); ++added)
+        lbEditPlayList->item(added)->setSelected(true);
+    lbEditPlayList->scrollToItem(lbEditPlayList->item(row));
+}
+
+void TfrmEditPlayList::btAddTracksClick()
+{
+    AddTracksDialog picker(this);
+    QString reason;
+    if (!picker.setDrives(PlayerFolders::playerOfPlaylist(PlaylistPath), m_card, m_extensions, m_tagOrder,
+                          &reason)) {
+        showMessage(tr("The player's music folder cannot be read: %1").arg(reason));
+        return;
+    }
+    if (picker.exec() == QDialog::Accepted)
+        insertTracks(picker.entries());
 }
 
 void TfrmEditPlayList::btOKClick()

@@ -10,7 +10,8 @@
 class QPushButton;
 class TfrmEditPlayList;
 
-// The playlist's lines; tracks are moved by dragging them, or with Ctrl+Up and Ctrl+Down.
+// The playlist's lines; tracks are moved by dragging them, or with Ctrl+Up and Ctrl+Down, and the
+// selected ones removed with Delete.
 class PlaylistListWidget : public QListWidget
 {
     Q_OBJECT
@@ -72,7 +73,20 @@ public:
     // Whether moveTrack(from, to) would move an item.
     bool movesTrack(int from, int to) const;
 
+    // Where Add Tracks finds tracks beside the playlist's own player: the card in use (empty: none), the
+    // run's extensions and order; with `rockbox`, a companion is saved even where there is none yet.
+    void setTrackSources(const QString &card, const QStringList &extensions, bool tagOrder, bool rockbox);
+    // The next showing opens an empty playlist at the path given, to be saved there.
+    void setNewPlaylist(bool on) { m_newPlaylist = on; }
+    // Takes the selected track lines out; a header line or the closing line among them removes nothing.
+    void removeSelected();
+    // Adds the tracks of these entries (a run's) after the selected track line, or before the closing
+    // line when no track line is selected.
+    void insertTracks(const QStringList &entries);
+
 public Q_SLOTS:
+    // Lets the user pick tracks of the player and of its card, and adds them.
+    void btAddTracksClick();
     void btOKClick();
     void btCancelClick();
 
@@ -85,6 +99,13 @@ private:
     PlaylistListWidget *lbEditPlayList = nullptr;
     QPushButton *btOK = nullptr;
     QPushButton *btCancel = nullptr;
+    QPushButton *btAddTracks = nullptr;
+    QPushButton *btRemove = nullptr;
+    QString m_card;
+    QStringList m_extensions;
+    bool m_tagOrder = false;
+    bool m_rockbox = false;
+    bool m_newPlaylist = false;
     QPersistentModelIndex m_pressed; // the item a drag from the last press moves
     PlaylistDocument m_document;
     QString m_givenPath;

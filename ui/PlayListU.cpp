@@ -7,6 +7,8 @@
 #include "HelpPanel.h"
 #include "LineListModel.h"
 #include "PlayerFolders.h"
+#include "PlaylistImport.h"
+#include "PlaylistsFolder.h"
 #include "PlaylistRun.h"
 #include "Settings.h"
 #include "Version.h"
@@ -23,6 +25,7 @@
 #include <QGridLayout>
 #include <QHeaderView>
 #include <QIcon>
+#include <QInputDialog>
 #include <QKeyEvent>
 #include <QKeySequence>
 #include <QLabel>
@@ -35,6 +38,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QShortcut>
+#include <QStandardPaths>
 #include <QStatusBar>
 #include <QTableWidget>
 #include <QTextBlock>
@@ -150,6 +154,10 @@ void TfrmPlayList::buildMenu()
     MainMenu1->setObjectName(QStringLiteral("MainMenu1"));
     CreatePlayLists1 = MainMenu1->addAction(tr("&Create Play Lists"));
     CreatePlayLists1->setObjectName(QStringLiteral("CreatePlayLists1"));
+    ImportPlaylist1 = MainMenu1->addAction(tr("&Import Playlist\u2026"));
+    ImportPlaylist1->setObjectName(QStringLiteral("ImportPlaylist1"));
+    NewPlaylist1 = MainMenu1->addAction(tr("&New Playlist\u2026"));
+    NewPlaylist1->setObjectName(QStringLiteral("NewPlaylist1"));
     Help1 = MainMenu1->addAction(tr("&Help"));
     Help1->setObjectName(QStringLiteral("Help1"));
     RemovePlayer1 = MainMenu1->addAction(tr("Safely Re&move Player"));
@@ -269,9 +277,16 @@ void TfrmPlayList::buildLists(QWidget *parent)
     btRemovePlayer->setObjectName(QStringLiteral("btRemovePlayer"));
     btRemovePlayer->setToolTip(tr("Unmounts the player so that everything written is on it, then powers "
                                   "it off: unplug it then."));
-    // The menu bar already answers Alt+C, Alt+M and Alt+X; a second shortcut on the same key would make
-    // both ambiguous and neither would run.
-    for (QPushButton *button : {btCreatePlayLists, btExit, btRemovePlayer}) {
+    btImportPlaylist = new QPushButton(tr("&Import Playlist\u2026"), parent);
+    btImportPlaylist->setObjectName(QStringLiteral("btImportPlaylist"));
+    btImportPlaylist->setToolTip(tr("Makes playlists of the player from M3U, PLS or XSPF playlists of a music "
+                                    "manager, finding their tracks on the player."));
+    btNewPlaylist = new QPushButton(tr("&New Playlist\u2026"), parent);
+    btNewPlaylist->setObjectName(QStringLiteral("btNewPlaylist"));
+    btNewPlaylist->setToolTip(tr("Makes a playlist of your own from the tracks on the player."));
+    // The menu bar already answers Alt+C, Alt+I, Alt+N, Alt+M and Alt+X; a second shortcut on the same
+    // key would make both ambiguous and neither would run.
+    for (QPushButton *button : {btCreatePlayLists, btExit, btRemovePlayer, btImportPlaylist, btNewPlaylist}) {
         button->setShortcut(QKeySequence());
         setBold(button);
     }
@@ -315,15 +330,19 @@ void TfrmPlayList::layOutControls(QWidget *central)
     buttons->addSpacing(line * 2);
     buttons->addWidget(btRemovePlayer);
     buttons->addStretch(1);
+    // Under the playlist list, whose playlists they add to.
+    buttons->addWidget(btImportPlaylist);
+    buttons->addWidget(btNewPlaylist);
     layout->addLayout(buttons, 4, 0, 1, 3);
     layout->setColumnStretch(0, 5);
     layout->setColumnStretch(2, 3);
     layout->setRowStretch(3, 1);
 
     // The focus goes through the window as it is read: the player, the commands and lists, the choices.
-    const QList<QWidget *> focusOrder{cbPlayer, m_chooseFolder, btCreatePlayLists, Memo1,
-                                      lbDrives, btExit,         btRemovePlayer,    Memo2,
-                                      cbUseSD,  cbRockbox,      cbTagOrder,        StringGrid1};
+    const QList<QWidget *> focusOrder{cbPlayer,         m_chooseFolder, btCreatePlayLists, Memo1,    lbDrives,
+                                      btExit,           btRemovePlayer, Memo2,             btImportPlaylist,
+                                      btNewPlaylist,    cbUseSD,        cbRockbox,         cbTagOrder,
+                                      StringGrid1};
     for (qsizetype i = 1; i < focusOrder.size(); ++i)
         setTabOrder(focusOrder[i - 1], focusOrder[i]);
 }
@@ -341,6 +360,10 @@ void TfrmPlayList::connectControls()
     connect(cbPlayer, &QComboBox::activated, this,
             [this](int index) { usePlayer(cbPlayer->itemData(index, rootRole).toString()); });
     connect(m_chooseFolder, &QPushButton::clicked, this, &TfrmPlayList::btChooseFolderClick);
+    connect(btImportPlaylist, &QPushButton::clicked, this, &TfrmPlayList::btImportPlaylistClick);
+    connect(ImportPlaylist1, &QAction::triggered, this, &TfrmPlayList::btImportPlaylistClick);
+    connect(btNewPlaylist, &QPushButton::clicked, this, &TfrmPlayList::btNewPlaylistClick);
+    connect(NewPlaylist1, &QAction::triggered, this, &TfrmPlayList::btNewPlaylistClick);
 }
 
 void TfrmPlayList::FormCreate()
@@ -584,6 +607,11 @@ void TfrmPlayList::updateCommands()
         !m_running && !m_host->busy() && !m_removing && !player().isEmpty() && m_startup.removeVolumes;
     btRemovePlayer->setEnabled(removable);
     RemovePlayer1->setEnabled(removable);
+    const bool editable = !m_running && !m_host->busy() && !m_removing && reason.isEmpty();
+    for (QWidget *button : std::initializer_list<QWidget *>{btImportPlaylist, btNewPlaylist})
+        button->setEnabled(editable);
+    ImportPlaylist1->setEnabled(editable);
+    NewPlaylist1->setEnabled(editable);
     if (player().isEmpty() && !m_keepStatus)
         m_statusLabel->setText(tr("No player in use"));
 }
@@ -736,14 +764,93 @@ void TfrmPlayList::Memo2DblClick()
 {
     if (m_running)
         return;
-    const QString path = m_host->playlistPath(Memo2->textCursor().blockNumber());
+    editPlaylist(m_host->playlistPath(Memo2->textCursor().blockNumber()), false);
+}
+
+void TfrmPlayList::editPlaylist(const QString &path, bool isNew)
+{
     if (!m_editDialog)
         return;
     // The dialog opens the path given with its caption.
     m_editDialog->setPlaylistPath(path);
     m_editDialog->setWindowTitle(tr("Edit %1").arg(FolderListing::shown(path)));
+    m_editDialog->setNewPlaylist(isNew);
+    m_editDialog->setTrackSources(cbUseSD->isChecked() ? selectedCardRoot() : QString(), extensionCells(),
+                                  cbTagOrder->isChecked(), cbRockbox->isChecked());
     placeOnScreen(*m_editDialog);
     m_editDialog->exec();
+}
+
+void TfrmPlayList::btImportPlaylistClick()
+{
+    if (!btImportPlaylist->isEnabled())
+        return;
+    const QStringList files = QFileDialog::getOpenFileNames(
+        this, tr("Import Playlists"), QStandardPaths::writableLocation(QStandardPaths::MusicLocation),
+        tr("Playlists (*.m3u *.m3u8 *.pls *.xspf);;All files (*)"));
+    if (!files.isEmpty())
+        importPlaylists(files);
+}
+
+void TfrmPlayList::importPlaylists(const QStringList &files)
+{
+    PlaylistImport import(*m_host);
+    import.setRockboxPlaylists(cbRockbox->isChecked());
+    const PlaylistImport::Status status =
+        import.run(player(), cbUseSD->isChecked() ? selectedCardRoot() : QString(), files);
+    // The playlist list shows what is there now, imported ones among them.
+    m_run->ListPlaylists(player());
+    if (status != PlaylistImport::Status::Completed && status != PlaylistImport::Status::Failed)
+        return;
+    QStringList lines;
+    QStringList entries;
+    for (const PlaylistImport::Result &result : import.results()) {
+        lines.append(PlaylistImport::describe(result));
+        for (const QString &line : result.foundAs + result.missing)
+            entries.append(QDir::toNativeSeparators(result.source) + u": "_qs + line);
+    }
+    // The entries not found are what the user acts on; a long list stays readable below Show Details.
+    constexpr qsizetype shownEntries = 12;
+    QString text = lines.join(u'\n');
+    if (!entries.isEmpty())
+        text += u"\n\n"_qs + entries.mid(0, shownEntries).join(u'\n') +
+                (entries.size() > shownEntries ? tr("\n\u2026 and %n more", nullptr, int(entries.size() - shownEntries))
+                                               : QString());
+    Boxes::message(this, text, import.allFound() ? QMessageBox::Information : QMessageBox::Warning,
+                   entries.size() > shownEntries ? entries.join(u'\n') : QString());
+}
+
+void TfrmPlayList::btNewPlaylistClick()
+{
+    if (!btNewPlaylist->isEnabled())
+        return;
+    QString name;
+    for (;;) {
+        bool ok = false;
+        name = QInputDialog::getText(this, tr("New Playlist"), tr("Name of the new playlist:"), QLineEdit::Normal,
+                                     name, &ok);
+        // A name refused is asked for again, as typed, so that it can be mended.
+        if (!ok || newPlaylist(name) || PlayerFolders::playlistNameProblem(name).isEmpty())
+            return;
+    }
+}
+
+bool TfrmPlayList::newPlaylist(const QString &name)
+{
+    if (const QString problem = PlayerFolders::playlistNameProblem(name); !problem.isEmpty()) {
+        Boxes::message(this, tr("%1 cannot be a playlist's name on the player: %2").arg(name, problem));
+        return false;
+    }
+    const QString folder = PlayerFolders::playlistsFolder(player());
+    const QString path = QDir::toNativeSeparators(folder + u'/' + name + u".pla"_qs);
+    // Looked at as the player's file system compares names: "mix.pla" is "Mix.pla" on its FAT.
+    const PlaylistsFolder playlists = PlaylistsFolder::at(folder, nullptr, false);
+    if (playlists.isOpen() && playlists.inspect(name + u".pla"_qs).inode != 0 &&
+        !Boxes::confirm(this, tr("Playlist %1 is present. Do you want to over-write it?").arg(path)))
+        return false;
+    editPlaylist(path, true);
+    m_run->ListPlaylists(player());
+    return true;
 }
 
 void TfrmPlayList::keepStatus(bool keep)

@@ -75,6 +75,17 @@ public Q_SLOTS:
     void btRemovePlayerClick();
     // Reads the mounted volumes again: a player or card plugged in or removed shows in the lists.
     void refreshVolumes();
+    // Asks for music managers' playlists and imports them.
+    void btImportPlaylistClick();
+    // Asks for a name and opens the editor on a new playlist of that name.
+    void btNewPlaylistClick();
+
+public:
+    // Imports `files` onto the player in use, and tells in one box what became of each.
+    void importPlaylists(const QStringList &files);
+    // Opens the editor on a new, empty playlist `name`; false when the name cannot be a playlist's on
+    // the player (after saying why) or the user keeps the playlist of that name.
+    bool newPlaylist(const QString &name);
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -113,6 +124,8 @@ private:
     // The folder of the SD card chosen for the run; empty for none.
     QString selectedCardRoot() const;
     QStringList extensionCells() const;
+    // Opens the edit dialog on `path`, with what Add Tracks needs.
+    void editPlaylist(const QString &path, bool isNew);
 
     Startup m_startup;
     TfrmEditPlayList *m_editDialog = nullptr;
@@ -142,6 +155,10 @@ private:
     QPushButton *btExit = nullptr;
     QPushButton *btRemovePlayer = nullptr;
     QAction *RemovePlayer1 = nullptr;
+    QAction *ImportPlaylist1 = nullptr;
+    QAction *NewPlaylist1 = nullptr;
+    QPushButton *btImportPlaylist = nullptr;
+    QPushButton *btNewPlaylist = nullptr;
     QPlainTextEdit *Memo2 = nullptr;
     QCheckBox *cbUseSD = nullptr;
     QCheckBox *cbRockbox = nullptr;
