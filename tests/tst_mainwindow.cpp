@@ -686,6 +686,73 @@ private Q_SLOTS:
         QCOMPARE(dialog.PlaylistPath, m_drive + u"/playlists/B.pla"_qs);
     }
 
+    // Import Playlist: one box tells what became of each file and which entries were not found; the
+    // playlist list shows the new playlist.
+    void importsPlaylists()
+    {
+        TestTree::make(m_drive, {u"MUSIC/Album/01 a.mp3"_qs});
+        const QString file = m_cases.path(u"lists"_qs) + u"/Mix.m3u"_qs;
+        TestTree::write(file, "#EXTM3U\n/home/me/Music/Album/01 a.mp3\n/home/me/Music/Album/02 gone.mp3\n");
+        TfrmPlayList window(startup());
+        QVERIFY(find<QPushButton>(window, "btImportPlaylist")->isEnabled());
+        BoxAnswerer boxes;
+        window.importPlaylists({file});
+        const QString pla = m_drive + u"/playlists/Mix.pla"_qs;
+        QCOMPARE(boxes.texts(), QStringList{u"Imported "_qs + pla + u" (1 of 2 tracks)\n\n"_qs + file +
+                                            u": not found: /home/me/Music/Album/02 gone.mp3"_qs});
+        QCOMPARE(boxes.seen[0].icon, QMessageBox::Warning);
+        QCOMPARE(memoLines(window, "Memo2"), QStringList{pla});
+        QCOMPARE(TestTree::playlistLines(pla), TestTree::playlistFor({u"HARP, MUSIC\\Album\\01 a.mp3"_qs}));
+    }
+
+    // New Playlist: a name FAT cannot hold is refused with the reason, a name taken is asked about, and
+    // the editor opens on the new playlist's path.
+    void newPlaylistNames_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QStringList>("answers");
+        QTest::addColumn<QString>("box"); // the first box's start; empty for none
+        QTest::addColumn<bool>("opens");
+        QTest::newRow("a fresh name") << u"Road Trip"_qs << QStringList{} << QString() << true;
+        QTest::newRow("a colon") << u"a:b"_qs << QStringList{} << u"a:b cannot be a playlist's name on the player: "_qs
+                                 << false;
+        QTest::newRow("a device") << u"NUL"_qs << QStringList{} << u"NUL cannot be a playlist's name"_qs << false;
+        QTest::newRow("taken, kept") << u"Old"_qs << QStringList{u"&No"_qs} << u"Playlist "_qs << false;
+        QTest::newRow("taken, over-written") << u"Old"_qs << QStringList{u"&Yes"_qs} << u"Playlist "_qs << true;
+    }
+    void newPlaylistNames()
+    {
+        QFETCH(QString, name);
+        QFETCH(QStringList, answers);
+        QFETCH(QString, box);
+        QFETCH(bool, opens);
+        TestTree::make(m_drive, {u"playlists/Old.pla"_qs});
+        TfrmPlayList window(startup());
+        TfrmEditPlayList dialog(&window);
+        window.setEditDialog(&dialog);
+        BoxAnswerer boxes(answers);
+        bool opened = false;
+        QTimer closer;
+        connect(&closer, &QTimer::timeout, &dialog, [&] {
+            if (dialog.isVisible()) {
+                opened = true;
+                dialog.reject();
+            }
+        });
+        closer.start(10);
+        QCOMPARE(window.newPlaylist(name), opens);
+        QCOMPARE(opened, opens);
+        QCOMPARE(boxes.seen.size(), box.isEmpty() ? 0 : 1);
+        if (!box.isEmpty())
+            QVERIFY2(boxes.texts().first().startsWith(box), qPrintable(boxes.texts().first()));
+        if (opens) {
+            QCOMPARE(dialog.PlaylistPath, m_drive + u"/playlists/"_qs + name + u".pla"_qs);
+            QCOMPARE(dialog.lines(), TestTree::playlistFor({}));
+        }
+        // Nothing is written until the editor saves.
+        QCOMPARE(QDir(m_drive + u"/playlists"_qs).entryList(QDir::Files), QStringList{u"Old.pla"_qs});
+    }
+
     // A playlist named in Latin-1 bytes is listed as it reads, and opens in the editor by its own bytes.
     void latinOnePlaylistOpens()
     {
