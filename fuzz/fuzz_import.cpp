@@ -1,0 +1,46 @@
+// SPDX-License-Identifier: MIT
+// Any bytes read as an M3U, M3U8, PLS or XSPF playlist, and each entry taken apart as a path: nothing
+// crashes or hangs, the limits hold, and no component is empty, "." or "..".
+#include "ForeignPlaylist.h"
+#include "FuzzSeeds.h"
+
+#include <cstdlib>
+
+extern "C" int LLVMFuzzerInitialize(int *, char ***)
+{
+    // The first byte picks the format.
+    writeSeedsIfAsked({QByteArray("\x01#EXTM3U\r\n#EXTINF:1,x\r\n/home/me/Music/A/01 x.mp3\r\n../B/y.mp3\r\n"),
+                       QByteArray("\x02\xEF\xBB\xBF"
+                                  "file:///C:/Music/A%20B/z.mp3\nC:\\Music\\x.mp3\nhttp://h/s\n"),
+                       QByteArray("\x03[playlist]\nFile2=/a/b.mp3\nFile1=a\\..\\c.mp3\nNumberOfEntries=2\n"),
+                       QByteArray("\x04<?xml version=\"1.0\"?><playlist><trackList><track><location>file:///a/"
+                                  "%C3%A9.mp3</location></track></trackList></playlist>")});
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    if (size == 0)
+        return 0;
+    const auto format = ForeignPlaylist::Format(1 + data[0] % 4);
+    const QByteArray bytes(reinterpret_cast<const char *>(data) + 1, qsizetype(size - 1));
+    QStringList entries;
+    QString reason;
+    if (!ForeignPlaylist::decode(bytes, format, &entries, &reason)) {
+        if (reason.isEmpty())
+            std::abort();
+        return 0;
+    }
+    if (entries.size() > ForeignPlaylist::maxEntries)
+        std::abort();
+    QStringList parts;
+    for (const QString &entry : std::as_const(entries)) {
+        if (!ForeignPlaylist::components(entry, format, QStringLiteral("/home/me/lists"), &parts))
+            continue;
+        for (const QString &part : std::as_const(parts)) {
+            if (part.isEmpty() || part == u"." || part == u".." || part.contains(u'/') || part.contains(u'\\'))
+                std::abort();
+        }
+    }
+    return 0;
+}
