@@ -2,6 +2,25 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="de_DE">
 <context>
+    <name>AddTracksDialog</name>
+    <message>
+        <source>Add Tracks</source>
+        <translation>Titel hinzufügen</translation>
+    </message>
+    <message>
+        <source>Music folders</source>
+        <translation>Musikordner</translation>
+    </message>
+    <message>
+        <source>Select tracks or folders (a folder adds all its tracks, in the order a run gives them), then Add.</source>
+        <translation>Wählen Sie Titel oder Ordner (ein Ordner fügt alle seine Titel hinzu, in der Reihenfolge eines Laufs), dann Hinzufügen.</translation>
+    </message>
+    <message>
+        <source>&amp;Add</source>
+        <translation>&amp;Hinzufügen</translation>
+    </message>
+</context>
+<context>
     <name>Boxes</name>
     <message>
         <source>Confirm</source>
@@ -37,6 +56,25 @@
     <message>
         <source>The extension &apos;%1&apos; holds &apos;%2&apos;, which no file extension on the player can: an extension is what follows the last dot of a name.</source>
         <translation>Die Dateiendung „%1“ enthält „%2“, was keine Dateiendung auf dem Player enthalten kann: Eine Dateiendung ist, was auf den letzten Punkt eines Namens folgt.</translation>
+    </message>
+</context>
+<context>
+    <name>ForeignPlaylist</name>
+    <message>
+        <source>it holds more than %1 entries</source>
+        <translation>sie enthält mehr als %1 Einträge</translation>
+    </message>
+    <message>
+        <source>it holds a document type declaration, which is not read</source>
+        <translation>sie enthält eine Dokumenttyp-Deklaration, die nicht gelesen wird</translation>
+    </message>
+    <message>
+        <source>it is not well-formed XML: %1 (line %2)</source>
+        <translation>sie ist kein wohlgeformtes XML: %1 (Zeile %2)</translation>
+    </message>
+    <message>
+        <source>it is no M3U, M3U8, PLS or XSPF playlist</source>
+        <translation>sie ist keine M3U-, M3U8-, PLS- oder XSPF-Wiedergabeliste</translation>
     </message>
 </context>
 <context>
@@ -122,6 +160,17 @@ Klicken Sie hier, um diese Meldung zu schließen.</translation>
     </message>
 </context>
 <context>
+    <name>MusicTreeModel</name>
+    <message>
+        <source>Player: %1</source>
+        <translation>Player: %1</translation>
+    </message>
+    <message>
+        <source>SD card: %1</source>
+        <translation>SD-Karte: %1</translation>
+    </message>
+</context>
+<context>
     <name>PlayerFolders</name>
     <message>
         <source>The music folder %1 is a link to a folder that is not on the player</source>
@@ -130,6 +179,26 @@ Klicken Sie hier, um diese Meldung zu schließen.</translation>
     <message>
         <source>The playlists folder %1 is a link to a folder that is not on the player</source>
         <translation>Der Wiedergabelisten-Ordner %1 ist ein Verweis auf einen Ordner, der nicht auf dem Player liegt</translation>
+    </message>
+    <message>
+        <source>A playlist needs a name.</source>
+        <translation>Eine Wiedergabeliste braucht einen Namen.</translation>
+    </message>
+    <message>
+        <source>A name on the player may not hold any of \ / : * ? &quot; &lt; &gt; | nor a control character.</source>
+        <translation>Ein Name auf dem Player darf keines der Zeichen \ / : * ? &quot; &lt; &gt; | und kein Steuerzeichen enthalten.</translation>
+    </message>
+    <message>
+        <source>A name on the player may not end with a dot or a blank.</source>
+        <translation>Ein Name auf dem Player darf nicht mit einem Punkt oder Leerzeichen enden.</translation>
+    </message>
+    <message>
+        <source>%1 is the name of a device on the player&apos;s file system.</source>
+        <translation>%1 ist im Dateisystem des Players der Name eines Geräts.</translation>
+    </message>
+    <message>
+        <source>The name is too long for the player: at most 251 characters.</source>
+        <translation>Der Name ist zu lang für den Player: höchstens 251 Zeichen.</translation>
     </message>
 </context>
 <context>
@@ -140,14 +209,93 @@ Klicken Sie hier, um diese Meldung zu schließen.</translation>
     </message>
 </context>
 <context>
+    <name>PlaylistImport</name>
+    <message>
+        <source>Would import %1 (%2 of %3 tracks)</source>
+        <translation>Würde %1 importieren (%2 von %3 Titeln)</translation>
+    </message>
+    <message>
+        <source>Imported %1 (%2 of %3 tracks)</source>
+        <translation>%1 importiert (%2 von %3 Titeln)</translation>
+    </message>
+    <message>
+        <source>%1 already holds these tracks (%2 of %3 tracks)</source>
+        <translation>%1 enthält diese Titel bereits (%2 von %3 Titeln)</translation>
+    </message>
+    <message>
+        <source>%1 was kept as it was: it is not over-written</source>
+        <translation>%1 bleibt, wie sie war: Sie wird nicht überschrieben</translation>
+    </message>
+    <message>
+        <source>%1 was not imported: none of its %2 tracks is on the player</source>
+        <translation>%1 wurde nicht importiert: Keiner ihrer %2 Titel ist auf dem Player</translation>
+    </message>
+    <message>
+        <source>%1 was not imported: %2</source>
+        <translation>%1 wurde nicht importiert: %2</translation>
+    </message>
+    <message>
+        <source>not a file on a disk: %1</source>
+        <translation>keine Datei auf einem Datenträger: %1</translation>
+    </message>
+    <message>
+        <source>%1 found as %2</source>
+        <translation>%1 gefunden als %2</translation>
+    </message>
+    <message>
+        <source>not found: %1</source>
+        <translation>nicht gefunden: %1</translation>
+    </message>
+    <message>
+        <source>ambiguous: %1 (%2 or %3)</source>
+        <translation>mehrdeutig: %1 (%2 oder %3)</translation>
+    </message>
+    <message>
+        <source>Playlist %1 is present. Do you want to over-write it?</source>
+        <translation>Die Wiedergabeliste %1 ist vorhanden. Möchten Sie sie überschreiben?</translation>
+    </message>
+    <message>
+        <source>Error changing to \music folder: %1</source>
+        <translation>Fehler beim Wechsel in den Ordner \music: %1</translation>
+    </message>
+    <message>
+        <source>The SD card&apos;s music folder could not be entered (%1): only the player&apos;s tracks are found.</source>
+        <translation>Der Musikordner der SD-Karte ließ sich nicht öffnen (%1): Nur die Titel des Players werden gefunden.</translation>
+    </message>
+    <message>
+        <source>Error creating playlist file %1: %2</source>
+        <translation>Fehler beim Anlegen der Wiedergabeliste %1: %2</translation>
+    </message>
+    <message>
+        <source>Another run is writing playlists in %1; import again once it is done.</source>
+        <translation>Ein anderer Lauf schreibt Wiedergabelisten in %1; importieren Sie erneut, wenn er fertig ist.</translation>
+    </message>
+    <message>
+        <source>The player is read-only.</source>
+        <translation>Der Player ist schreibgeschützt.</translation>
+    </message>
+    <message>
+        <source>Cannot lock %1: %2. Nothing was written.</source>
+        <translation>%1 lässt sich nicht sperren: %2. Es wurde nichts geschrieben.</translation>
+    </message>
+    <message>
+        <source>The Rockbox playlist %1 was not written: %2</source>
+        <translation>Die Rockbox-Wiedergabeliste %1 wurde nicht geschrieben: %2</translation>
+    </message>
+    <message>
+        <source>Error writing playlist file %1: %2</source>
+        <translation>Fehler beim Schreiben der Wiedergabeliste %1: %2</translation>
+    </message>
+</context>
+<context>
     <name>PlaylistListWidget</name>
     <message>
         <source>Playlist lines</source>
         <translation>Zeilen der Wiedergabeliste</translation>
     </message>
     <message>
-        <source>Drag a track, or press Ctrl+Up or Ctrl+Down, to move it.</source>
-        <translation>Ziehen Sie einen Titel oder drücken Sie Strg+Pfeil hoch bzw. Strg+Pfeil runter, um ihn zu verschieben.</translation>
+        <source>Drag a track, or press Ctrl+Up or Ctrl+Down, to move it; press Delete to remove the selected tracks.</source>
+        <translation>Ziehen Sie einen Titel oder drücken Sie Strg+Auf oder Strg+Ab, um ihn zu verschieben; Entf entfernt die gewählten Titel.</translation>
     </message>
 </context>
 <context>
@@ -338,6 +486,22 @@ Klicken Sie hier, um diese Meldung zu schließen.</translation>
         <source>Playlist %1 was changed since it was opened. Replace it with your order?</source>
         <translation>Die Wiedergabeliste %1 wurde geändert, seit sie geöffnet wurde. Durch Ihre Reihenfolge ersetzen?</translation>
     </message>
+    <message>
+        <source>&amp;Add Tracks…</source>
+        <translation>Titel &amp;hinzufügen…</translation>
+    </message>
+    <message>
+        <source>&amp;Remove</source>
+        <translation>&amp;Entfernen</translation>
+    </message>
+    <message>
+        <source>You may not remove header elements of a playlist.</source>
+        <translation>Sie dürfen Kopfzeilen einer Wiedergabeliste nicht entfernen.</translation>
+    </message>
+    <message>
+        <source>The player&apos;s music folder cannot be read: %1</source>
+        <translation>Der Musikordner des Players lässt sich nicht lesen: %1</translation>
+    </message>
 </context>
 <context>
     <name>TfrmPlayList</name>
@@ -504,6 +668,56 @@ Klicken Sie hier, um diese Meldung zu schließen.</translation>
     <message>
         <source>Within each folder, tracks with a track number come first, by disc and number; the others follow by name.</source>
         <translation>In jedem Ordner kommen zuerst die Titel mit Titelnummer, nach CD und Nummer; die anderen folgen nach Namen.</translation>
+    </message>
+    <message>
+        <source>&amp;Import Playlist…</source>
+        <translation>Wiedergabeliste &amp;importieren…</translation>
+    </message>
+    <message>
+        <source>&amp;New Playlist…</source>
+        <translation>&amp;Neue Wiedergabeliste…</translation>
+    </message>
+    <message>
+        <source>Makes playlists of the player from M3U, PLS or XSPF playlists of a music manager, finding their tracks on the player.</source>
+        <translation>Macht aus M3U-, PLS- oder XSPF-Wiedergabelisten eines Musikprogramms Wiedergabelisten des Players und sucht deren Titel auf dem Player.</translation>
+    </message>
+    <message>
+        <source>Makes a playlist of your own from the tracks on the player.</source>
+        <translation>Stellt aus den Titeln auf dem Player eine eigene Wiedergabeliste zusammen.</translation>
+    </message>
+    <message>
+        <source>Import Playlists</source>
+        <translation>Wiedergabelisten importieren</translation>
+    </message>
+    <message>
+        <source>Playlists (*.m3u *.m3u8 *.pls *.xspf);;All files (*)</source>
+        <translation>Wiedergabelisten (*.m3u *.m3u8 *.pls *.xspf);;Alle Dateien (*)</translation>
+    </message>
+    <message numerus="yes">
+        <source>
+… and %n more</source>
+        <translation>
+            <numerusform>
+… und %n weiterer</numerusform>
+            <numerusform>
+… und %n weitere</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>New Playlist</source>
+        <translation>Neue Wiedergabeliste</translation>
+    </message>
+    <message>
+        <source>Name of the new playlist:</source>
+        <translation>Name der neuen Wiedergabeliste:</translation>
+    </message>
+    <message>
+        <source>%1 cannot be a playlist&apos;s name on the player: %2</source>
+        <translation>%1 kann auf dem Player nicht der Name einer Wiedergabeliste sein: %2</translation>
+    </message>
+    <message>
+        <source>Playlist %1 is present. Do you want to over-write it?</source>
+        <translation>Die Wiedergabeliste %1 ist vorhanden. Möchten Sie sie überschreiben?</translation>
     </message>
 </context>
 <context>
@@ -678,8 +892,11 @@ Wählen Sie einen mit --main ORDNER.</translation>
         <source>Usage: trackwright-cli [--main DIR] [--sd DIR | --card] [--ext LIST] [--delete-old] [--overwrite]
                        [--quiet] [--m3u8] [--tag-order]
                        [--eject | --dry-run]
+       trackwright-cli [--main DIR] [--sd DIR | --card] --import FILE [--import FILE...]
+                       [--overwrite] [--m3u8] [--dry-run]
        trackwright-cli --list-players
 Makes one playlist per top-level folder of the player&apos;s MUSIC folder, in its playlists folder.
+With --import, makes a playlist of the player from each M3U, M3U8, PLS or XSPF file instead.
 
   --main DIR     the player&apos;s main drive (any folder that holds a MUSIC folder)
   --sd DIR       also scan the SD card whose drive is DIR
@@ -693,6 +910,9 @@ Makes one playlist per top-level folder of the player&apos;s MUSIC folder, in it
                  default: TagOrder in the settings file
   --eject        afterwards, unmount the player (and the SD card) and power it off
   --dry-run      walk as a run would and say what it would do to each playlist; change nothing
+  --import FILE  write FILE (a music manager&apos;s playlist) as playlists/&lt;its name&gt;.pla, each entry
+                 the file of the player&apos;s (or the card&apos;s) MUSIC folder with the longest ending of
+                 its path, names compared ignoring case; may be given several times
   --list-players print each player found (root, name, free space, its own cards), one a line
   -h, --help     show this help
   -V, --version  show the version
@@ -704,16 +924,20 @@ a home folder with a Music folder, is never taken unless given with --main.
 Questions not answered by a flag are asked when standard input is a terminal, else answered No.
 Exit status: 0 done; 1 no player, no music folder, SD card unreadable, a playlist not written, a
 folder not read (its playlist is kept as it was), an old playlist not deleted, the player&apos;s lock not
-taken, another run writing playlists on the player, or the player not removed (--eject);
+taken, another run writing playlists on the player, the player not removed (--eject), or an
+entry of an imported playlist not found (the playlist is written with the tracks found);
 2 usage, extensions that can match no file, or several players found (choose one with --main);
 130, 143 stopped by SIGINT (Ctrl+C) or SIGTERM: nothing was written.
 </source>
         <translation>Aufruf: trackwright-cli [--main ORDNER] [--sd ORDNER | --card] [--ext LISTE] [--delete-old]
                         [--overwrite] [--quiet] [--m3u8] [--tag-order]
                         [--eject | --dry-run]
+        trackwright-cli [--main ORDNER] [--sd ORDNER | --card] --import DATEI [--import DATEI...]
+                        [--overwrite] [--m3u8] [--dry-run]
         trackwright-cli --list-players
 Erstellt eine Wiedergabeliste je Ordner der obersten Ebene im MUSIC-Ordner des Players, in dessen
-Ordner playlists.
+Ordner playlists. Mit --import wird stattdessen aus jeder M3U-, M3U8-, PLS- oder XSPF-Datei eine
+Wiedergabeliste des Players.
 
   --main ORDNER  das Hauptlaufwerk des Players (jeder Ordner, der einen MUSIC-Ordner enthält)
   --sd ORDNER    auch die SD-Karte durchsuchen, deren Laufwerk ORDNER ist
@@ -727,6 +951,10 @@ Ordner playlists.
                  Vorgabe: TagOrder in der Einstellungsdatei
   --eject        danach den Player (und die SD-Karte) aushängen und ausschalten
   --dry-run      wie ein Lauf durchsuchen und sagen, was er mit jeder Wiedergabeliste täte; nichts ändern
+  --import DATEI DATEI (die Wiedergabeliste eines Musikprogramms) als playlists/&lt;ihr Name&gt;.pla
+                 schreiben, jeder Eintrag die Datei im MUSIC-Ordner des Players (oder der Karte) mit
+                 dem längsten Ende seines Pfads, Namen ohne Rücksicht auf Groß- und Kleinschreibung
+                 verglichen; darf mehrmals angegeben werden
   --list-players jeden gefundenen Player ausgeben (Wurzel, Name, freier Platz, eigene Karten), einen
                  je Zeile
   -h, --help     diese Hilfe anzeigen
@@ -742,11 +970,21 @@ sonst mit Nein beantwortet.
 Rückgabewert: 0 fertig; 1 kein Player, kein Musikordner, SD-Karte nicht lesbar, eine
 Wiedergabeliste nicht geschrieben, ein Ordner nicht gelesen (seine Wiedergabeliste bleibt, wie sie
 war), eine alte Wiedergabeliste nicht gelöscht, die Sperre des Players nicht erhalten, ein anderer
-Lauf schreibt Wiedergabelisten auf den Player, oder der Player nicht entfernt (--eject);
+Lauf schreibt Wiedergabelisten auf den Player, der Player nicht entfernt (--eject) oder ein
+Eintrag einer importierten Wiedergabeliste nicht gefunden (sie wird mit den gefundenen Titeln
+geschrieben);
 2 Aufruffehler, Endungen, die zu keiner Datei passen können, oder mehrere Player gefunden (wählen
 Sie einen mit --main);
 130, 143 durch SIGINT (Strg+C) oder SIGTERM angehalten: Es wurde nichts geschrieben.
 </translation>
+    </message>
+    <message>
+        <source>--import needs a file</source>
+        <translation>--import braucht eine Datei</translation>
+    </message>
+    <message>
+        <source>Dry run: nothing was written.</source>
+        <translation>Probelauf: Es wurde nichts geschrieben.</translation>
     </message>
 </context>
 </TS>

@@ -2,6 +2,25 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en">
 <context>
+    <name>AddTracksDialog</name>
+    <message>
+        <source>Add Tracks</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Music folders</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Select tracks or folders (a folder adds all its tracks, in the order a run gives them), then Add.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Add</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>Boxes</name>
     <message>
         <source>Confirm</source>
@@ -36,6 +55,25 @@
     </message>
     <message>
         <source>The extension &apos;%1&apos; holds &apos;%2&apos;, which no file extension on the player can: an extension is what follows the last dot of a name.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ForeignPlaylist</name>
+    <message>
+        <source>it holds more than %1 entries</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>it holds a document type declaration, which is not read</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>it is not well-formed XML: %1 (line %2)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>it is no M3U, M3U8, PLS or XSPF playlist</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -84,6 +122,17 @@ Click here to close this message.</source>
     </message>
 </context>
 <context>
+    <name>MusicTreeModel</name>
+    <message>
+        <source>Player: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>SD card: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>PlayerFolders</name>
     <message>
         <source>The music folder %1 is a link to a folder that is not on the player</source>
@@ -91,6 +140,26 @@ Click here to close this message.</source>
     </message>
     <message>
         <source>The playlists folder %1 is a link to a folder that is not on the player</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>A playlist needs a name.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>A name on the player may not hold any of \ / : * ? &quot; &lt; &gt; | nor a control character.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>A name on the player may not end with a dot or a blank.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 is the name of a device on the player&apos;s file system.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The name is too long for the player: at most 251 characters.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -102,13 +171,92 @@ Click here to close this message.</source>
     </message>
 </context>
 <context>
+    <name>PlaylistImport</name>
+    <message>
+        <source>Would import %1 (%2 of %3 tracks)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Imported %1 (%2 of %3 tracks)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 already holds these tracks (%2 of %3 tracks)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 was kept as it was: it is not over-written</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 was not imported: none of its %2 tracks is on the player</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 was not imported: %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>not a file on a disk: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 found as %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>not found: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ambiguous: %1 (%2 or %3)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Playlist %1 is present. Do you want to over-write it?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Error changing to \music folder: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The SD card&apos;s music folder could not be entered (%1): only the player&apos;s tracks are found.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Error creating playlist file %1: %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Another run is writing playlists in %1; import again once it is done.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The player is read-only.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cannot lock %1: %2. Nothing was written.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The Rockbox playlist %1 was not written: %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Error writing playlist file %1: %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>PlaylistListWidget</name>
     <message>
         <source>Playlist lines</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Drag a track, or press Ctrl+Up or Ctrl+Down, to move it.</source>
+        <source>Drag a track, or press Ctrl+Up or Ctrl+Down, to move it; press Delete to remove the selected tracks.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -300,6 +448,22 @@ Click here to close this message.</source>
         <source>Playlist %1 was changed since it was opened. Replace it with your order?</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>&amp;Add Tracks…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Remove</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>You may not remove header elements of a playlist.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The player&apos;s music folder cannot be read: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>TfrmPlayList</name>
@@ -465,6 +629,54 @@ Click here to close this message.</source>
     </message>
     <message>
         <source>Within each folder, tracks with a track number come first, by disc and number; the others follow by name.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Import Playlist…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;New Playlist…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Makes playlists of the player from M3U, PLS or XSPF playlists of a music manager, finding their tracks on the player.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Makes a playlist of your own from the tracks on the player.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Import Playlists</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Playlists (*.m3u *.m3u8 *.pls *.xspf);;All files (*)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message numerus="yes">
+        <source>
+… and %n more</source>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+            <numerusform></numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>New Playlist</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Name of the new playlist:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 cannot be a playlist&apos;s name on the player: %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Playlist %1 is present. Do you want to over-write it?</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -639,8 +851,11 @@ Choose one with --main DIR.</source>
         <source>Usage: trackwright-cli [--main DIR] [--sd DIR | --card] [--ext LIST] [--delete-old] [--overwrite]
                        [--quiet] [--m3u8] [--tag-order]
                        [--eject | --dry-run]
+       trackwright-cli [--main DIR] [--sd DIR | --card] --import FILE [--import FILE...]
+                       [--overwrite] [--m3u8] [--dry-run]
        trackwright-cli --list-players
 Makes one playlist per top-level folder of the player&apos;s MUSIC folder, in its playlists folder.
+With --import, makes a playlist of the player from each M3U, M3U8, PLS or XSPF file instead.
 
   --main DIR     the player&apos;s main drive (any folder that holds a MUSIC folder)
   --sd DIR       also scan the SD card whose drive is DIR
@@ -654,6 +869,9 @@ Makes one playlist per top-level folder of the player&apos;s MUSIC folder, in it
                  default: TagOrder in the settings file
   --eject        afterwards, unmount the player (and the SD card) and power it off
   --dry-run      walk as a run would and say what it would do to each playlist; change nothing
+  --import FILE  write FILE (a music manager&apos;s playlist) as playlists/&lt;its name&gt;.pla, each entry
+                 the file of the player&apos;s (or the card&apos;s) MUSIC folder with the longest ending of
+                 its path, names compared ignoring case; may be given several times
   --list-players print each player found (root, name, free space, its own cards), one a line
   -h, --help     show this help
   -V, --version  show the version
@@ -665,10 +883,19 @@ a home folder with a Music folder, is never taken unless given with --main.
 Questions not answered by a flag are asked when standard input is a terminal, else answered No.
 Exit status: 0 done; 1 no player, no music folder, SD card unreadable, a playlist not written, a
 folder not read (its playlist is kept as it was), an old playlist not deleted, the player&apos;s lock not
-taken, another run writing playlists on the player, or the player not removed (--eject);
+taken, another run writing playlists on the player, the player not removed (--eject), or an
+entry of an imported playlist not found (the playlist is written with the tracks found);
 2 usage, extensions that can match no file, or several players found (choose one with --main);
 130, 143 stopped by SIGINT (Ctrl+C) or SIGTERM: nothing was written.
 </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>--import needs a file</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Dry run: nothing was written.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
