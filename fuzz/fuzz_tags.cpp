@@ -7,6 +7,9 @@
 
 #include <cstdlib>
 
+#include <sys/mman.h>
+#include <unistd.h>
+
 namespace {
 
 template <size_t N> QByteArray seed(const char (&bytes)[N])
@@ -24,7 +27,7 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***)
          seed("\x02\x30\x26\xb2\x75\x8e\x66\xcf\x11\xa6\xd9\0\xaa\0\x62\xce\x6c\x40\0\0\0\0\0\0\0"),
          seed("\x03"
               "fLaC\x84\0\0\x10\x04\0\0\0\x01\0\0\0TRACKNUMBER=3"),
-         seed("\0trackwright tags 1\n.\\A\\a.mp3\t12\t345\t1\t2\n")});
+         seed("\0trackwright tags 2\n.\\A\\a.mp3\t12\t345\t1\t2\n")});
     return 0;
 }
 
@@ -42,5 +45,29 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const TrackNumbers numbers = TagReader::parse(bytes, TagReader::Format(kind));
     if (numbers.disc < 1 || numbers.track < 0)
         std::abort();
+    // An MP3 read from a file as a run reads it: the frames walked and cut down to the numbers' before
+    // TagLib sees them. It finds what TagLib finds in the whole file.
+    if (TagReader::Format(kind) == TagReader::Format::Mpeg) {
+        // Audio after the tag, so that the file is larger than the first read and the frames are walked.
+        const QByteArray file = bytes + QByteArray(8192, '\xff');
+        // The tag is read where the file starts with it (TagLib also looks behind leading junk), and one
+        // that claims more than the file holds is not read at all, where TagLib reads what there is.
+        if (!file.startsWith("ID3"))
+            return 0;
+        qint64 claimed = 0;
+        for (int i = 6; i < 10; ++i) {
+            if (uchar(file[i]) & 0x80) // no syncsafe size: TagLib guesses
+                return 0;
+            claimed = (claimed << 7) | uchar(file[i]);
+        }
+        if (10 + claimed > file.size())
+            return 0;
+        const int fd = ::memfd_create("track", 0);
+        if (fd < 0 || ::write(fd, file.constData(), size_t(file.size())) != file.size())
+            std::abort();
+        if (!(TagReader::readAndClose(fd, file.size(), TagReader::Format::Mpeg) ==
+              TagReader::parse(file, TagReader::Format::Mpeg)))
+            std::abort();
+    }
     return 0;
 }

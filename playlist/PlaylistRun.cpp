@@ -17,6 +17,21 @@ namespace {
 
 // The player's FAT allows no control characters in names, and the playlist format cannot hold CR, LF or
 // SUB (which ends the text) inside a line: such a name is nothing the player could play.
+// Names are mostly ASCII: those are copied a unit at a time, without a conversion's allocation.
+void appendUtf8(QByteArray &out, QStringView text)
+{
+    const bool ascii = std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x80; });
+    if (!ascii) {
+        out.append(text.toUtf8());
+        return;
+    }
+    const qsizetype start = out.size();
+    out.resize(start + text.size());
+    char *to = out.data() + start;
+    for (QChar c : text)
+        *to++ = char(c.unicode());
+}
+
 bool unplayableName(QStringView name)
 {
     return std::any_of(name.begin(), name.end(), [](QChar c) { return c.unicode() < 0x20; });
@@ -518,6 +533,8 @@ void PlaylistRun::takeTrack(const QString &scanPath, const FolderListing::Entry 
         m_entryStartPath = scanPath;
         m_entryStart = TrackEntry::folderStart(drive, scanPath);
         m_displayStart = TrackEntry::displayStart(drive, scanPath);
+        if (m_tagOrder)
+            m_tagKeyStart = scanPath.toUtf8().append('\\');
     }
     const qsizetype size = m_entryStart.size() + name.size();
     QChar *track = entrySpace(size);
@@ -527,26 +544,32 @@ void PlaylistRun::takeTrack(const QString &scanPath, const FolderListing::Entry 
     m_host.trackTaken(QStringView(track, size).mid(m_displayStart));
     TrackList.append(QString::fromRawData(track, size));
     if (m_tagOrder)
-        m_trackNumbers.push_back(
-            trackNumbers(scanPath + u'\\' + FolderListing::heldName(entry), entry, folder));
+        m_trackNumbers.push_back(trackNumbers(entry, folder));
 }
 
-TrackNumbers PlaylistRun::trackNumbers(const QString &key, const FolderListing::Entry &entry,
-                                       const FolderListing::Folder &folder)
+TrackNumbers PlaylistRun::trackNumbers(const FolderListing::Entry &entry, const FolderListing::Folder &folder)
 {
     const TagReader::Format format = TagReader::formatOf(entry.name);
     qint64 size = 0;
     qint64 modified = 0;
     if (format == TagReader::Format::None || !folder.stamp(entry, &size, &modified))
         return {};
+    // The cache's key: the folder's scan path and the file's own bytes, built in one buffer kept from
+    // track to track.
+    m_tagKey.truncate(0);
+    m_tagKey.append(m_tagKeyStart);
+    if (!entry.rawName.isNull())
+        m_tagKey.append(entry.rawName);
+    else
+        appendUtf8(m_tagKey, entry.name);
     TrackNumbers numbers;
-    if (!m_tagCache.find(key, size, modified, &numbers)) {
-        const int fd = folder.openFile(entry);
-        if (fd < 0)
-            return {};
-        numbers = TagReader::readAndClose(fd, size, format);
-    }
-    m_tagCache.record(key, size, modified, numbers);
+    if (m_tagCache.find(m_tagKey, size, modified, &numbers))
+        return numbers;
+    const int fd = folder.openFile(entry);
+    if (fd < 0)
+        return {};
+    numbers = TagReader::readAndClose(fd, size, format);
+    m_tagCache.record(m_tagKey, size, modified, numbers);
     return numbers;
 }
 

@@ -144,8 +144,7 @@ private:
     void takeTrack(const QString &scanPath, const FolderListing::Entry &entry,
                    const FolderListing::Folder &folder);
     // The track's numbers: from the cache when it is unchanged, else read from its tags.
-    TrackNumbers trackNumbers(const QString &key, const FolderListing::Entry &entry,
-                              const FolderListing::Folder &folder);
+    TrackNumbers trackNumbers(const FolderListing::Entry &entry, const FolderListing::Folder &folder);
     // Room for an entry of `size` units that lasts until releaseEntries(); TrackList's strings are
     // made on it without a copy.
     QChar *entrySpace(qsizetype size);
@@ -185,6 +184,8 @@ private:
     bool m_rockbox = false;
     bool m_tagOrder = false;
     TagCache m_tagCache;                      // the pass's drive's
+    QByteArray m_tagKeyStart;                 // the cache's key of the folder whose tracks are taken
+    QByteArray m_tagKey;                      // and of the track
     std::vector<TrackNumbers> m_trackNumbers; // of TrackList's entries, with the tag order
     qint64 m_unnumbered = 0;                  // tracks written with no track number
     bool m_writeCompanion = false;            // the current playlist gets its Rockbox companion

@@ -18,25 +18,9 @@
 
 namespace {
 
-constexpr char header[] = "trackwright tags 1\n";
+constexpr char header[] = "trackwright tags 2\n";
 // About a hundred bytes an entry, at most.
 constexpr qint64 maxFileBytes = 512 << 20;
-
-// Paths are the file system's bytes; tabs, line ends and backslashes are escaped. Track paths hold
-// backslashes between their folders, so each run between them is copied whole.
-void appendEscaped(QByteArray &out, QByteArrayView bytes)
-{
-    qsizetype from = 0;
-    for (qsizetype i = 0; i < bytes.size(); ++i) {
-        const char c = bytes[i];
-        if (c != '\\' && c != '\t' && c != '\n')
-            continue;
-        out.append(bytes.sliced(from, i - from));
-        out.append(c == '\t' ? "\\t" : c == '\n' ? "\\n" : "\\\\");
-        from = i + 1;
-    }
-    out.append(bytes.sliced(from));
-}
 
 void appendNumber(QByteArray &out, char before, qint64 value)
 {
@@ -46,30 +30,18 @@ void appendNumber(QByteArray &out, char before, qint64 value)
     out.append(text, end - text);
 }
 
-bool unescaped(QByteArrayView bytes, QByteArray *out)
-{
-    out->clear();
-    // Copied a run at a time, as they were written.
-    qsizetype from = 0;
-    for (qsizetype escape = bytes.indexOf('\\'); escape >= 0; escape = bytes.indexOf('\\', from)) {
-        if (escape + 1 == bytes.size())
-            return false;
-        const char c = bytes[escape + 1];
-        if (c != '\\' && c != 't' && c != 'n')
-            return false;
-        out->append(bytes.sliced(from, escape - from));
-        out->append(c == 't' ? '\t' : c == 'n' ? '\n' : '\\');
-        from = escape + 2;
-    }
-    out->append(bytes.sliced(from));
-    return true;
-}
-
 // A decimal number, all of `text`.
 bool number(QByteArrayView text, qint64 *value)
 {
     const auto [end, error] = std::from_chars(text.begin(), text.end(), *value);
     return error == std::errc() && end == text.end() && !text.isEmpty();
+}
+
+// Names with control characters are no tracks, so a key never holds the file's separators; one that
+// did could not be read back.
+bool storable(QByteArrayView key)
+{
+    return !key.isEmpty() && !key.contains('\t') && !key.contains('\n');
 }
 
 // udev's record of the file system's UUID for the device that holds `root`; empty without one.
@@ -120,6 +92,7 @@ void TagCache::load(const QString &path)
 {
     m_path = path;
     m_loaded.clear();
+    m_kept = 0;
     m_recorded.clear();
     m_changed = false;
     QByteArray bytes;
@@ -130,18 +103,22 @@ void TagCache::load(const QString &path)
 bool TagCache::decode(const QByteArray &bytes)
 {
     m_loaded.clear();
+    m_kept = 0;
+    m_bytes = bytes;
     if (!bytes.startsWith(header) || !bytes.endsWith('\n'))
         return false;
-    QByteArray key;
+    const QByteArrayView all(m_bytes);
     qsizetype start = qsizetype(sizeof header - 1);
-    while (start < bytes.size()) {
-        const qsizetype end = bytes.indexOf('\n', start);
-        const QByteArrayView line = QByteArrayView(bytes).sliced(start, end - start);
+    while (start < all.size()) {
+        const qsizetype end = all.indexOf('\n', start);
+        const QByteArrayView line = all.sliced(start, end - start);
         start = end + 1;
+        // The key, then four numbers, each after a tab.
         qint64 fields[4];
         qsizetype from = line.indexOf('\t');
-        if (from < 0 || !unescaped(line.first(from), &key))
+        if (from <= 0)
             return false;
+        const QByteArrayView key = line.first(from);
         for (qint64 &field : fields) {
             const qsizetype next = line.indexOf('\t', from + 1);
             const QByteArrayView text =
@@ -155,55 +132,64 @@ bool TagCache::decode(const QByteArray &bytes)
         if (from >= 0 || fields[0] < 0 || fields[2] < 1 || fields[2] > 99999999 || fields[3] < 0 ||
             fields[3] > 99999999 || m_loaded.size() >= maxEntries)
             return false;
-        m_loaded.insert(FolderListing::toQString(key),
-                        {fields[0], fields[1], {int(fields[2]), int(fields[3])}});
+        m_loaded.insert(key, {fields[0], fields[1], {int(fields[2]), int(fields[3])}});
     }
     return true;
 }
 
-bool TagCache::find(const QString &key, qint64 size, qint64 modified, TrackNumbers *numbers) const
+bool TagCache::find(QByteArrayView key, qint64 size, qint64 modified, TrackNumbers *numbers)
 {
-    const auto found = m_loaded.constFind(key);
-    if (found == m_loaded.cend() || found->size != size || found->modified != modified)
+    const auto found = m_loaded.find(key);
+    if (found == m_loaded.end() || found->size != size || found->modified != modified)
         return false;
     *numbers = found->numbers;
+    if (!found->kept) {
+        found->kept = true;
+        ++m_kept;
+    }
     return true;
 }
 
-void TagCache::record(const QString &key, qint64 size, qint64 modified, const TrackNumbers &numbers)
+void TagCache::record(QByteArrayView key, qint64 size, qint64 modified, const TrackNumbers &numbers)
 {
-    if (m_recorded.size() >= maxEntries && !m_recorded.contains(key))
+    if (!storable(key) || (m_kept + m_recorded.size() >= maxEntries && !m_recorded.contains(key.toByteArray())))
         return;
-    const auto old = m_loaded.constFind(key);
-    if (old == m_loaded.cend() || old->size != size || old->modified != modified ||
-        !(old->numbers == numbers))
-        m_changed = true;
-    m_recorded.insert(key, {size, modified, numbers});
+    m_changed = true;
+    m_recorded.insert(key.toByteArray(), {size, modified, numbers});
 }
 
 QByteArray TagCache::encode() const
 {
     QByteArray out(header);
-    // Most of an entry is its path, held as UTF-16: about its length in bytes, and the numbers.
+    // Its path and the numbers: at most about 48 bytes more.
     qsizetype size = out.size();
     for (auto entry = m_recorded.cbegin(); entry != m_recorded.cend(); ++entry)
         size += entry.key().size() + 48;
+    for (auto entry = m_loaded.cbegin(); entry != m_loaded.cend(); ++entry)
+        size += entry->kept ? entry.key().size() + 48 : 0;
     out.reserve(size);
-    for (auto entry = m_recorded.cbegin(); entry != m_recorded.cend(); ++entry) {
-        appendEscaped(out, FolderListing::fromQString(entry.key()));
-        appendNumber(out, '\t', entry->size);
-        appendNumber(out, '\t', entry->modified);
-        appendNumber(out, '\t', entry->numbers.disc);
-        appendNumber(out, '\t', entry->numbers.track);
+    const auto append = [&out](QByteArrayView key, const Entry &entry) {
+        out.append(key);
+        appendNumber(out, '\t', entry.size);
+        appendNumber(out, '\t', entry.modified);
+        appendNumber(out, '\t', entry.numbers.disc);
+        appendNumber(out, '\t', entry.numbers.track);
         out.append('\n');
+    };
+    // What this run met: the tracks found unchanged and those read; no track that is gone.
+    for (auto entry = m_loaded.cbegin(); entry != m_loaded.cend(); ++entry) {
+        if (entry->kept && (m_recorded.isEmpty() || !m_recorded.contains(entry.key().toByteArray())))
+            append(entry.key(), *entry);
     }
+    for (auto entry = m_recorded.cbegin(); entry != m_recorded.cend(); ++entry)
+        append(entry.key(), *entry);
     return out;
 }
 
 bool TagCache::save(QString *errorText) const
 {
-    // Every track as recorded, and no other: the file already says it all.
-    if (m_path.isEmpty() || (!m_changed && m_recorded.size() == m_loaded.size()))
+    // Every track found unchanged, none read and none gone: the file already says it all.
+    if (m_path.isEmpty() || (!m_changed && m_kept == m_loaded.size()))
         return true;
     if (!QDir().mkpath(QFileInfo(m_path).absolutePath())) {
         if (errorText)

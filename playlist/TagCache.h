@@ -3,6 +3,8 @@
 
 #include "TagReader.h"
 
+#include <QByteArray>
+#include <QByteArrayView>
 #include <QHash>
 #include <QString>
 
@@ -21,9 +23,12 @@ public:
 
     // Reads the file; one that is damaged, of another version or too large is ignored as a whole.
     void load(const QString &path);
-    // The numbers of the track at `key` when they were recorded with this size and time.
-    bool find(const QString &key, qint64 size, qint64 modified, TrackNumbers *numbers) const;
-    void record(const QString &key, qint64 size, qint64 modified, const TrackNumbers &numbers);
+    // A track's key is its path below the music folder, as bytes; it holds no tab and no line end.
+    // The numbers of the track at `key` when they were recorded with this size and time; the entry is
+    // then kept for the next run.
+    bool find(QByteArrayView key, qint64 size, qint64 modified, TrackNumbers *numbers);
+    // Numbers read from the track itself.
+    void record(QByteArrayView key, qint64 size, qint64 modified, const TrackNumbers &numbers);
     // Writes what this run recorded; false with the reason.
     bool save(QString *errorText) const;
 
@@ -37,9 +42,13 @@ private:
         qint64 size = 0;
         qint64 modified = 0;
         TrackNumbers numbers;
+        bool kept = false; // found unchanged by this run
     };
     QString m_path;
-    QHash<QString, Entry> m_loaded;
-    QHash<QString, Entry> m_recorded;
+    // The file as read; the loaded entries' keys are views into it, so that loading copies no path.
+    QByteArray m_bytes;
+    QHash<QByteArrayView, Entry> m_loaded;
+    qsizetype m_kept = 0;
+    QHash<QByteArray, Entry> m_recorded;
     bool m_changed = false; // something recorded differs from what was loaded
 };

@@ -102,6 +102,12 @@ private Q_SLOTS:
             << id3v2(3, {{"TIT2", "Intro"}}, 70000) + id3v1(4) << 1 << 4;
         QTest::newRow("a tag larger than the first read")
             << id3v2(3, {{"TRCK", "5"}, {"TXXX", QByteArray(100000, 'x')}}) << 1 << 5;
+        QTest::newRow("a picture-sized frame before the numbers")
+            << id3v2(4, {{"TXXX", QByteArray(100000, 'x')}, {"TRCK", "6"}, {"TPOS", "3"}}) << 3 << 6;
+        QTest::newRow("two TRCK frames") << id3v2(3, {{"TRCK", "4"}, {"TRCK", "9"}}) << 1 << 4;
+        QByteArray unsynchronised = id3v2(4, {{"TIT2", "x"}, {"TRCK", "8"}});
+        unsynchronised[5] = char(0x80);
+        QTest::newRow("unsynchronised as a whole") << unsynchronised << 1 << 8;
         QTest::newRow("junk in TRCK") << id3v2(3, {{"TRCK", "side A"}}) << 1 << 0;
         QTest::newRow("no tag") << QByteArray(3000, 'x') << 1 << 0;
         QTest::newRow("a header that lies about its size")
@@ -120,6 +126,8 @@ private Q_SLOTS:
         const TrackNumbers numbers = TagReader::readAndClose(fd, bytes.size(), TagReader::Format::Mpeg);
         QCOMPARE(numbers.disc, disc);
         QCOMPARE(numbers.track, track);
+        // Reading only the parts that hold the numbers gives what TagLib finds in the whole file.
+        QCOMPARE(numbers, TagReader::parse(bytes, TagReader::Format::Mpeg));
     }
 
     // Numbered tracks first by disc and number, then the others by name; a folder's own tracks before
@@ -207,7 +215,8 @@ private Q_SLOTS:
         QCOMPARE(entries(u"Album"_qs), TestTree::playlistFor(QStringList{a + u"a.mp3"_qs, a + u"b.mp3"_qs}));
 
         // Damaged: ignored whole, and written anew from the tags.
-        for (const QByteArray &damage : {QByteArray("trackwright tags 1\n.\\Album\\a.mp3\t1\n"),
+        for (const QByteArray &damage : {QByteArray("trackwright tags 2\n.\\Album\\a.mp3\t1\n"),
+                                         QByteArray("trackwright tags 1\n.\\\\Album\\\\a.mp3\t1\t1\t1\t5\n"),
                                          QByteArray("trackwright tags 9\n"), QByteArray(300, '\xff')}) {
             TestTree::write(file, damage);
             rewriteKeepingStamp(u"a.mp3"_qs, id3v2(3, {{"TRCK", "5"}}));
