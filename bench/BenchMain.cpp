@@ -40,6 +40,7 @@ QString g_library5k;
 QString g_disk50k;       // the same library on the disk the build is on, when asked for
 QString g_tagged50k;     // the 50,000-track library with ID3v2 tags in its MP3s
 QString g_diskTagged50k; // and on disk, when asked for
+QString g_exfatImage;    // an exFAT image of 5,000 tagged tracks, on that disk
 
 // The flush delay of a player's USB flash, for the slow-flush benchmarks.
 constexpr int slowFlushMicroseconds = 5000;
@@ -351,6 +352,167 @@ void BM_PairedTags(benchmark::State &state, const QString *tagged, const QString
             firstOverSecond, "ratio");
 }
 
+// The fresh run against a program that makes only the system calls the run cannot do without (the
+// walk, then creating, writing and closing each playlist), timed in turns.
+void BM_PairedSystemCalls50k(benchmark::State &state)
+{
+    const QByteArray music = QFile::encodeName(g_library50k + u"/MUSIC"_qs);
+    const QString floorFolder = g_library50k + u"/floor-playlists"_qs;
+    const QByteArray floorPlaylists = QFile::encodeName(floorFolder);
+    QuietHost host;
+    PlaylistRun run(host);
+    removePlaylists(g_library50k);
+    inTurns(state,
+            {{[&] { removePlaylists(g_library50k); }, [&] { run.run(g_library50k, QString(), g_cells); }},
+             {[&] { QDir(floorFolder).removeRecursively(); },
+              [&] { benchmark::DoNotOptimize(systemCallFloor(music, floorPlaylists)); }}},
+            firstOverSecond, "ratio");
+    QDir(floorFolder).removeRecursively();
+}
+
+bool runFind(const QString &library);
+
+// A program's exit status, its output dropped; -1 when it could not be run.
+int command(const QString &program, const QStringList &arguments, QByteArray *output = nullptr)
+{
+    QProcess process;
+    if (!output)
+        process.setStandardOutputFile(QProcess::nullDevice());
+    process.start(program, arguments);
+    if (!process.waitForFinished(600000) || process.exitStatus() != QProcess::NormalExit)
+        return -1;
+    if (output)
+        *output = process.readAllStandardOutput().trimmed();
+    return process.exitCode();
+}
+
+// A library on an exFAT image through FUSE (exfat-fuse on a loop device), as a player's card is mounted
+// here, read cold: cold() mounts it afresh, so that the daemon has nothing in memory, with the page cache
+// dropped. The image lies on a real disk and is made once.
+class ExfatLibrary
+{
+public:
+    ~ExfatLibrary()
+    {
+        if (m_mounted)
+            command(u"umount"_qs, {m_mount});
+        if (!m_loop.isEmpty())
+            command(u"losetup"_qs, {u"-d"_qs, m_loop});
+    }
+    // False with the reason when it cannot be had here (not root, no loop devices, no exfat-fuse).
+    bool open(const QString &image, QString *why)
+    {
+        m_mount = image + u".mnt"_qs;
+        QDir().mkpath(m_mount);
+        const bool made = QFileInfo::exists(image);
+        if (!made) {
+            QFile file(image);
+            if (!file.open(QIODevice::WriteOnly) || !file.resize(qint64(512) << 20) ||
+                command(u"mkfs.exfat"_qs, {u"-L"_qs, u"SANSA"_qs, image}) != 0) {
+                *why = u"mkfs.exfat failed (exfatprogs installed?)"_qs;
+                QFile::remove(image);
+                return false;
+            }
+        }
+        QByteArray loop;
+        if (command(u"losetup"_qs, {u"-f"_qs, u"--show"_qs, image}, &loop) != 0) {
+            *why = u"no loop device (root needed)"_qs;
+            return false;
+        }
+        m_loop = QString::fromLocal8Bit(loop);
+        if (!mount()) {
+            *why = u"mount.exfat-fuse failed (exfat-fuse installed?)"_qs;
+            return false;
+        }
+        if (!made) {
+            LibraryShape shape;
+            shape.tracks = 5000;
+            shape.topFolders = 50;
+            shape.tagged = true;
+            if (!generateLibrary(m_mount, shape)) {
+                *why = u"the library could not be written onto the image"_qs;
+                return false;
+            }
+        }
+        return cold();
+    }
+    bool cold()
+    {
+        if (m_mounted && command(u"umount"_qs, {m_mount}) != 0)
+            return false;
+        m_mounted = false;
+        ::sync();
+        QFile drop(u"/proc/sys/vm/drop_caches"_qs);
+        if (!drop.open(QIODevice::WriteOnly) || drop.write("3\n") != 2)
+            return false;
+        drop.close();
+        return mount();
+    }
+    const QString &root() const { return m_mount; }
+
+private:
+    bool mount()
+    {
+        m_mounted = command(u"mount.exfat-fuse"_qs, {m_loop, m_mount}) == 0;
+        return m_mounted;
+    }
+    QString m_loop;
+    QString m_mount;
+    bool m_mounted = false;
+};
+
+// On the exFAT image through FUSE, each side cold: `kind` "tags", the fresh run by tags against the same
+// by names; "find", the fresh run against `find -type f`; "floor", against the C floor writing onto the
+// same image.
+void BM_PairedExfat(benchmark::State &state, const char *kind)
+{
+    if (g_exfatImage.isEmpty()) {
+        state.SkipWithError("no disk library: give --disk-libraries DIR");
+        return;
+    }
+    ExfatLibrary library;
+    QString why;
+    if (!library.open(g_exfatImage, &why)) {
+        state.SkipWithError(qPrintable(u"exFAT through FUSE cannot be had here: "_qs + why));
+        return;
+    }
+    const QString root = library.root();
+    const QString cache =
+        QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation) + u"/trackwright"_qs;
+    const QString floorFolder = root + u"/floor-playlists"_qs;
+    QuietHost host;
+    PlaylistRun run(host);
+    PlaylistRun byTags(host);
+    byTags.setTagOrder(true);
+    bool cold = true;
+    // Before each side: nothing of a run before, and nothing in memory.
+    const auto fresh = [&] {
+        removePlaylists(root);
+        QDir(floorFolder).removeRecursively();
+        QDir(cache).removeRecursively();
+        cold = library.cold() && cold;
+    };
+    fresh();
+    Side other;
+    const std::string what = kind;
+    if (what == "tags")
+        other = {fresh, [&] { run.run(root, QString(), g_cells); }, fresh};
+    else if (what == "find")
+        other = {fresh, [&] { cold = runFind(root) && cold; }, fresh};
+    else
+        other = {fresh,
+                 [&] {
+                     benchmark::DoNotOptimize(
+                         floorRun(QFile::encodeName(root + u"/MUSIC"_qs), QFile::encodeName(floorFolder)));
+                 },
+                 fresh};
+    PlaylistRun &first = what == "tags" ? byTags : run;
+    inTurns(state, {{fresh, [&] { first.run(root, QString(), g_cells); }, fresh}, other}, firstOverSecond,
+            "ratio");
+    if (!cold)
+        state.SkipWithError("the volume could not be mounted afresh, or find failed");
+}
+
 void BM_PlainWalk50k(benchmark::State &state)
 {
     const QByteArray music = QFile::encodeName(g_library50k + u"/MUSIC"_qs);
@@ -573,6 +735,10 @@ BENCHMARK_CAPTURE(BM_RunC, 5k, &g_library5k, true, false)->Unit(benchmark::kMill
 BENCHMARK(BM_Cli5k)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_CliStartUp)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_PairedCli5k)->Unit(benchmark::kMillisecond)->UseManualTime();
+BENCHMARK(BM_PairedSystemCalls50k)->Unit(benchmark::kMillisecond)->UseManualTime();
+BENCHMARK_CAPTURE(BM_PairedExfat, tags, "tags")->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
+BENCHMARK_CAPTURE(BM_PairedExfat, find, "find")->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
+BENCHMARK_CAPTURE(BM_PairedExfat, floor, "floor")->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
 BENCHMARK_CAPTURE(BM_Floor, 200k, &g_library200k, false)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(BM_RunC, 200k, &g_library200k, true, false)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(BM_RunEnUs, 200k, &g_library200k)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -720,6 +886,7 @@ int main(int argc, char *argv[])
             const QString disk = QString::fromLocal8Bit(argv[++i]);
             g_disk50k = disk + u"/lib50k"_qs;
             g_diskTagged50k = disk + u"/tagged50k"_qs;
+            g_exfatImage = disk + u"/tagged5k.exfat"_qs;
         } else if (std::strcmp(argv[i], "--peak") == 0)
             peak = true;
         else if (std::strcmp(argv[i], "--peak-tags") == 0)
@@ -797,6 +964,16 @@ int main(int argc, char *argv[])
                          "BM_Paired/50kRockboxBoth/manual_time", 1.0);
     reporter.pairedDifference("5,000 tracks: CLI process - start-up - C floor", "BM_PairedCli5k/manual_time",
                               1.0);
+    reporter.pairedRatio("fresh run / system calls only, 50k", "BM_PairedSystemCalls50k/manual_time", 1.5);
+    reporter.pairedRatio("fresh run by tags / by names, 50k", "BM_PairedTags/50k/manual_time", 4.0);
+    reporter.pairedRatio("fresh run by tags / by names, 50k, en_US", "BM_PairedTags/50kEnUs/manual_time", 4.0);
+    reporter.pairedRatio("re-run by tags, cache warm / by names, 50k", "BM_PairedTags/50kRerun/manual_time", 1.6);
+    reporter.pairedRatio("the same on disk, fresh", "BM_PairedTags/disk50k/manual_time", 4.0);
+    reporter.pairedRatio("the same on disk, re-run", "BM_PairedTags/disk50kRerun/manual_time", 1.6);
+    // Cold: mounted afresh and the page cache dropped before each side.
+    reporter.pairedRatio("exFAT/FUSE cold, 5k: by tags / by names", "BM_PairedExfat/tags/iterations:5/manual_time", 0);
+    reporter.pairedRatio("exFAT/FUSE cold, 5k: run / find -type f", "BM_PairedExfat/find/iterations:5/manual_time", 0);
+    reporter.pairedRatio("exFAT/FUSE cold, 5k: run / C floor", "BM_PairedExfat/floor/iterations:5/manual_time", 1.2);
     std::printf("\nThe same as ratios of medians measured one after the other (for reference)\n");
     reporter.ratio("fresh run / C floor, 50k, C", "BM_RunC/50k/real_time", "BM_Floor/50k/real_time", 0);
     reporter.ratio("fresh run / C floor, 200k, C", "BM_RunC/200k/real_time", "BM_Floor/200k/real_time", 0);

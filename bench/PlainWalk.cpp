@@ -8,6 +8,7 @@
 #include <string>
 #include <strings.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 #include <vector>
 
@@ -139,4 +140,90 @@ qint64 plainWalk(const QByteArray &folder)
 {
     std::string path(folder.constData());
     return walk(path);
+}
+
+namespace {
+
+struct LinuxDirent64
+{
+    ino64_t d_ino;
+    off64_t d_off;
+    unsigned short d_reclen;
+    unsigned char d_type;
+    char d_name[];
+};
+
+// Every name below the folder `fd` (which it closes), appended to `names`; the files counted.
+qint64 rawWalk(int fd, std::string &names)
+{
+    qint64 files = 0;
+    alignas(8) char buffer[32 << 10];
+    std::vector<std::string> folders;
+    for (;;) {
+        const long got = ::syscall(SYS_getdents64, fd, buffer, sizeof buffer);
+        if (got <= 0)
+            break;
+        for (long at = 0; at < got;) {
+            const auto *d = reinterpret_cast<const LinuxDirent64 *>(buffer + at);
+            at += d->d_reclen;
+            if (d->d_name[0] == '.' && (!d->d_name[1] || (d->d_name[1] == '.' && !d->d_name[2])))
+                continue;
+            if (d->d_type == DT_DIR) {
+                folders.emplace_back(d->d_name);
+            } else {
+                names.append(d->d_name).append(1, '\n');
+                ++files;
+            }
+        }
+    }
+    for (const std::string &folder : folders) {
+        const int child = ::openat(fd, folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (child >= 0)
+            files += rawWalk(child, names);
+    }
+    ::close(fd);
+    return files;
+}
+
+} // namespace
+
+qint64 systemCallFloor(const QByteArray &music, const QByteArray &playlists)
+{
+    ::mkdir(playlists.constData(), 0755);
+    const int root = ::open(music.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (root < 0)
+        return 0;
+    // The top-level folders first, as a run lists the music folder before entering any.
+    std::vector<std::string> tops;
+    alignas(8) char buffer[32 << 10];
+    for (;;) {
+        const long got = ::syscall(SYS_getdents64, root, buffer, sizeof buffer);
+        if (got <= 0)
+            break;
+        for (long at = 0; at < got;) {
+            const auto *d = reinterpret_cast<const LinuxDirent64 *>(buffer + at);
+            at += d->d_reclen;
+            if (d->d_type == DT_DIR && d->d_name[0] != '.')
+                tops.emplace_back(d->d_name);
+        }
+    }
+    const int out = ::open(playlists.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    qint64 files = 0;
+    std::string names;
+    for (const std::string &top : tops) {
+        const int fd = ::openat(root, top.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (fd < 0)
+            continue;
+        names.clear();
+        files += rawWalk(fd, names);
+        const int file = ::openat(out, (top + ".pla").c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+        if (file >= 0) {
+            if (::write(file, names.data(), names.size()) < 0)
+                files = -1;
+            ::close(file);
+        }
+    }
+    ::close(out);
+    ::close(root);
+    return files;
 }

@@ -11,3 +11,9 @@ qint64 plainWalk(const QByteArray &folder);
 // bytes, writes them as 16-bit little-endian lines with the playlist's header into `playlists`, unflushed.
 // With `companions`, the Rockbox playlist of each beside it as well. Returns the tracks taken.
 qint64 floorRun(const QByteArray &music, const QByteArray &playlists, bool companions = false);
+
+// The physical limit of a run's work: only the system calls it cannot do without. A getdents64 walk of
+// `music` (open, read to the end, close per folder; the types from the listing, no stat), then for each
+// top-level folder one file in `playlists` created, written once with its tracks' names as they were
+// read (no sort, no encoding) and closed. Returns the files seen.
+qint64 systemCallFloor(const QByteArray &music, const QByteArray &playlists);
