@@ -194,6 +194,7 @@ void PlaylistRun::pass(const QString &musicFolder)
     m_passDevice = root.id().device;
     // The folder that holds this music folder: the drive, as given or found.
     m_passRoot = FolderListing::resolvedPath(FolderListing::fromQString(QFileInfo(musicFolder).path()));
+    m_listedInodes = root.listedInodesIdentify(FolderListing::resolvedPath(FolderListing::fromQString(musicFolder)));
     m_visited.insert(root.id());
     if (m_tagOrder)
         m_tagCache.load(TagCache::fileFor(QFileInfo(musicFolder).path()));
@@ -420,7 +421,7 @@ bool PlaylistRun::walkFolder(
         }
         if (!entry.isFolder)
             continue;
-        FolderListing::Folder child = folder.child(entry, &reason);
+        FolderListing::Folder child = folder.child(entry, &reason, m_listedInodes);
         if (!child.isOpen()) {
             reportUnreadable(scanPath + u'\\' + entry.name.toString(), reason);
             if (musicRoot)

@@ -202,6 +202,7 @@ private:
     // Every folder entered in this run: a link loop, or two links to one folder, cost nothing.
     QSet<FolderListing::FolderId> m_visited;
     quint64 m_passDevice = 0; // the volume of the pass's music folder; no folder elsewhere is entered
+    bool m_listedInodes = false; // folders below it are told apart by their listings' numbers
     QString m_passMusic;      // the pass's music folder, for the paths of folders that cannot be read
     FolderListing::NativePath m_passRoot; // its drive's folder, links resolved: no link leads out of it
     bool m_topFolderRead = true;          // every folder of the current top-level folder was read in full

@@ -22,6 +22,7 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
+#include <sys/vfs.h>
 #include <unistd.h>
 #include <utility>
 #endif
@@ -130,9 +131,14 @@ Folder Folder::open(const NativePath &path, QString *errorText)
     return folder;
 }
 
-Folder Folder::child(const Entry &entry, QString *errorText) const
+Folder Folder::child(const Entry &entry, QString *errorText, bool) const
 {
     return open(childPath(m_path, entry.rawName), errorText);
+}
+
+bool Folder::listedInodesIdentify(const NativePath &) const
+{
+    return false;
 }
 
 NativePath Folder::resolved(const Entry &entry) const
@@ -263,18 +269,18 @@ Kind kindOf(const struct stat &st)
 }
 
 // Appends a name (with its NUL) and its type to what a listing has found, "." and ".." left out.
-inline void keep(std::string &raw, std::vector<std::pair<size_t, unsigned char>> &found, const char *name,
-                 unsigned char type)
+inline void keep(std::string &raw, std::vector<Listing::RawEntry> &found, const char *name, unsigned char type,
+                 quint64 inode)
 {
     if (name[0] == '.' && (name[1] == 0 || (name[1] == '.' && name[2] == 0)))
         return;
-    found.emplace_back(raw.size(), type);
+    found.push_back({raw.size(), type, inode});
     raw.append(name, std::strlen(name) + 1);
 }
 
 // Reads a directory stream to its end (and closes it). readdir() returns null both at the end and on
 // an error; only errno tells them apart. False with errno set.
-bool readStream(DIR *dir, std::string &raw, std::vector<std::pair<size_t, unsigned char>> &found)
+bool readStream(DIR *dir, std::string &raw, std::vector<Listing::RawEntry> &found)
 {
     for (;;) {
         errno = 0;
@@ -285,7 +291,7 @@ bool readStream(DIR *dir, std::string &raw, std::vector<std::pair<size_t, unsign
             errno = error;
             return error == 0;
         }
-        keep(raw, found, d->d_name, d->d_type);
+        keep(raw, found, d->d_name, d->d_type, quint64(d->d_ino));
     }
 }
 
@@ -298,7 +304,7 @@ bool readEntries(Read read, const NativePath *folder, Listing *listing, QString 
 {
     // The names' bytes, each ending in a NUL, and where each starts, with its type.
     std::string &raw = listing->rawNames;
-    std::vector<std::pair<size_t, unsigned char>> &found = listing->rawEntries;
+    std::vector<Listing::RawEntry> &found = listing->rawEntries;
     raw.clear();
     found.clear();
     // Room for a typical album folder at once, rather than growing there step by step.
@@ -319,7 +325,8 @@ bool readEntries(Read read, const NativePath *folder, Listing *listing, QString 
     starts.resize(found.size() + 1);
     for (size_t i = 0; i < found.size(); ++i) {
         Entry &entry = listing->entries[i];
-        const char *name = raw.data() + found[i].first;
+        const char *name = raw.data() + found[i].name;
+        entry.inode = found[i].inode;
         const QByteArrayView bytes(name);
         starts[i] = out - names;
         const bool ascii = isAscii(bytes);
@@ -335,7 +342,7 @@ bool readEntries(Read read, const NativePath *folder, Listing *listing, QString 
                 entry.rawName = bytes.toByteArray();
         }
 
-        unsigned char type = found[i].second;
+        unsigned char type = found[i].type;
         // Plain files need no path of their own: only folders are entered and links followed.
         if (folder && type != DT_REG)
             entry.path = childPath(*folder, bytes.toByteArray());
@@ -458,12 +465,58 @@ int Folder::openFile(const Entry &entry) const
     return fd;
 }
 
-Folder Folder::child(const Entry &entry, QString *errorText) const
+Folder Folder::child(const Entry &entry, QString *errorText, bool listedInode) const
 {
     Folder folder;
     folder.m_fd = ::openat(m_fd, nativeName(entry).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    // The stat would only say again what the listing said: one system call less for every folder.
+    if (listedInode && !entry.isLink && entry.inode != 0 && folder.m_fd >= 0) {
+        folder.m_id = {m_id.device, entry.inode};
+        return folder;
+    }
     folder.identify(errorText);
     return folder;
+}
+
+bool Folder::listedInodesIdentify(const NativePath &path) const
+{
+#ifdef Q_OS_LINUX
+    struct statfs volume;
+    if (m_fd < 0 || ::fstatfs(m_fd, &volume) != 0)
+        return false;
+    constexpr long ext4 = 0xEF53;
+    constexpr long xfs = 0x58465342;
+    constexpr long tmpfs = 0x01021994;
+    if (volume.f_type != ext4 && volume.f_type != xfs && volume.f_type != tmpfs)
+        return false;
+    // The mount table's fifth field is each mount point, with blanks, tabs, newlines and backslashes in octal.
+    QByteArray table;
+    QFile mounts(QStringLiteral("/proc/self/mountinfo"));
+    if (!mounts.open(QIODevice::ReadOnly) || (table = mounts.readAll()).isEmpty())
+        return false;
+    const NativePath below = path.endsWith('/') ? path : path + '/';
+    for (const QByteArray &line : table.split('\n')) {
+        const QList<QByteArray> fields = line.split(' ');
+        if (fields.size() < 5)
+            continue;
+        QByteArray point;
+        const QByteArray &escaped = fields[4];
+        for (qsizetype i = 0; i < escaped.size(); ++i) {
+            if (escaped[i] == '\\' && i + 3 < escaped.size()) {
+                point += char(escaped.mid(i + 1, 3).toInt(nullptr, 8));
+                i += 3;
+            } else {
+                point += escaped[i];
+            }
+        }
+        if (point.startsWith(below))
+            return false;
+    }
+    return true;
+#else
+    Q_UNUSED(path);
+    return false;
+#endif
 }
 
 NativePath Folder::resolved(const Entry &entry) const
@@ -551,7 +604,7 @@ bool Folder::list(Listing *listing, QString *errorText) const
                 return got == 0;
             for (long at = 0; at < got;) {
                 const auto *entry = reinterpret_cast<const KernelEntry *>(buffer + at);
-                keep(raw, found, entry->name, entry->type);
+                keep(raw, found, entry->name, entry->type, entry->inode);
                 at += entry->length;
             }
         }

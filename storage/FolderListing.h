@@ -31,6 +31,7 @@ struct Entry
     bool isFile = false;   // a regular file, or a link to one; FIFOs, devices, sockets and dangling
                            // links are neither
     bool isLink = false;
+    quint64 inode = 0; // its number as the listing gave it; 0 where it gave none
 };
 
 // One folder's entries. Their names are views into one string the listing holds, which spares an
@@ -42,7 +43,13 @@ struct Listing
     // What reading a folder needs on the way: kept with the listing, so that a listing used for one
     // folder after another allocates next to nothing.
     std::string rawNames;
-    std::vector<std::pair<size_t, unsigned char>> rawEntries;
+    struct RawEntry
+    {
+        size_t name; // where its name starts in rawNames
+        unsigned char type;
+        quint64 inode;
+    };
+    std::vector<RawEntry> rawEntries;
     std::vector<qsizetype> starts;
 };
 
@@ -88,8 +95,16 @@ public:
     // Takes an open folder's descriptor, which it closes.
     static Folder adopt(int fd, QString *errorText);
 #endif
-    // The sub-folder `entry` of this folder's listing (a link to a folder is followed).
-    Folder child(const Entry &entry, QString *errorText) const;
+    // The sub-folder `entry` of this folder's listing (a link to a folder is followed). With
+    // `listedInode` (see listedInodesIdentify), a folder that is no link takes its id from the listing,
+    // without a stat of its own.
+    Folder child(const Entry &entry, QString *errorText, bool listedInode = false) const;
+    // Whether the inode numbers of listings identify the folders in and below this one as a stat of
+    // each would: on a file system that numbers them once (ext4, XFS, tmpfs; not FAT, whose numbers for
+    // what is not in memory are made up anew, nor FUSE, whose daemons number as they like, nor Btrfs,
+    // whose subvolumes are volumes of their own) with nothing mounted below `path` (this folder's path,
+    // links resolved), where the listed number is the covered folder's.
+    bool listedInodesIdentify(const NativePath &path) const;
     // Where the entry (a link) leads, links resolved, as a path; empty when that cannot be told.
     NativePath resolved(const Entry &entry) const;
 

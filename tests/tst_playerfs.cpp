@@ -159,6 +159,34 @@ private Q_SLOTS:
         const QString fault = volume.check();
         QVERIFY2(fault.isEmpty(), qPrintable(fault));
     }
+
+    // A bind mount inside MUSIC loops without any link, on a file system whose listings' numbers the
+    // walk otherwise trusts: each folder is still entered once. And a folder of another volume mounted
+    // there is not entered. In a private mount namespace, on tmpfs.
+    void mountsInsideTheMusicFolder()
+    {
+        const QString unshare = QStandardPaths::findExecutable(u"unshare"_qs);
+        if (unshare.isEmpty())
+            QSKIP("unshare is not installed");
+        const QString drive = m_dir.filePath(u"mounts"_qs);
+        QVERIFY(QDir().mkpath(drive));
+        QProcess cli;
+        cli.start(unshare, {u"-m"_qs, u"sh"_qs, u"-c"_qs,
+                            uR"(mount --make-rprivate / && mount -t tmpfs tmpfs "$1" &&
+                                mkdir -p "$1/MUSIC/A/Loop" "$1/MUSIC/A/Other" "$1/other" &&
+                                echo x > "$1/MUSIC/A/x.mp3" && echo y > "$1/other/y.mp3" &&
+                                mount --bind "$1/MUSIC" "$1/MUSIC/A/Loop" &&
+                                mount -t tmpfs tmpfs "$1/MUSIC/A/Other" && echo z > "$1/MUSIC/A/Other/z.mp3" &&
+                                exec "$2" --main "$1" --ext mp3)"_qs,
+                            u"sh"_qs, drive, QStringLiteral(TRACKWRIGHT_CLI)});
+        QVERIFY(cli.waitForFinished(60000));
+        const QString out = QString::fromLocal8Bit(cli.readAllStandardOutput());
+        const QString err = QString::fromLocal8Bit(cli.readAllStandardError());
+        if (cli.exitCode() != 0 && err.contains(u"unshare"_qs))
+            QSKIP(qPrintable(u"no private mount namespace here: "_qs + err));
+        QVERIFY2(cli.exitCode() == 0, qPrintable(err));
+        QCOMPARE(out.split(u'\n').filter(u".mp3"_qs), QStringList{u"A\\x.mp3"_qs});
+    }
 };
 
 QTEST_GUILESS_MAIN(TestPlayerFileSystems)
