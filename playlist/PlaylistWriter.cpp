@@ -2,7 +2,6 @@
 #include "PlaylistWriter.h"
 
 #include "DevicePlaylist.h"
-#include "PlaylistBatch.h"
 
 void PlaylistWriter::writeHeader()
 {
@@ -17,9 +16,4 @@ void PlaylistWriter::WritePlaylistLine(QStringView text)
 void PlaylistWriter::writeLines(const QStringList &lines)
 {
     DevicePlaylist::appendLines(m_bytes, lines);
-}
-
-bool PlaylistWriter::commit(QString *errorText) const
-{
-    return PlaylistBatch::save({*this}, nullptr, errorText);
 }

@@ -17,8 +17,4 @@ public:
     void WritePlaylistLine(QStringView text);
     void writeLines(const QStringList &lines);
     void writeClosingLine() { WritePlaylistLine({}); }
-
-    // Replaces the file by what was written, flushed to the device, in one step, under the player's
-    // lock; on failure the old file stays as it was and `errorText` holds the reason.
-    bool commit(QString *errorText) const;
 };

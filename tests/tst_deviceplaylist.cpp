@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "DevicePlaylist.h"
+#include "PlaylistBatch.h"
 #include "PlaylistWriter.h"
 #include "RockboxPlaylist.h"
 
@@ -117,7 +118,7 @@ private Q_SLOTS:
         PlaylistWriter writer(path);
         for (const QString &line : read)
             writer.WritePlaylistLine(line);
-        QVERIFY2(writer.commit(&error), qPrintable(error));
+        QVERIFY2(PlaylistBatch::save({writer}, nullptr, &error), qPrintable(error));
         QStringList again;
         QVERIFY(DevicePlaylist::readFile(path, &again, &error));
         QCOMPARE(again, lines);
@@ -191,7 +192,7 @@ private Q_SLOTS:
         error.clear();
         PlaylistWriter writer(notFolder + u"/Top.pla"_qs);
         writer.WritePlaylistLine(u"a"_qs);
-        QVERIFY(!writer.commit(&error));
+        QVERIFY(!PlaylistBatch::save({writer}, nullptr, &error));
         QVERIFY(!error.isEmpty());
         QVERIFY(plain.open(QIODevice::ReadOnly));
         QCOMPARE(plain.readAll(), QByteArray("old"));

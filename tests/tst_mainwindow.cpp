@@ -15,6 +15,7 @@
 #include <QComboBox>
 #include <QHeaderView>
 #include <QLabel>
+#include <QListView>
 #include <QListWidget>
 #include <QMessageBox>
 #include <QPlainTextEdit>
@@ -522,7 +523,10 @@ private Q_SLOTS:
 
         BoxAnswerer boxes({u"&No"_qs, u"&No"_qs});
         QTest::mouseClick(create, Qt::LeftButton);
-        QStringList tracks = window.trackLines();
+        QStringList tracks;
+        const QAbstractItemModel *shown = find<QListView>(window, "Memo1")->model();
+        for (int row = 0; row < shown->rowCount(); ++row)
+            tracks.append(shown->index(row, 0).data().toString());
         tracks.sort();
         QCOMPARE(tracks, (QStringList{u"A\\a.mp3"_qs, u"B\\b.mp3"_qs}));
         QVERIFY(!create->isEnabled());

@@ -32,15 +32,6 @@ void LineListModel::clear()
     endResetModel();
 }
 
-QStringList LineListModel::lines() const
-{
-    QStringList result;
-    result.reserve(m_shown);
-    for (qsizetype row = 0; row < m_shown; ++row)
-        result.append(line(row));
-    return result;
-}
-
 QString LineListModel::line(qsizetype row) const
 {
     const size_t at = size_t(row);

@@ -25,8 +25,6 @@ public:
     void publish();
     void clear();
     bool hasUnpublished() const { return lineCount() > m_shown; }
-    // The lines shown.
-    QStringList lines() const;
 
 private:
     qsizetype lineCount() const { return qsizetype(m_starts.size()) - 1; }

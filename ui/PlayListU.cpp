@@ -901,11 +901,6 @@ QString TfrmPlayList::player() const
     return m_run->player();
 }
 
-QStringList TfrmPlayList::trackLines() const
-{
-    return m_tracks->lines();
-}
-
 void TfrmPlayList::copyTracks()
 {
     QStringList selected;

@@ -61,8 +61,6 @@ public:
     void setEditDialog(TfrmEditPlayList *dialog) { m_editDialog = dialog; }
     // The player in use; empty when there is none yet.
     QString player() const;
-    // The lines of the track list, as shown.
-    QStringList trackLines() const;
 
 public Q_SLOTS:
     void btCreatePlayListsClick();
