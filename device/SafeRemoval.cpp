@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "SafeRemoval.h"
 
+#include "PathWithin.h"
 #include "SystemVolumes.h"
 
 #include <QDBusConnectionInterface>
@@ -23,11 +24,6 @@ constexpr int timeoutMilliseconds = 120000;
 QString reasonOf(const QDBusError &error)
 {
     return error.message().isEmpty() ? error.name() : error.message();
-}
-
-bool within(const QString &path, const QString &root)
-{
-    return path == root || path.startsWith(root == u"/" ? root : root + u'/');
 }
 
 // The drive object's properties; none when the service has no such drive.
@@ -204,10 +200,10 @@ void SafeRemoval::leave(const QStringList &mountPoints)
     // This program must not keep the player busy itself: its working folder moves off it.
     const QString current = QDir::currentPath();
     for (const QString &point : std::as_const(mountPoints)) {
-        if (within(current, point)) {
+        if (pathWithin(current, point)) {
             const QString home = QDir::homePath();
             const bool homeOnIt = std::any_of(mountPoints.begin(), mountPoints.end(),
-                                              [&](const QString &p) { return within(home, p); });
+                                              [&](const QString &p) { return pathWithin(home, p); });
             QDir::setCurrent(homeOnIt ? QDir::rootPath() : home);
             break;
         }

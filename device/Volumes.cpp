@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "Volumes.h"
 
+#include "PathWithin.h"
 #include "PlayerFolders.h"
 #include "SafeRead.h"
 
@@ -19,13 +20,6 @@ namespace {
 QString cleanRoot(const QString &root)
 {
     return QDir::cleanPath(QDir::fromNativeSeparators(root));
-}
-
-bool within(const QString &path, const QString &root)
-{
-    if (root == u"/")
-        return path.startsWith(u'/');
-    return path == root || (path.startsWith(root) && path.at(root.size()) == u'/');
 }
 
 } // namespace
@@ -72,8 +66,8 @@ bool isSystem(const Volume &volume)
                                          u"/srv"_qs,  u"/snap"_qs,      u"/proc"_qs, u"/sys"_qs,
                                          u"/dev"_qs,  u"/run/snapd"_qs, u"/efi"_qs,  u"/etc"_qs};
     return std::any_of(systemTrees.begin(), systemTrees.end(),
-                       [&](const QString &tree) { return within(root, tree); }) &&
-           !within(root, u"/run/media"_qs);
+                       [&](const QString &tree) { return pathWithin(root, tree); }) &&
+           !pathWithin(root, u"/run/media"_qs);
 #endif
 }
 
@@ -93,7 +87,7 @@ const Volume *volumeOf(const QString &path, const QList<Volume> &volumes)
     const QString clean = cleanRoot(QFileInfo(path).absoluteFilePath());
     const Volume *best = nullptr;
     for (const Volume &volume : volumes) {
-        if (within(clean, volume.root) && (!best || volume.root.size() > best->root.size()))
+        if (pathWithin(clean, volume.root) && (!best || volume.root.size() > best->root.size()))
             best = &volume;
     }
     return best;

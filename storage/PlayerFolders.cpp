@@ -2,6 +2,7 @@
 #include "PlayerFolders.h"
 
 #include "FolderListing.h"
+#include "PathWithin.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -55,7 +56,7 @@ bool leadsOutside(const QString &driveRoot, const QString &path)
     const QString root = QFileInfo(driveRoot).canonicalFilePath();
     if (target.isEmpty() || root.isEmpty())
         return false;
-    if (root != u"/" && target != root && !target.startsWith(root + u'/'))
+    if (!pathWithin(target, root))
         return true;
 #ifdef Q_OS_WIN
     return QStorageInfo(target).rootPath() != QStorageInfo(root).rootPath();
