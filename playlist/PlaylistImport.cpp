@@ -3,6 +3,7 @@
 
 #include "ForeignPlaylist.h"
 #include "PlayerFolders.h"
+#include "PlaylistRun.h"
 #include "PlaylistWriter.h"
 #include "PlaylistsFolder.h"
 #include "RockboxPlaylist.h"
@@ -138,7 +139,7 @@ PlaylistImport::Status PlaylistImport::run(const QString &player, const QString 
     QString reason;
     TrackFinder finder;
     if (!finder.addDrive(player, TrackEntry::Drive::Player, &reason)) {
-        m_host.message(tr("Error changing to \\music folder: %1").arg(reason));
+        m_host.message(tr("Error changing to \\music folder: %1").arg(PlaylistRun::musicFolderTried(player, reason)));
         return Status::NoMusicFolder;
     }
     RockboxPlaylist::MusicFolders musicFolders;

@@ -94,6 +94,13 @@ PlaylistRun::Status PlaylistRun::run(const QString &sdDrive, const QStringList &
     return finish();
 }
 
+QString PlaylistRun::musicFolderTried(const QString &drive, const QString &reason)
+{
+    const QString tried = QDir::toNativeSeparators(FolderListing::shown(QDir(drive).filePath(QStringLiteral("MUSIC"))));
+    // A reason of our own (a link off the player) names the folder already.
+    return reason.contains(tried) ? reason : tried + u": "_qs + reason;
+}
+
 PlaylistRun::Status PlaylistRun::prepare(const QStringList &extensions, QString *music)
 {
     m_playlistFailed = false;
@@ -108,7 +115,8 @@ PlaylistRun::Status PlaylistRun::prepare(const QStringList &extensions, QString 
     *music = PlayerFolders::musicFolder(MainDir, &error, &leftOut);
     reportLeftOut(leftOut, *music);
     if (music->isEmpty()) {
-        m_host.message(tr("Error changing to \\music folder: %1").arg(error));
+        // The path tried is named, so that a folder given by mistake shows.
+        m_host.message(tr("Error changing to \\music folder: %1").arg(musicFolderTried(MainDir, error)));
         return Status::NoMusicFolder;
     }
     // A cell that can match no file would leave its tracks out without a word.

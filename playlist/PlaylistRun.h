@@ -65,6 +65,9 @@ public:
                                     bool readingTags = false);
     // The one line that tells what a run did.
     static QString describe(const RunHost::Summary &summary);
+    // "<drive>/MUSIC: <reason>", what follows "Error changing to \music folder: ", unless the reason
+    // names that folder itself.
+    static QString musicFolderTried(const QString &drive, const QString &reason);
 
     // The folders the last run could not read in full.
     const QList<UnreadFolder> &unreadFolders() const { return m_unread; }

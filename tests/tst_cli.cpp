@@ -312,7 +312,7 @@ private Q_SLOTS:
             << QStringList{u"--main"_qs, QString()} << 2 << u"trackwright-cli: --main needs a folder"_qs;
         QTest::newRow("no music folder")
             << QStringList{u"--main"_qs, u"/"_qs} << 1
-            << u"trackwright-cli: Error changing to \\music folder: No such file or directory"_qs;
+            << u"trackwright-cli: Error changing to \\music folder: /MUSIC: No such file or directory"_qs;
         QTest::newRow("SD card without music")
             << QStringList{u"--sd"_qs, u"/nonexistent"_qs} << 1
             << u"trackwright-cli: Cannot open the SD card's music folder /nonexistent/MUSIC: No such file or directory"_qs;

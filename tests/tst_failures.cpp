@@ -201,7 +201,7 @@ private Q_SLOTS:
         QCOMPARE(after.value(u"Mine.m3u8"_qs), QByteArray("old Mine.m3u8"));
         // The drive's root itself cannot be read: its reason is told, not a missing folder.
         if (syscall == u"getdents64" && when == u"1+")
-            QVERIFY2(errors.contains(u"Error changing to \\music folder: Input/output error"_qs),
+            QVERIFY2(errors.contains(u": Input/output error"_qs) && errors.contains(u"Error changing to \\music folder: "_qs),
                      qPrintable(errors));
         if (!upToDate) {
             QVERIFY2(exitCode != 0, qPrintable(errors));

@@ -439,7 +439,8 @@ private Q_SLOTS:
         window.btCreatePlayListsClick();
         QCOMPARE(boxes.seen.size(), 1);
         QCOMPARE(boxes.seen[0].title, u"Trackwright "_qs + QStringLiteral(TRACKWRIGHT_VERSION));
-        QCOMPARE(boxes.seen[0].text, u"Error changing to \\music folder: No such file or directory"_qs);
+        QCOMPARE(boxes.seen[0].text,
+                 u"Error changing to \\music folder: "_qs + m_drive + u"/MUSIC: No such file or directory"_qs);
         QCOMPARE(boxes.seen[0].buttons, QStringList{u"OK"_qs});
         // Until the window has closed, nothing starts another run.
         QVERIFY(!find<QPushButton>(window, "btCreatePlayLists")->isEnabled());

@@ -171,7 +171,8 @@ private Q_SLOTS:
         TestTree::make(m_drive, {made});
         ScriptedHost host;
         QCOMPARE(runOn(host), PlaylistRun::Status::NoMusicFolder);
-        QCOMPARE(host.log, QStringList{u"message: Error changing to \\music folder: "_qs + reason});
+        QCOMPARE(host.log,
+                 QStringList{u"message: Error changing to \\music folder: "_qs + m_drive + u"/MUSIC: "_qs + reason});
         QVERIFY(!QFileInfo::exists(m_drive + u"/playlists"_qs));
     }
 
