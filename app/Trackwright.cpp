@@ -119,7 +119,7 @@ Request readCommandLine(int argc, char *argv[])
         return {0, false, {}};
     }
     if (parser.positionalArguments().size() > 1)
-        return usageError(QStringLiteral("unexpected argument '%1'").arg(parser.positionalArguments().at(1)));
+        return usageError(QCoreApplication::translate("main", "unexpected argument '%1'").arg(parser.positionalArguments().at(1)));
     return {-1, false, parser.positionalArguments().value(0)};
 }
 

@@ -433,15 +433,14 @@ private Q_SLOTS:
         const QString help = QString::fromUtf8(process.readAllStandardOutput());
         QVERIFY2(help.startsWith(start), qPrintable(help));
         QCOMPARE(help.contains(u"Wiedergabeliste"_qs), german);
-        // A failure in the user's language too.
-        process.start(program, {u"--main"_qs, QDir(m_cases.root()).filePath(u"nowhere"_qs),
-                                u"--list-players"_qs, u"extra"_qs});
+        // A failure in the user's language too (the window takes one folder, the CLI none).
+        const bool cli = program == QStringLiteral(TRACKWRIGHT_CLI);
+        process.start(program, cli ? QStringList{u"--list-players"_qs, u"extra"_qs}
+                                   : QStringList{QDir(m_cases.root()).filePath(u"nowhere"_qs), u"extra"_qs});
         QVERIFY(process.waitForFinished(30000));
         const QString err = QString::fromUtf8(process.readAllStandardError());
-        if (program == QStringLiteral(TRACKWRIGHT_CLI))
-            QVERIFY2(err.contains(german ? u"unerwartetes Argument „extra“"_qs
-                                         : u"unexpected argument 'extra'"_qs),
-                     qPrintable(err));
+        QVERIFY2(err.contains(german ? u"unerwartetes Argument „extra“"_qs : u"unexpected argument 'extra'"_qs),
+                 qPrintable(err));
     }
 
     // Every option --help names is in the program's manual page, and the page names no other.

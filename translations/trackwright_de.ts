@@ -775,6 +775,10 @@ Klicken Sie hier, um diese Meldung zu schließen.</translation>
         <source>The player&apos;s folder (the one that holds MUSIC).</source>
         <translation>Der Ordner des Players (der den Ordner MUSIC enthält).</translation>
     </message>
+    <message>
+        <source>unexpected argument &apos;%1&apos;</source>
+        <translation>unerwartetes Argument „%1“</translation>
+    </message>
 </context>
 <context>
     <name>trackwright-cli</name>

@@ -735,6 +735,10 @@ Click here to close this message.</source>
         <source>The player&apos;s folder (the one that holds MUSIC).</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>unexpected argument &apos;%1&apos;</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>trackwright-cli</name>
