@@ -1,27 +1,55 @@
 # SPDX-License-Identifier: MIT
 # bash completion for trackwright-cli
+
+# Adds each line of standard input to the replies as one word: folder names may hold blanks.
+_trackwright_cli_lines()
+{
+    local line
+    while IFS= read -r line; do
+        COMPREPLY+=("$line")
+    done
+}
+
 _trackwright_cli()
 {
-    local cur prev
-    cur=${COMP_WORDS[COMP_CWORD]}
-    prev=${COMP_WORDS[COMP_CWORD-1]}
-    case $prev in
+    local cur=${COMP_WORDS[COMP_CWORD]} prev=${COMP_WORDS[COMP_CWORD-1]} option value prefix=
+    COMPREPLY=()
+    # --opt=value: bash splits the word at "=" (then the option is two words back), unless "=" was
+    # taken out of COMP_WORDBREAKS (then the word holds both).
+    if [[ $prev == = && $COMP_CWORD -ge 2 ]]; then
+        option=${COMP_WORDS[COMP_CWORD-2]}
+        value=$cur
+    elif [[ $cur == --*=* ]]; then
+        option=${cur%%=*}
+        value=${cur#*=}
+        prefix=$option=
+    else
+        option=$prev
+        value=$cur
+    fi
+    case $option in
         --main|--sd)
             compopt -o filenames 2>/dev/null
-            COMPREPLY=($(compgen -d -- "$cur"))
-            return
+            _trackwright_cli_lines < <(compgen -d -- "$value")
             ;;
         --import)
             compopt -o filenames 2>/dev/null
-            COMPREPLY=($(compgen -f -X '!*.@(m3u|m3u8|pls|xspf|M3U|M3U8|PLS|XSPF)' -- "$cur") $(compgen -d -- "$cur"))
-            return
+            _trackwright_cli_lines < <(compgen -f -X '!*.@(m3u|m3u8|pls|xspf|M3U|M3U8|PLS|XSPF)' -- "$value"
+                                       compgen -d -- "$value")
             ;;
         --ext)
-            COMPREPLY=($(compgen -W "mp3,wma mp3 wma ogg flac m4a wav" -- "$cur"))
+            _trackwright_cli_lines < <(compgen -W "mp3,wma mp3 wma ogg flac m4a wav" -- "$value")
+            ;;
+        *)
+            _trackwright_cli_lines < <(compgen -W "--main --main= --sd --sd= --card --ext --ext= --delete-old
+                --overwrite --quiet -q --m3u8 --tag-order --eject --dry-run --import --import= --list-players
+                --help -h --version -V" -- "$cur")
+            # "--main=" goes on with its value, not a blank.
+            [[ ${#COMPREPLY[@]} -eq 1 && ${COMPREPLY[0]} == *= ]] && compopt -o nospace 2>/dev/null
             return
             ;;
     esac
-    COMPREPLY=($(compgen -W "--main --sd --card --ext --delete-old --overwrite --quiet -q --m3u8 --tag-order --import --eject
-                             --list-players --help -h --version -V" -- "$cur"))
+    [[ -n $prefix ]] && COMPREPLY=("${COMPREPLY[@]/#/$prefix}")
+    return 0
 }
 complete -F _trackwright_cli trackwright-cli

@@ -6,6 +6,7 @@
 #include <QLockFile>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QStandardPaths>
 #include <QSysInfo>
 #include <QTemporaryDir>
 #include <QTest>
@@ -441,6 +442,74 @@ private Q_SLOTS:
         const QString err = QString::fromUtf8(process.readAllStandardError());
         QVERIFY2(err.contains(german ? u"unerwartetes Argument „extra“"_qs : u"unexpected argument 'extra'"_qs),
                  qPrintable(err));
+    }
+
+    // The bash completions, run as bash runs them: a folder with a blank is one word, --opt=value
+    // completes its value, and every long option of --help is offered.
+    void completion_data()
+    {
+        QTest::addColumn<QString>("script");
+        QTest::addColumn<QStringList>("words");
+        QTest::addColumn<QStringList>("replies");
+        const QString cli = u"trackwright-cli.bash"_qs;
+        QTest::newRow("a folder with a blank") << cli << QStringList{u"--main"_qs, u"SAN"_qs}
+                                               << QStringList{u"SANSA E250"_qs};
+        QTest::newRow("--opt=value, split at =") << cli << QStringList{u"--sd"_qs, u"="_qs, u"SAN"_qs}
+                                                 << QStringList{u"SANSA E250"_qs};
+        QTest::newRow("--opt=value, one word") << cli << QStringList{u"--main=SAN"_qs}
+                                               << QStringList{u"--main=SANSA E250"_qs};
+        QTest::newRow("playlists to import") << cli << QStringList{u"--import"_qs, u"Mi"_qs}
+                                             << QStringList{u"Mix.m3u"_qs};
+        QTest::newRow("an option") << cli << QStringList{u"--dr"_qs} << QStringList{u"--dry-run"_qs};
+        QTest::newRow("the window's folder") << u"trackwright.bash"_qs << QStringList{u"SAN"_qs}
+                                             << QStringList{u"SANSA E250"_qs};
+    }
+    void completion()
+    {
+        QFETCH(QString, script);
+        QFETCH(QStringList, words);
+        QFETCH(QStringList, replies);
+        const QString bash = QStandardPaths::findExecutable(u"bash"_qs);
+        if (bash.isEmpty())
+            QSKIP("bash is not installed");
+        const QString folder = m_cases.path(u"completion"_qs);
+        TestTree::make(folder, {u"SANSA E250/"_qs, u"Mix.m3u"_qs, u"Mix.txt"_qs});
+        const QString program = script.startsWith(u"trackwright-cli") ? u"trackwright-cli"_qs : u"trackwright"_qs;
+        QProcess process;
+        process.setWorkingDirectory(folder);
+        // As bash-completion sets it up: extended patterns on.
+        process.start(bash, QStringList{u"-c"_qs,
+                             uR"(shopt -s extglob; source "$1"; f=$2; shift 2
+                                 COMP_WORDS=("$@"); COMP_CWORD=$(($# - 1)); "$f"; printf '%s\n' "${COMPREPLY[@]}")"_qs,
+                             u"bash"_qs, QStringLiteral(QT_TESTCASE_SOURCEDIR) + u"/../data/"_qs + script,
+                             program == u"trackwright" ? u"_trackwright"_qs : u"_trackwright_cli"_qs, program}
+                                + words);
+        QVERIFY(process.waitForFinished(30000));
+        QCOMPARE(QString::fromUtf8(process.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts), replies);
+    }
+
+    // Every long option of --help is among the completions of "--".
+    void completionOffersEveryOption()
+    {
+        const QString bash = QStandardPaths::findExecutable(u"bash"_qs);
+        if (bash.isEmpty())
+            QSKIP("bash is not installed");
+        QProcess process;
+        process.start(bash, {u"-c"_qs,
+                             uR"(source "$1"; COMP_WORDS=(trackwright-cli --); COMP_CWORD=1; _trackwright_cli
+                                 printf '%s
+' "${COMPREPLY[@]}")"_qs,
+                             u"bash"_qs, QStringLiteral(QT_TESTCASE_SOURCEDIR) + u"/../data/trackwright-cli.bash"_qs});
+        QVERIFY(process.waitForFinished(30000));
+        const QStringList offered = QString::fromUtf8(process.readAllStandardOutput()).split(u'\n');
+        process.start(QStringLiteral(TRACKWRIGHT_CLI), {u"--help"_qs});
+        QVERIFY(process.waitForFinished(30000));
+        QRegularExpressionMatchIterator it =
+            QRegularExpression(u"(?<![\\w-])--[a-z][a-z0-9-]*"_qs).globalMatch(QString::fromUtf8(process.readAllStandardOutput()));
+        while (it.hasNext()) {
+            const QString option = it.next().captured();
+            QVERIFY2(offered.contains(option), qPrintable(option));
+        }
     }
 
     // Every option --help names is in the program's manual page, and the page names no other.
