@@ -130,3 +130,30 @@ QList<Volume> sdCards(const QList<Volume> &volumes, const QList<Player> &players
     });
     return own + others;
 }
+
+QString playerToShow(const QString &current, const QList<Volume> &offered)
+{
+    const bool stays = !current.isEmpty() && std::any_of(offered.begin(), offered.end(),
+                                                         [&](const Volume &v) { return v.root == current; });
+    if (stays)
+        return current;
+    return offered.size() == 1 ? offered.first().root : QString();
+}
+
+int chooseCard(const QString &savedName, int savedPosition, const QList<Volume> &cards, bool hasOwnCard)
+{
+    const qsizetype bar = savedName.lastIndexOf(u'|');
+    const QString root = bar < 0 ? QString() : savedName.left(bar);
+    const QString label = bar < 0 ? QString() : savedName.mid(bar + 1);
+    if (!root.isEmpty()) {
+        for (const auto &[byRoot, byLabel] : {std::pair{true, true}, {false, true}, {true, false}}) {
+            for (qsizetype row = 0; row < cards.size(); ++row) {
+                if ((!byRoot || cards[row].root == root) && (!byLabel || cards[row].label == label))
+                    return int(row);
+            }
+        }
+    }
+    if (savedPosition >= 0 && savedPosition < cards.size())
+        return savedPosition;
+    return hasOwnCard && !cards.isEmpty() ? 0 : -1;
+}

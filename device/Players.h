@@ -51,3 +51,13 @@ QList<Volume> offeredPlayers(const QList<Player> &players, const QString &given)
 
 // The choices for the SD card: the player's own cards first, then the other candidates by label.
 QList<Volume> sdCards(const QList<Volume> &volumes, const QList<Player> &players, const QString &playerRoot);
+
+// The player a list of `offered` players (offeredPlayers()) shows as it changes: `current` while it is
+// offered, else the only one offered (one plugged in while none is chosen); empty otherwise.
+QString playerToShow(const QString &current, const QList<Volume> &offered);
+
+// Which of `cards` (as sdCards() lists them: the player's own first) a saved choice picks: the card saved
+// as "root|label" where it is here, then by its label alone (mounted elsewhere this time), then by its
+// root alone; else the card at the saved position, as files without the name were saved; else the
+// player's own card when it has one. -1 for none.
+int chooseCard(const QString &savedName, int savedPosition, const QList<Volume> &cards, bool hasOwnCard);

@@ -398,6 +398,60 @@ private Q_SLOTS:
         addUsbDevice(u"devices/pci0000:00/0000:00:14.0/usb1/1-4"_qs, "0781", "SanDisk", "Sansa Clip+", "06");
         QVERIFY(SystemVolumes::mtpPlayerConnected(m_roots));
     }
+
+    // Which card a saved choice picks among those offered (the player's own first): root and label,
+    // label alone, root alone, the position, else the player's own card.
+    void cardChoice_data()
+    {
+        QTest::addColumn<QString>("saved");
+        QTest::addColumn<int>("position");
+        QTest::addColumn<bool>("ownCard");
+        QTest::addColumn<int>("chosen");
+        // The cards offered: /media/CARD (label CARD), /media/STICK (label STICK), /mnt/CARD (label CARD).
+        QTest::newRow("root and label") << u"/mnt/CARD|CARD"_qs << 0 << true << 2;
+        QTest::newRow("label, mounted elsewhere now") << u"/media/old|STICK"_qs << 0 << true << 1;
+        QTest::newRow("root, relabelled") << u"/media/STICK|NEW"_qs << 0 << true << 1;
+        QTest::newRow("the first of two with the label") << u"/elsewhere|CARD"_qs << 1 << true << 0;
+        QTest::newRow("gone: by position") << u"/gone|GONE"_qs << 1 << true << 1;
+        QTest::newRow("no name saved: by position") << QString() << 2 << false << 2;
+        QTest::newRow("nothing applies: the own card") << u"/gone|GONE"_qs << 7 << true << 0;
+        QTest::newRow("nothing applies, no own card") << QString() << -1 << false << -1;
+    }
+    void cardChoice()
+    {
+        QFETCH(QString, saved);
+        QFETCH(int, position);
+        QFETCH(bool, ownCard);
+        QFETCH(int, chosen);
+        const QList<Volume> cards{volume(u"/media/CARD"_qs, u"vfat"_qs), volume(u"/media/STICK"_qs, u"vfat"_qs),
+                                  volume(u"/mnt/CARD"_qs, u"vfat"_qs)};
+        QCOMPARE(chooseCard(saved, position, cards, ownCard), chosen);
+        QCOMPARE(chooseCard(saved, position, {}, ownCard), -1);
+    }
+
+    // The player a changing list shows: the one in use while offered, else the only one.
+    void playerShown_data()
+    {
+        QTest::addColumn<QString>("current");
+        QTest::addColumn<QStringList>("offered");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("in use, still there") << u"/media/B"_qs << QStringList{u"/media/A"_qs, u"/media/B"_qs}
+                                             << u"/media/B"_qs;
+        QTest::newRow("none chosen, one plugged in") << QString() << QStringList{u"/media/A"_qs} << u"/media/A"_qs;
+        QTest::newRow("in use, gone, one left") << u"/media/B"_qs << QStringList{u"/media/A"_qs} << u"/media/A"_qs;
+        QTest::newRow("none chosen, two") << QString() << QStringList{u"/media/A"_qs, u"/media/B"_qs} << QString();
+        QTest::newRow("nothing offered") << u"/media/B"_qs << QStringList{} << QString();
+    }
+    void playerShown()
+    {
+        QFETCH(QString, current);
+        QFETCH(QStringList, offered);
+        QFETCH(QString, shown);
+        QList<Volume> volumes;
+        for (const QString &root : offered)
+            volumes.append(volume(root, u"vfat"_qs));
+        QCOMPARE(playerToShow(current, volumes), shown);
+    }
 };
 
 QTEST_GUILESS_MAIN(TestDevices)

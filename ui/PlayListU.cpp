@@ -473,37 +473,11 @@ QString TfrmPlayList::selectedDriveName() const
 
 void TfrmPlayList::selectSavedDrive(const QString &name, int position)
 {
-    // By root and label where that card is here; then by label alone (mounted elsewhere this time), by
-    // root alone; else by position, as files without the name were saved.
-    const qsizetype bar = name.lastIndexOf(u'|');
-    const QString root = bar < 0 ? QString() : name.left(bar);
-    const QString label = bar < 0 ? QString() : name.mid(bar + 1);
-    if (!root.isEmpty()) {
-        const auto matches = [&](bool byRoot, bool byLabel) {
-            for (int row = 0; row < lbDrives->count(); ++row) {
-                const QListWidgetItem *item = lbDrives->item(row);
-                if ((!byRoot || item->data(rootRole).toString() == root) &&
-                    (!byLabel || item->data(labelRole).toString() == label))
-                    return row;
-            }
-            return -1;
-        };
-        for (const auto &[byRoot, byLabel] : {std::pair{true, true}, {false, true}, {true, false}}) {
-            const int row = matches(byRoot, byLabel);
-            if (row >= 0) {
-                lbDrives->setCurrentRow(row);
-                return;
-            }
-        }
-    }
-    if (position >= 0 && position < lbDrives->count()) {
-        lbDrives->setCurrentRow(position);
-        return;
-    }
-    // No saved choice applies: the player's own card, which the list shows first.
     const Player *chosen = playerAt(player(), m_watcher->players());
-    if (chosen && !chosen->cards.isEmpty() && lbDrives->count() > 0)
-        lbDrives->setCurrentRow(0);
+    const int row = chooseCard(name, position, sdCards(m_watcher->volumes(), m_watcher->players(), player()),
+                               chosen && !chosen->cards.isEmpty());
+    if (row >= 0 && row < lbDrives->count())
+        lbDrives->setCurrentRow(row);
 }
 
 void TfrmPlayList::refreshVolumes()
@@ -525,15 +499,12 @@ void TfrmPlayList::fillPlayers()
 {
     const QString current = player();
     cbPlayer->clear();
-    for (const Volume &player : offeredPlayers(m_watcher->players(), m_givenPlayer))
+    const QList<Volume> offered = offeredPlayers(m_watcher->players(), m_givenPlayer);
+    for (const Volume &player : offered)
         cbPlayer->addItem(Volumes::describe(player), player.root);
 
-    int index = current.isEmpty() ? -1 : cbPlayer->findData(current, rootRole);
-    // A player plugged in while none is chosen is taken when it is the only one.
-    if (index < 0 && cbPlayer->count() == 1)
-        index = 0;
-    cbPlayer->setCurrentIndex(index);
-    const QString now = index < 0 ? QString() : cbPlayer->itemData(index, rootRole).toString();
+    const QString now = playerToShow(current, offered);
+    cbPlayer->setCurrentIndex(now.isEmpty() ? -1 : cbPlayer->findData(now, rootRole));
     if (m_started && now != current)
         usePlayer(now);
 }
