@@ -20,18 +20,33 @@
 
 namespace {
 
-// Writes the run's value (one digit or more) with at least four digits; a value beyond 2147483647
-// becomes "0000".
+// A run of digits is written with at least this many, so that its text orders as its value.
+constexpr int minimumDigits = 4;
+static_assert(minimumDigits == 4, "convertRun writes the short runs' four units one by one");
+// A unit of an entry becomes at most this many of its key: a lone digit grows to minimumDigits.
+constexpr size_t keyUnitsPerUnit = minimumDigits;
+// What comes between an entry's key and the entry in the text that is compared.
+constexpr char16_t keySeparator = u'~';
+constexpr size_t separatorUnits = 2; // "~~"
+// Case folding makes at most three units of one ("ß" gives "ss", "ﬃ" gives "ffi").
+constexpr size_t foldedUnitsPerUnit = 3;
+// A unit's share of a folded decorated entry: its key's (folded, or a digit's run) and its folding.
+constexpr size_t decoratedUnitsPerUnit = std::max(keyUnitsPerUnit + 1, 2 * foldedUnitsPerUnit);
+// The largest value a run keeps; one beyond it is written as minimumDigits zeros.
+constexpr quint64 largestRun = 2147483647;
+
+// Writes the run's value (one digit or more) with at least minimumDigits digits; a value beyond
+// largestRun becomes "0000".
 char16_t *convertRun(char16_t *out, const char16_t *run, qsizetype length)
 {
     // Most runs are a track or disc number: with four digits or fewer, dropping the leading zeros and
     // padding to four again is padding the run as it stands.
-    if (length <= 4) {
+    if (length <= minimumDigits) {
         out[0] = length >= 4 ? run[length - 4] : u'0';
         out[1] = length >= 3 ? run[length - 3] : u'0';
         out[2] = length >= 2 ? run[length - 2] : u'0';
         out[3] = run[length - 1];
-        return out + 4;
+        return out + minimumDigits;
     }
     // Leading zeros carry no value, so "0000000001" still fits; more than ten significant digits never do.
     qsizetype first = 0;
@@ -43,13 +58,13 @@ char16_t *convertRun(char16_t *out, const char16_t *run, qsizetype length)
         quint64 value = 0;
         for (qsizetype i = first; i < length && digits <= 10; ++i)
             value = value * 10 + (run[i] - u'0');
-        if (digits > 10 || value > 2147483647) {
-            for (int i = 0; i < 4; ++i)
+        if (digits > 10 || value > largestRun) {
+            for (int i = 0; i < minimumDigits; ++i)
                 *out++ = u'0';
             return out;
         }
     }
-    for (qsizetype i = digits; i < 4; ++i)
+    for (qsizetype i = digits; i < minimumDigits; ++i)
         *out++ = u'0';
     for (qsizetype i = first; i < length; ++i)
         *out++ = run[i];
@@ -169,7 +184,7 @@ size_t sharedLength(const char16_t *a, const char16_t *b, size_t length)
 
 QString decorate(const QString &entry)
 {
-    return MakeSortKey(entry) + u"~~"_qs + entry;
+    return MakeSortKey(entry) + QString(qsizetype(separatorUnits), keySeparator) + entry;
 }
 
 // The length of the entries' shared start up to and including its last "\". No digit run or surrogate
@@ -188,12 +203,10 @@ qsizetype sharedFolder(const QStringList &tracks)
 // The whole decorated entry, folded.
 std::u16string foldedDecoration(const QString &entry)
 {
-    std::u16string text(size_t(entry.size()) * 6 + 2, u'\0');
+    std::u16string text(size_t(entry.size()) * decoratedUnitsPerUnit + separatorUnits, u'\0');
     const char16_t *begin = reinterpret_cast<const char16_t *>(entry.constData());
     const char16_t *end = begin + entry.size();
-    char16_t *p = writeFoldedKey(text.data(), begin, end);
-    *p++ = u'~';
-    *p++ = u'~';
+    char16_t *p = std::fill_n(writeFoldedKey(text.data(), begin, end), separatorUnits, keySeparator);
     while (begin < end)
         p = foldCodePoint(p, begin, end);
     text.resize(size_t(p - text.data()));
@@ -252,7 +265,7 @@ void sortFolded(const QStringList &tracks, std::vector<qsizetype> &order)
         const char16_t *key = nullptr;
         size_t keyUnits = 0;
     } previous;
-    EntryTexts keys(tracks, shared, 4, 0,
+    EntryTexts keys(tracks, shared, keyUnitsPerUnit, 0,
                     [&previous](char16_t *out, const char16_t *begin, const char16_t *end) {
                         char16_t *const key = out;
                         const char16_t *in = begin;
@@ -286,8 +299,8 @@ void sortFolded(const QStringList &tracks, std::vector<qsizetype> &order)
         if (xSize != ySize) {
             // The shorter key goes on with "~~".
             const char16_t next = qFromBigEndian(xSize < ySize ? y[length] : x[length]);
-            if (next != u'~')
-                return xSize < ySize ? u'~' < next : next < u'~';
+            if (next != keySeparator)
+                return xSize < ySize ? keySeparator < next : next < keySeparator;
             const std::u16string left = foldedDecoration(tracks.at(a));
             const std::u16string right = foldedDecoration(tracks.at(b));
             if (left != right)
@@ -320,11 +333,10 @@ void sortCollated(const QStringList &tracks, std::vector<qsizetype> &order)
     // before a backslash cannot change the order.
     const qsizetype shared = sharedFolder(tracks);
     const char16_t *sharedPart = reinterpret_cast<const char16_t *>(tracks.front().constData());
-    const EntryTexts texts(tracks, shared, 5, 2 + size_t(shared),
+    // Each: the tail's key, the separator, the shared folder and the tail.
+    const EntryTexts texts(tracks, shared, keyUnitsPerUnit + 1, separatorUnits + size_t(shared),
                            [&](char16_t *p, const char16_t *begin, const char16_t *end) {
-                               p = writeKey(p, begin, end);
-                               *p++ = u'~';
-                               *p++ = u'~';
+                               p = std::fill_n(writeKey(p, begin, end), separatorUnits, keySeparator);
                                p = std::copy(sharedPart, sharedPart + shared, p);
                                return std::copy(begin, end, p);
                            });
@@ -365,7 +377,7 @@ void takeInOrder(QStringList &tracks, const std::vector<qsizetype> &order)
 
 QString MakeSortKey(QStringView entry)
 {
-    QString key(entry.size() * 4, Qt::Uninitialized);
+    QString key(entry.size() * qsizetype(keyUnitsPerUnit), Qt::Uninitialized);
     char16_t *begin = reinterpret_cast<char16_t *>(key.data());
     const char16_t *in = reinterpret_cast<const char16_t *>(entry.data());
     key.truncate(writeKey(begin, in, in + entry.size()) - begin);
