@@ -31,3 +31,22 @@ wait_for_window() { # pattern [tries] [delay]
     done
     return 1
 }
+
+# Starts Xvfb on a display it picks itself (-displayfd: no clash with one already there) and exports
+# DISPLAY; `server` is its process.
+start_xvfb() {
+    local fifo number
+    fifo=$(mktemp -u)
+    mkfifo "$fifo"
+    Xvfb -displayfd 3 -screen 0 1280x900x24 3>"$fifo" >/dev/null 2>&1 &
+    server=$!
+    read -r number <"$fifo"
+    rm -f "$fifo"
+    export DISPLAY=":$number"
+}
+
+# An album of COUNT stub tracks "Track 01.mp3" ... in FOLDER, each holding "ID3".
+make_album() { # folder count
+    mkdir -p "$1"
+    for n in $(seq -w 1 "$2"); do printf 'ID3' >"$1/Track $n.mp3"; done
+}
