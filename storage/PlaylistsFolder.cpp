@@ -13,13 +13,11 @@
 #include <utility>
 
 #ifdef Q_OS_WIN
-#include <QLockFile>
 #include <io.h>
 #include <windows.h>
 #else
 #include <algorithm>
 #include <fcntl.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
@@ -69,19 +67,30 @@ PlaylistsFolder &PlaylistsFolder::operator=(PlaylistsFolder &&other) noexcept
         return *this;
     unlock();
     m_path = std::move(other.m_path);
-#ifdef Q_OS_WIN
-    m_lock = std::move(other.m_lock);
-#else
+#ifndef Q_OS_WIN
     if (m_fd >= 0)
         ::close(m_fd);
     m_fd = std::exchange(other.m_fd, -1);
-    m_lockFd = std::exchange(other.m_lockFd, -1);
     m_nameMax = other.m_nameMax;
     m_onFuse = other.m_onFuse;
 #endif
     m_foldsCase = other.m_foldsCase;
-    m_lockSeam = std::move(other.m_lockSeam);
+    m_runLock = std::move(other.m_runLock);
     return *this;
+}
+
+PlaylistsFolder::LockResult PlaylistsFolder::lock(QString *errorText)
+{
+#ifdef Q_OS_WIN
+    return m_runLock.take(-1, m_path, lockName, errorText);
+#else
+    return m_runLock.take(m_fd, m_path, lockName, errorText);
+#endif
+}
+
+void PlaylistsFolder::unlock()
+{
+    m_runLock.release();
 }
 
 PlaylistsFolder PlaylistsFolder::ofDrive(const QString &driveRoot, QString *errorText)
@@ -246,27 +255,6 @@ bool PlaylistsFolder::flush(const QStringList &files, QString *errorText)
 bool PlaylistsFolder::list(FolderListing::Listing *listing, QString *errorText) const
 {
     return FolderListing::list(m_path, listing, errorText);
-}
-
-PlaylistsFolder::LockResult PlaylistsFolder::lock(QString *errorText)
-{
-    m_lock = std::make_unique<QLockFile>(nativePath(lockName));
-    if (m_lockSeam)
-        m_lockSeam();
-    if (m_lock->tryLock(0))
-        return LockResult::Locked;
-    if (m_lock->error() == QLockFile::LockFailedError) {
-        m_lock.reset();
-        return LockResult::Busy;
-    }
-    m_lock.reset();
-    fail(errorText, EACCES);
-    return LockResult::Failed;
-}
-
-void PlaylistsFolder::unlock()
-{
-    m_lock.reset();
 }
 
 #else
@@ -458,79 +446,6 @@ bool PlaylistsFolder::list(FolderListing::Listing *listing, QString *errorText) 
         return fail(errorText, errno);
     const FolderListing::Folder folder = FolderListing::Folder::adopt(fd, errorText);
     return folder.isOpen() && folder.list(listing, errorText);
-}
-
-PlaylistsFolder::LockResult PlaylistsFolder::lock(QString *errorText)
-{
-    unlock();
-    const QByteArray name = FolderListing::fromQString(lockName);
-    const auto failed = [errorText](int error) {
-        fail(errorText, error);
-        return error == EROFS ? LockResult::ReadOnly : LockResult::Failed;
-    };
-    // Each round either takes the lock or clears something out of its way; a few rounds are enough
-    // unless another program keeps putting things there.
-    for (int round = 0; round < 8; ++round) {
-        struct stat st;
-        if (::fstatat(m_fd, name.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0 && !S_ISREG(st.st_mode)) {
-            // Our name in our folder: a link, a FIFO or a folder there is no lock of ours. Opening it
-            // could block, or lead anywhere.
-            if (::unlinkat(m_fd, name.constData(), S_ISDIR(st.st_mode) ? AT_REMOVEDIR : 0) != 0 &&
-                errno != ENOENT) {
-                return failed(errno);
-            }
-        }
-        const int fd =
-            ::openat(m_fd, name.constData(), O_RDONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0644);
-        if (fd < 0) {
-            const int error = errno;
-            // Something took the place meanwhile (ELOOP: a link; EISDIR, ENXIO), or a file another user
-            // left that cannot be opened: it goes, and the next round tries again.
-            if (error == ELOOP || error == EISDIR || error == ENXIO || error == EACCES || error == EPERM) {
-                if (::unlinkat(m_fd, name.constData(), error == EISDIR ? AT_REMOVEDIR : 0) == 0 ||
-                    errno == ENOENT)
-                    continue;
-            }
-            return failed(error);
-        }
-        if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-            ::close(fd);
-            continue;
-        }
-        if (m_lockSeam)
-            m_lockSeam();
-        // The system's lock lasts as long as the run that holds it: a lock file left by a run that was
-        // cut short is free to take, and one of a live run never is.
-        if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
-            const int error = errno;
-            ::close(fd);
-            if (error == EWOULDBLOCK)
-                return LockResult::Busy;
-            return failed(error);
-        }
-        // The run that held it may have ended and removed the name between our open and our lock: then
-        // this file is no longer the lock, and the name is tried again.
-        struct stat now;
-        if (::fstatat(m_fd, name.constData(), &now, AT_SYMLINK_NOFOLLOW) != 0 || now.st_ino != st.st_ino ||
-            now.st_dev != st.st_dev) {
-            ::close(fd);
-            continue;
-        }
-        m_lockFd = fd;
-        return LockResult::Locked;
-    }
-    fail(errorText, EAGAIN);
-    return LockResult::Failed;
-}
-
-void PlaylistsFolder::unlock()
-{
-    if (m_lockFd < 0)
-        return;
-    // Removed while still locked, so that a run waiting on this file sees that it is no longer the lock.
-    ::unlinkat(m_fd, FolderListing::fromQString(lockName).constData(), 0);
-    ::close(m_lockFd);
-    m_lockFd = -1;
 }
 
 #endif

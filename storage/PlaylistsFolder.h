@@ -2,6 +2,7 @@
 #pragma once
 
 #include "FolderListing.h"
+#include "RunLock.h"
 
 #include <QByteArray>
 #include <QString>
@@ -9,7 +10,6 @@
 #include <functional>
 #include <memory>
 
-class QLockFile;
 
 // A folder that playlists are written into, opened once: every file is looked at, created, renamed,
 // removed and flushed through the open folder, not through its path, so that a folder swapped for a
@@ -28,12 +28,7 @@ public:
         int error = 0; // why nothing can be created there (a folder there, a name too long); 0: it can
     };
 
-    enum class LockResult {
-        Locked,
-        Busy,     // another run or save that is still going holds it
-        Failed,   // the lock could not be taken; the reason says why
-        ReadOnly, // the file system refuses writes (a FUSE mount may say it is writable and do so)
-    };
+    using LockResult = RunLock::Result;
 
     PlaylistsFolder();
     ~PlaylistsFolder();
@@ -90,7 +85,7 @@ public:
     LockResult lock(QString *errorText);
     void unlock();
     // Called between opening the lock file and locking it: tests slow a run down there.
-    void setLockSeam(std::function<void()> seam) { m_lockSeam = std::move(seam); }
+    void setLockSeam(std::function<void()> seam) { m_runLock.setSeam(std::move(seam)); }
 
     // Whether the volume holding `path` is mounted read-only.
     static bool isReadOnlyVolume(const QString &path);
@@ -101,13 +96,11 @@ private:
     QString m_path;
 #ifdef Q_OS_WIN
     QString nativePath(const QString &name) const;
-    std::unique_ptr<QLockFile> m_lock;
 #else
     int m_fd = -1;
-    int m_lockFd = -1;
     long m_nameMax = 0;    // the longest name this file system takes, in bytes
     bool m_onFuse = false; // its daemon may not carry out a flush of the whole file system
 #endif
     bool m_foldsCase = false;
-    std::function<void()> m_lockSeam;
+    RunLock m_runLock;
 };
