@@ -342,10 +342,10 @@ int makePlaylists(const CommandLine &options, const QString &player, const QStri
         host.printPlaylists();
     warnIfNothingMatched(host, extensions);
     // The window lists what is there after a run; here a deletion that did not happen is said.
-    for (const PlaylistBatch::Undeleted &file : run.undeleted())
+    for (const RunHost::NotDeleted &file : host.notDeleted())
         printError(QCoreApplication::translate("trackwright-cli", "could not delete old playlist %1: %2")
                        .arg(file.path, file.reason));
-    const bool allRead = run.unreadFolders().isEmpty() && run.undeleted().empty();
+    const bool allRead = host.foldersNotReadCount() == 0 && host.notDeleted().isEmpty();
     const int runStatus = status == PlaylistRun::Status::Completed && allRead ? 0 : 1;
     if (!options.isSet(options.eject))
         return runStatus;

@@ -183,6 +183,12 @@ PlaylistRun::Status PlaylistRun::finish()
     m_host.setBusy(false);
     if (!m_unread.isEmpty())
         m_host.foldersNotRead(m_unread);
+    if (!m_undeleted.empty()) {
+        QList<RunHost::NotDeleted> files;
+        for (const PlaylistBatch::Undeleted &file : m_undeleted)
+            files.append({file.path, file.reason});
+        m_host.playlistsNotDeleted(files);
+    }
     m_host.summary(summary());
     return m_playlistFailed ? Status::PlaylistFailed : Status::Completed;
 }

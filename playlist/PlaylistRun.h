@@ -69,10 +69,6 @@ public:
     // names that folder itself.
     static QString musicFolderTried(const QString &drive, const QString &reason);
 
-    // The folders the last run could not read in full.
-    const QList<UnreadFolder> &unreadFolders() const { return m_unread; }
-    // The old playlists the last run was to delete and could not.
-    const std::vector<PlaylistBatch::Undeleted> &undeleted() const { return m_undeleted; }
 
     // Also writes a Rockbox playlist (".m3u8") beside every playlist, in the same batch.
     void setRockboxPlaylists(bool on) { m_rockbox = on; }

@@ -24,6 +24,13 @@ public:
         QString reason;
     };
 
+    // An old playlist (or companion) the run was to delete and could not.
+    struct NotDeleted
+    {
+        QString path; // its path on this computer
+        QString reason;
+    };
+
     // What a run changed, told once at its end.
     struct Summary
     {
@@ -74,6 +81,8 @@ public:
     virtual void notice(const QString &text) { Q_UNUSED(text); }
     // At the end of a run, every folder that was not read in full, each reported before as well.
     virtual void foldersNotRead(const QList<UnreadFolder> &folders) { Q_UNUSED(folders); }
+    // At the end of a run, the old playlists it was to delete and could not.
+    virtual void playlistsNotDeleted(const QList<NotDeleted> &files) { Q_UNUSED(files); }
     // The run starts on the top-level folder `folder` (its path below the drive, as "MUSIC/Album"),
     // number `done` + 1 of `count` in this drive's music folder, with `tracks` taken so far;
     // `readingTags`: the tracks' tags are read as well.

@@ -283,7 +283,8 @@ private Q_SLOTS:
                               music + u"Album/private is a link to a folder that is not on the player"_qs,
                               music + u"Album/root is a link to a folder that is not on the player"_qs,
                               music + u"Everything is a link to a folder that is not on the player"_qs}));
-        QVERIFY(run.unreadFolders().isEmpty());
+        QCOMPARE(host.log.filter(u"not read: "_qs), QStringList{});
+        QCOMPARE(host.summarised.notRead, 0);
         QVERIFY(!QFileInfo::exists(m_drive + u"/playlists/Everything.pla"_qs));
     }
 
@@ -388,7 +389,8 @@ private Q_SLOTS:
             host.answers = {u"yes"_qs}; // delete old playlists
             PlaylistRun run(host);
             run.run(m_drive, QString(), cells);
-            QCOMPARE(run.unreadFolders().size(), 2);
+            QCOMPARE(host.summarised.notRead, 2);
+            QCOMPARE(host.log.filter(u"not read: "_qs).size(), 1);
         }
         for (const char *folder : {"/MUSIC/Album/Locked", "/MUSIC/Secret"})
             ::chmod(QFile::encodeName(m_drive + QLatin1String(folder)).constData(), 0755);

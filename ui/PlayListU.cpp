@@ -659,11 +659,11 @@ void TfrmPlayList::setRunning(bool running)
 
 void TfrmPlayList::showUndeleted()
 {
-    const std::vector<PlaylistBatch::Undeleted> &undeleted = m_run->undeleted();
-    if (undeleted.empty())
+    const QList<RunHost::NotDeleted> undeleted = m_host->takeNotDeleted();
+    if (undeleted.isEmpty())
         return;
     QStringList lines;
-    for (const PlaylistBatch::Undeleted &file : undeleted)
+    for (const RunHost::NotDeleted &file : undeleted)
         lines.append(tr("%1: %2").arg(FolderListing::shown(file.path), file.reason));
     Boxes::message(this, tr("These old playlists could not be deleted:") + QStringLiteral("\n\n") +
                              lines.join(u'\n'));

@@ -3,6 +3,8 @@
 
 #include "RunHost.h"
 
+#include <utility>
+
 #include <QElapsedTimer>
 #include <QStringList>
 #include <functional>
@@ -47,6 +49,9 @@ public:
     void folderUnreadable(const QString &folder, const QString &reason) override;
     void notice(const QString &text) override;
     void foldersNotRead(const QList<UnreadFolder> &folders) override;
+    void playlistsNotDeleted(const QList<NotDeleted> &files) override { m_notDeleted = files; }
+    // The old playlists the last run could not delete; taken once.
+    QList<NotDeleted> takeNotDeleted() { return std::exchange(m_notDeleted, {}); }
     void playlistFinished(const QString &path) override;
     void setPlaylists(const QStringList &paths) override;
     // The path of the playlist on line `line` of the list.
@@ -95,4 +100,5 @@ private:
     unsigned m_tracksSinceLook = 0;
     int m_progressDone = 0;
     int m_progressCount = 0;
+    QList<NotDeleted> m_notDeleted;
 };
