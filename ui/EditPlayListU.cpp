@@ -208,12 +208,12 @@ TfrmEditPlayList::TfrmEditPlayList(QWidget *parent) : QDialog(parent)
     btOK->setDefault(true);
     btCancel = new QPushButton(tr("Cancel"), this);
     btCancel->setObjectName(QStringLiteral("btCancel"));
-    btAddTracks = new QPushButton(tr("&Add Tracks\u2026"), this);
-    btAddTracks->setObjectName(QStringLiteral("btAddTracks"));
-    btAddTracks->setAutoDefault(false);
-    btRemove = new QPushButton(tr("&Remove"), this);
-    btRemove->setObjectName(QStringLiteral("btRemove"));
-    btRemove->setAutoDefault(false);
+    m_addTracks = new QPushButton(tr("&Add Tracks\u2026"), this);
+    m_addTracks->setObjectName(QStringLiteral("btAddTracks"));
+    m_addTracks->setAutoDefault(false);
+    m_remove = new QPushButton(tr("&Remove"), this);
+    m_remove->setObjectName(QStringLiteral("btRemove"));
+    m_remove->setAutoDefault(false);
     for (QPushButton *button : {btOK, btCancel}) {
         QFont font = button->font();
         font.setBold(true);
@@ -225,20 +225,20 @@ TfrmEditPlayList::TfrmEditPlayList(QWidget *parent) : QDialog(parent)
     layout->addWidget(lbEditPlayList, 1);
     auto *buttons = new QHBoxLayout;
     buttons->addSpacing(8);
-    buttons->addWidget(btAddTracks);
-    buttons->addWidget(btRemove);
+    buttons->addWidget(m_addTracks);
+    buttons->addWidget(m_remove);
     buttons->addStretch(1);
     buttons->addWidget(btOK);
     buttons->addSpacing(4 * fontMetrics().averageCharWidth() * 2);
     buttons->addWidget(btCancel);
     buttons->addStretch(1);
-    buttons->addSpacing(btAddTracks->sizeHint().width() + btRemove->sizeHint().width() + 8);
+    buttons->addSpacing(m_addTracks->sizeHint().width() + m_remove->sizeHint().width() + 8);
     layout->addLayout(buttons);
 
     connect(btOK, &QPushButton::clicked, this, &TfrmEditPlayList::btOKClick);
     connect(btCancel, &QPushButton::clicked, this, &TfrmEditPlayList::btCancelClick);
-    connect(btAddTracks, &QPushButton::clicked, this, &TfrmEditPlayList::btAddTracksClick);
-    connect(btRemove, &QPushButton::clicked, this, &TfrmEditPlayList::removeSelected);
+    connect(m_addTracks, &QPushButton::clicked, this, &TfrmEditPlayList::btAddTracksClick);
+    connect(m_remove, &QPushButton::clicked, this, &TfrmEditPlayList::removeSelected);
     resize(preferredSize);
 }
 
@@ -266,8 +266,8 @@ void TfrmEditPlayList::FormActivate()
     m_document.setCompanionWanted(m_rockbox);
     // Without the file's lines, saving would replace the playlist by an empty one.
     btOK->setEnabled(read);
-    btAddTracks->setEnabled(read);
-    btRemove->setEnabled(read);
+    m_addTracks->setEnabled(read);
+    m_remove->setEnabled(read);
     if (!read) {
         // Shown once the dialog is up, so that the box stands over it.
         QMetaObject::invokeMethod(

@@ -99,8 +99,8 @@ private:
     PlaylistListWidget *lbEditPlayList = nullptr;
     QPushButton *btOK = nullptr;
     QPushButton *btCancel = nullptr;
-    QPushButton *btAddTracks = nullptr;
-    QPushButton *btRemove = nullptr;
+    QPushButton *m_addTracks = nullptr;
+    QPushButton *m_remove = nullptr;
     QString m_card;
     QStringList m_extensions;
     bool m_tagOrder = false;

@@ -154,14 +154,14 @@ void TfrmPlayList::buildMenu()
     MainMenu1->setObjectName(QStringLiteral("MainMenu1"));
     CreatePlayLists1 = MainMenu1->addAction(tr("&Create Play Lists"));
     CreatePlayLists1->setObjectName(QStringLiteral("CreatePlayLists1"));
-    ImportPlaylist1 = MainMenu1->addAction(tr("&Import Playlist\u2026"));
-    ImportPlaylist1->setObjectName(QStringLiteral("ImportPlaylist1"));
-    NewPlaylist1 = MainMenu1->addAction(tr("&New Playlist\u2026"));
-    NewPlaylist1->setObjectName(QStringLiteral("NewPlaylist1"));
+    m_importPlaylistAction = MainMenu1->addAction(tr("&Import Playlist\u2026"));
+    m_importPlaylistAction->setObjectName(QStringLiteral("ImportPlaylist1"));
+    m_newPlaylistAction = MainMenu1->addAction(tr("&New Playlist\u2026"));
+    m_newPlaylistAction->setObjectName(QStringLiteral("NewPlaylist1"));
     Help1 = MainMenu1->addAction(tr("&Help"));
     Help1->setObjectName(QStringLiteral("Help1"));
-    RemovePlayer1 = MainMenu1->addAction(tr("Safely Re&move Player"));
-    RemovePlayer1->setObjectName(QStringLiteral("RemovePlayer1"));
+    m_removePlayerAction = MainMenu1->addAction(tr("Safely Re&move Player"));
+    m_removePlayerAction->setObjectName(QStringLiteral("RemovePlayer1"));
     Exit1 = MainMenu1->addAction(tr("E&xit"));
     Exit1->setObjectName(QStringLiteral("Exit1"));
 
@@ -181,11 +181,11 @@ void TfrmPlayList::buildPlayerRow(QWidget *parent)
     m_playerLabel = new QLabel(tr("&Player:"), parent);
     m_playerLabel->setObjectName(QStringLiteral("playerLabel"));
     setBold(m_playerLabel);
-    cbPlayer = new QComboBox(parent);
-    cbPlayer->setObjectName(QStringLiteral("cbPlayer"));
-    cbPlayer->setSizeAdjustPolicy(QComboBox::AdjustToContents);
-    cbPlayer->setPlaceholderText(tr("No player chosen"));
-    m_playerLabel->setBuddy(cbPlayer);
+    m_playerBox = new QComboBox(parent);
+    m_playerBox->setObjectName(QStringLiteral("cbPlayer"));
+    m_playerBox->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    m_playerBox->setPlaceholderText(tr("No player chosen"));
+    m_playerLabel->setBuddy(m_playerBox);
     m_chooseFolder = new QPushButton(tr("Choose F&older\u2026"), parent);
     m_chooseFolder->setObjectName(QStringLiteral("btChooseFolder"));
     m_playerHint = new QLabel(parent);
@@ -211,12 +211,12 @@ void TfrmPlayList::buildChoices(QWidget *parent)
     cbUseSD->setObjectName(QStringLiteral("cbUseSD"));
     setBold(cbUseSD);
 
-    cbRockbox = new QCheckBox(tr("Also write &Rockbox playlists (.m3u8)"), parent);
-    cbRockbox->setObjectName(QStringLiteral("cbRockbox"));
-    cbRockbox->setToolTip(tr("Rockbox, the open-source firmware, plays .m3u8 playlists, not .pla ones."));
-    cbTagOrder = new QCheckBox(tr("Order tracks by their &tags (disc and track number)"), parent);
-    cbTagOrder->setObjectName(QStringLiteral("cbTagOrder"));
-    cbTagOrder->setToolTip(tr("Within each folder, tracks with a track number come first, by disc and "
+    m_rockbox = new QCheckBox(tr("Also write &Rockbox playlists (.m3u8)"), parent);
+    m_rockbox->setObjectName(QStringLiteral("cbRockbox"));
+    m_rockbox->setToolTip(tr("Rockbox, the open-source firmware, plays .m3u8 playlists, not .pla ones."));
+    m_tagOrder = new QCheckBox(tr("Order tracks by their &tags (disc and track number)"), parent);
+    m_tagOrder->setObjectName(QStringLiteral("cbTagOrder"));
+    m_tagOrder->setToolTip(tr("Within each folder, tracks with a track number come first, by disc and "
                               "number; the others follow by name."));
 
     StringGrid1 = new QTableWidget(extensionRows, 1, parent);
@@ -273,20 +273,20 @@ void TfrmPlayList::buildLists(QWidget *parent)
 
     btCreatePlayLists = new QPushButton(tr("&Create Play Lists"), parent);
     btExit = new QPushButton(tr("E&xit"), parent);
-    btRemovePlayer = new QPushButton(tr("Safely Re&move Player"), parent);
-    btRemovePlayer->setObjectName(QStringLiteral("btRemovePlayer"));
-    btRemovePlayer->setToolTip(tr("Unmounts the player so that everything written is on it, then powers "
+    m_removePlayer = new QPushButton(tr("Safely Re&move Player"), parent);
+    m_removePlayer->setObjectName(QStringLiteral("btRemovePlayer"));
+    m_removePlayer->setToolTip(tr("Unmounts the player so that everything written is on it, then powers "
                                   "it off: unplug it then."));
-    btImportPlaylist = new QPushButton(tr("&Import Playlist\u2026"), parent);
-    btImportPlaylist->setObjectName(QStringLiteral("btImportPlaylist"));
-    btImportPlaylist->setToolTip(tr("Makes playlists of the player from M3U, PLS or XSPF playlists of a music "
+    m_importPlaylist = new QPushButton(tr("&Import Playlist\u2026"), parent);
+    m_importPlaylist->setObjectName(QStringLiteral("btImportPlaylist"));
+    m_importPlaylist->setToolTip(tr("Makes playlists of the player from M3U, PLS or XSPF playlists of a music "
                                     "manager, finding their tracks on the player."));
-    btNewPlaylist = new QPushButton(tr("&New Playlist\u2026"), parent);
-    btNewPlaylist->setObjectName(QStringLiteral("btNewPlaylist"));
-    btNewPlaylist->setToolTip(tr("Makes a playlist of your own from the tracks on the player."));
+    m_newPlaylist = new QPushButton(tr("&New Playlist\u2026"), parent);
+    m_newPlaylist->setObjectName(QStringLiteral("btNewPlaylist"));
+    m_newPlaylist->setToolTip(tr("Makes a playlist of your own from the tracks on the player."));
     // The menu bar already answers Alt+C, Alt+I, Alt+N, Alt+M and Alt+X; a second shortcut on the same
     // key would make both ambiguous and neither would run.
-    for (QPushButton *button : {btCreatePlayLists, btExit, btRemovePlayer, btImportPlaylist, btNewPlaylist}) {
+    for (QPushButton *button : {btCreatePlayLists, btExit, m_removePlayer, m_importPlaylist, m_newPlaylist}) {
         button->setShortcut(QKeySequence());
         setBold(button);
     }
@@ -300,7 +300,7 @@ void TfrmPlayList::layOutControls(QWidget *central)
     auto *outer = new QVBoxLayout(central);
     auto *playerRow = new QHBoxLayout;
     playerRow->addWidget(m_playerLabel);
-    playerRow->addWidget(cbPlayer, 1);
+    playerRow->addWidget(m_playerBox, 1);
     playerRow->addWidget(m_chooseFolder);
     outer->addLayout(playerRow);
     outer->addWidget(m_playerHint);
@@ -314,8 +314,8 @@ void TfrmPlayList::layOutControls(QWidget *central)
     // A row of its own, so that the cards' labels and mount points can be read whole.
     choices->addWidget(lbDrives, 2, 0, 1, 4);
     // Side by side: the window keeps its height, and the lists their places.
-    choices->addWidget(cbRockbox, 3, 0, 1, 2);
-    choices->addWidget(cbTagOrder, 3, 2, 1, 2);
+    choices->addWidget(m_rockbox, 3, 0, 1, 2);
+    choices->addWidget(m_tagOrder, 3, 2, 1, 2);
     layout->addLayout(choices, 0, 0, 1, 2);
     layout->addWidget(StringGrid1, 0, 2, 2, 1, Qt::AlignTop);
     layout->addWidget(Label2, 2, 0, 1, 2);
@@ -328,20 +328,20 @@ void TfrmPlayList::layOutControls(QWidget *central)
     buttons->addSpacing(line * 4);
     buttons->addWidget(btExit);
     buttons->addSpacing(line * 2);
-    buttons->addWidget(btRemovePlayer);
+    buttons->addWidget(m_removePlayer);
     buttons->addStretch(1);
     // Under the playlist list, whose playlists they add to.
-    buttons->addWidget(btImportPlaylist);
-    buttons->addWidget(btNewPlaylist);
+    buttons->addWidget(m_importPlaylist);
+    buttons->addWidget(m_newPlaylist);
     layout->addLayout(buttons, 4, 0, 1, 3);
     layout->setColumnStretch(0, 5);
     layout->setColumnStretch(2, 3);
     layout->setRowStretch(3, 1);
 
     // The focus goes through the window as it is read: the player, the commands and lists, the choices.
-    const QList<QWidget *> focusOrder{cbPlayer,         m_chooseFolder, btCreatePlayLists, Memo1,    lbDrives,
-                                      btExit,           btRemovePlayer, Memo2,             btImportPlaylist,
-                                      btNewPlaylist,    cbUseSD,        cbRockbox,         cbTagOrder,
+    const QList<QWidget *> focusOrder{m_playerBox,         m_chooseFolder, btCreatePlayLists, Memo1,    lbDrives,
+                                      btExit,           m_removePlayer, Memo2,             m_importPlaylist,
+                                      m_newPlaylist,    cbUseSD,        m_rockbox,         m_tagOrder,
                                       StringGrid1};
     for (qsizetype i = 1; i < focusOrder.size(); ++i)
         setTabOrder(focusOrder[i - 1], focusOrder[i]);
@@ -354,16 +354,16 @@ void TfrmPlayList::connectControls()
     connect(btExit, &QPushButton::clicked, this, &TfrmPlayList::btExitClick);
     connect(Exit1, &QAction::triggered, this, &TfrmPlayList::btExitClick);
     connect(Help1, &QAction::triggered, this, &TfrmPlayList::Help1Click);
-    connect(btRemovePlayer, &QPushButton::clicked, this, &TfrmPlayList::btRemovePlayerClick);
-    connect(RemovePlayer1, &QAction::triggered, this, &TfrmPlayList::btRemovePlayerClick);
+    connect(m_removePlayer, &QPushButton::clicked, this, &TfrmPlayList::btRemovePlayerClick);
+    connect(m_removePlayerAction, &QAction::triggered, this, &TfrmPlayList::btRemovePlayerClick);
     connect(cbUseSD, &QCheckBox::toggled, this, &TfrmPlayList::cbUseSDClick);
-    connect(cbPlayer, &QComboBox::activated, this,
-            [this](int index) { usePlayer(cbPlayer->itemData(index, rootRole).toString()); });
+    connect(m_playerBox, &QComboBox::activated, this,
+            [this](int index) { usePlayer(m_playerBox->itemData(index, rootRole).toString()); });
     connect(m_chooseFolder, &QPushButton::clicked, this, &TfrmPlayList::btChooseFolderClick);
-    connect(btImportPlaylist, &QPushButton::clicked, this, &TfrmPlayList::btImportPlaylistClick);
-    connect(ImportPlaylist1, &QAction::triggered, this, &TfrmPlayList::btImportPlaylistClick);
-    connect(btNewPlaylist, &QPushButton::clicked, this, &TfrmPlayList::btNewPlaylistClick);
-    connect(NewPlaylist1, &QAction::triggered, this, &TfrmPlayList::btNewPlaylistClick);
+    connect(m_importPlaylist, &QPushButton::clicked, this, &TfrmPlayList::btImportPlaylistClick);
+    connect(m_importPlaylistAction, &QAction::triggered, this, &TfrmPlayList::btImportPlaylistClick);
+    connect(m_newPlaylist, &QPushButton::clicked, this, &TfrmPlayList::btNewPlaylistClick);
+    connect(m_newPlaylistAction, &QAction::triggered, this, &TfrmPlayList::btNewPlaylistClick);
 }
 
 void TfrmPlayList::FormCreate()
@@ -390,8 +390,8 @@ void TfrmPlayList::FormCreate()
 
     Loading = true;
     cbUseSD->setChecked(settings.useSdDrive);
-    cbRockbox->setChecked(settings.rockboxPlaylists);
-    cbTagOrder->setChecked(settings.tagOrder);
+    m_rockbox->setChecked(settings.rockboxPlaylists);
+    m_tagOrder->setChecked(settings.tagOrder);
     lblInstructions->setText(tr(instructions));
     if (!cbUseSD->isChecked()) {
         lbDrives->clearSelection();
@@ -416,8 +416,8 @@ void TfrmPlayList::FormClose()
     settings.sdDrive = selectedDrive();
     settings.sdDriveName = selectedDriveName();
     settings.useSdDrive = cbUseSD->isChecked();
-    settings.rockboxPlaylists = cbRockbox->isChecked();
-    settings.tagOrder = cbTagOrder->isChecked();
+    settings.rockboxPlaylists = m_rockbox->isChecked();
+    settings.tagOrder = m_tagOrder->isChecked();
     settings.extensions = extensionCells();
     // A settings file that cannot be written must not keep the program from ending; one that could not
     // be read is left as it is.
@@ -498,13 +498,13 @@ void TfrmPlayList::volumesChanged()
 void TfrmPlayList::fillPlayers()
 {
     const QString current = player();
-    cbPlayer->clear();
+    m_playerBox->clear();
     const QList<Volume> offered = offeredPlayers(m_watcher->players(), m_givenPlayer);
     for (const Volume &player : offered)
-        cbPlayer->addItem(Volumes::describe(player), player.root);
+        m_playerBox->addItem(Volumes::describe(player), player.root);
 
     const QString now = playerToShow(current, offered);
-    cbPlayer->setCurrentIndex(now.isEmpty() ? -1 : cbPlayer->findData(now, rootRole));
+    m_playerBox->setCurrentIndex(now.isEmpty() ? -1 : m_playerBox->findData(now, rootRole));
     if (m_started && now != current)
         usePlayer(now);
 }
@@ -542,7 +542,7 @@ void TfrmPlayList::usePlayer(const QString &root)
     // A player whose card alone holds music: its memory is still where its playlists go, and a run there
     // can do nothing yet. (A folder given by the user is tried, and the run says what it lacks.)
     m_noMusic = playerAt(root, m_watcher->players()) && PlayerFolders::musicFolder(root, nullptr).isEmpty();
-    cbPlayer->setCurrentIndex(root.isEmpty() ? -1 : cbPlayer->findData(root, rootRole));
+    m_playerBox->setCurrentIndex(root.isEmpty() ? -1 : m_playerBox->findData(root, rootRole));
     // The outcome of a removal stays until the user acts or another player comes.
     if (!root.isEmpty())
         keepStatus(false);
@@ -576,13 +576,13 @@ void TfrmPlayList::updateCommands()
     btCreatePlayLists->setToolTip(m_running ? QString() : reason);
     const bool removable =
         !m_running && !m_host->busy() && !m_removing && !player().isEmpty() && m_startup.removeVolumes;
-    btRemovePlayer->setEnabled(removable);
-    RemovePlayer1->setEnabled(removable);
+    m_removePlayer->setEnabled(removable);
+    m_removePlayerAction->setEnabled(removable);
     const bool editable = !m_running && !m_host->busy() && !m_removing && reason.isEmpty();
-    for (QWidget *button : std::initializer_list<QWidget *>{btImportPlaylist, btNewPlaylist})
+    for (QWidget *button : std::initializer_list<QWidget *>{m_importPlaylist, m_newPlaylist})
         button->setEnabled(editable);
-    ImportPlaylist1->setEnabled(editable);
-    NewPlaylist1->setEnabled(editable);
+    m_importPlaylistAction->setEnabled(editable);
+    m_newPlaylistAction->setEnabled(editable);
     if (player().isEmpty() && !m_keepStatus)
         m_statusLabel->setText(tr("No player in use"));
 }
@@ -623,8 +623,8 @@ void TfrmPlayList::btCreatePlayListsClick()
 
     m_host->startRun();
     setRunning(true);
-    m_run->setRockboxPlaylists(cbRockbox->isChecked());
-    m_run->setTagOrder(cbTagOrder->isChecked());
+    m_run->setRockboxPlaylists(m_rockbox->isChecked());
+    m_run->setTagOrder(m_tagOrder->isChecked());
     const PlaylistRun::Status status = m_run->run(sdDrive, extensionCells());
     m_host->flush();
     setRunning(false);
@@ -645,8 +645,8 @@ void TfrmPlayList::setRunning(bool running)
 {
     m_running = running;
     m_committing = false;
-    for (QWidget *control : std::initializer_list<QWidget *>{cbPlayer, m_chooseFolder, cbUseSD, lbDrives,
-                                                             StringGrid1, cbRockbox, cbTagOrder})
+    for (QWidget *control : std::initializer_list<QWidget *>{m_playerBox, m_chooseFolder, cbUseSD, lbDrives,
+                                                             StringGrid1, m_rockbox, m_tagOrder})
         control->setEnabled(!running);
     if (!running)
         lbDrives->setEnabled(cbUseSD->isChecked());
@@ -747,14 +747,14 @@ void TfrmPlayList::editPlaylist(const QString &path, bool isNew)
     m_editDialog->setWindowTitle(tr("Edit %1").arg(FolderListing::shown(path)));
     m_editDialog->setNewPlaylist(isNew);
     m_editDialog->setTrackSources(cbUseSD->isChecked() ? selectedCardRoot() : QString(), extensionCells(),
-                                  cbTagOrder->isChecked(), cbRockbox->isChecked());
+                                  m_tagOrder->isChecked(), m_rockbox->isChecked());
     placeOnScreen(*m_editDialog);
     m_editDialog->exec();
 }
 
 void TfrmPlayList::btImportPlaylistClick()
 {
-    if (!btImportPlaylist->isEnabled())
+    if (!m_importPlaylist->isEnabled())
         return;
     const QStringList files = QFileDialog::getOpenFileNames(
         this, tr("Import Playlists"), QStandardPaths::writableLocation(QStandardPaths::MusicLocation),
@@ -766,7 +766,7 @@ void TfrmPlayList::btImportPlaylistClick()
 void TfrmPlayList::importPlaylists(const QStringList &files)
 {
     PlaylistImport import(*m_host);
-    import.setRockboxPlaylists(cbRockbox->isChecked());
+    import.setRockboxPlaylists(m_rockbox->isChecked());
     const PlaylistImport::Status status =
         import.run(player(), cbUseSD->isChecked() ? selectedCardRoot() : QString(), files);
     // The playlist list shows what is there now, imported ones among them.
@@ -793,7 +793,7 @@ void TfrmPlayList::importPlaylists(const QStringList &files)
 
 void TfrmPlayList::btNewPlaylistClick()
 {
-    if (!btNewPlaylist->isEnabled())
+    if (!m_newPlaylist->isEnabled())
         return;
     QString name;
     for (;;) {
