@@ -100,8 +100,8 @@ QStringList MusicWalk::tracks(const Below &below, const ExtensionFilter &extensi
             const TagReader::Format format = TagReader::formatOf(file.entry.name);
             qint64 size = 0;
             qint64 modified = 0;
-            if (format != TagReader::Format::None && file.folder.stamp(file.entry, &size, &modified)) {
-                if (const int fd = file.folder.openFile(file.entry); fd >= 0)
+            if (format != TagReader::Format::None) {
+                if (const int fd = file.folder.openFile(file.entry, &size, &modified); fd >= 0)
                     read = TagReader::readAndClose(fd, size, format);
             }
             numbers.push_back(read);

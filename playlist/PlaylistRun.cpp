@@ -565,9 +565,7 @@ void PlaylistRun::takeTrack(const QString &scanPath, const FolderListing::Entry 
 TrackNumbers PlaylistRun::trackNumbers(const FolderListing::Entry &entry, const FolderListing::Folder &folder)
 {
     const TagReader::Format format = TagReader::formatOf(entry.name);
-    qint64 size = 0;
-    qint64 modified = 0;
-    if (format == TagReader::Format::None || !folder.stamp(entry, &size, &modified))
+    if (format == TagReader::Format::None)
         return {};
     // The cache's key: the folder's scan path and the file's own bytes, built in one buffer kept from
     // track to track.
@@ -577,10 +575,18 @@ TrackNumbers PlaylistRun::trackNumbers(const FolderListing::Entry &entry, const 
         m_tagKey.append(entry.rawName);
     else
         appendUtf8(m_tagKey, entry.name);
+    qint64 size = 0;
+    qint64 modified = 0;
     TrackNumbers numbers;
-    if (m_tagCache.find(m_tagKey, size, modified, &numbers))
-        return numbers;
-    const int fd = folder.openFile(entry);
+    // A track the cache knows is looked at (one fstatat) and opened only when it changed; one it does
+    // not know is opened at once, its stamp taken from the open file.
+    if (m_tagCache.holds(m_tagKey)) {
+        if (!folder.stamp(entry, &size, &modified))
+            return {};
+        if (m_tagCache.find(m_tagKey, size, modified, &numbers))
+            return numbers;
+    }
+    const int fd = folder.openFile(entry, &size, &modified);
     if (fd < 0)
         return {};
     numbers = TagReader::readAndClose(fd, size, format);

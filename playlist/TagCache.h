@@ -27,6 +27,8 @@ public:
     // The numbers of the track at `key` when they were recorded with this size and time; the entry is
     // then kept for the next run.
     bool find(QByteArrayView key, qint64 size, qint64 modified, TrackNumbers *numbers);
+    // Whether the track at `key` was recorded by a run before (find() then only needs its stamp).
+    bool holds(QByteArrayView key) const { return m_loaded.contains(key); }
     // Numbers read from the track itself.
     void record(QByteArrayView key, qint64 size, qint64 modified, const TrackNumbers &numbers);
     // Writes what this run recorded; false with the reason.

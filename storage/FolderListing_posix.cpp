@@ -287,7 +287,7 @@ bool Folder::stamp(const Entry &entry, qint64 *size, qint64 *modified) const
     return true;
 }
 
-int Folder::openFile(const Entry &entry) const
+int Folder::openFile(const Entry &entry, qint64 *size, qint64 *modified) const
 {
     // O_NONBLOCK: a FIFO named like a track must not hold the run; O_NOFOLLOW: a plain entry replaced by
     // a link since it was listed leads nowhere.
@@ -300,6 +300,15 @@ int Folder::openFile(const Entry &entry) const
         ::close(fd);
         return -1;
     }
+    if (size)
+        *size = qint64(status.st_size);
+#if defined(Q_OS_DARWIN)
+    if (modified)
+        *modified = qint64(status.st_mtimespec.tv_sec) * 1000000000 + status.st_mtimespec.tv_nsec;
+#else
+    if (modified)
+        *modified = qint64(status.st_mtim.tv_sec) * 1000000000 + status.st_mtim.tv_nsec;
+#endif
     return fd;
 }
 

@@ -103,7 +103,7 @@ bool Folder::stamp(const Entry &entry, qint64 *size, qint64 *modified) const
     return info.isFile();
 }
 
-int Folder::openFile(const Entry &entry) const
+int Folder::openFile(const Entry &entry, qint64 *, qint64 *) const
 {
     Q_UNUSED(entry);
     // Tags are read through descriptors only where the system has them.
