@@ -8,6 +8,7 @@
 #include "SafeRemoval.h"
 #include "Settings.h"
 #include "SystemVolumes.h"
+#include "Terminal.h"
 #include "Version.h"
 
 #include <QCommandLineParser>
@@ -20,12 +21,6 @@
 #include <csignal>
 #include <cstdio>
 
-#ifdef Q_OS_WIN
-#include <io.h>
-#define isatty _isatty
-#else
-#include <unistd.h>
-#endif
 
 namespace {
 
@@ -263,7 +258,7 @@ bool removePlayer(const QString &player, const QString &sdDrive, const QList<Vol
     if (!sdDrive.isEmpty())
         roots.append(Volumes::volumeRoot(sdDrive, volumes));
     // Without a terminal nobody can answer a password prompt.
-    const SafeRemoval::Result result = SafeRemoval().remove(roots, isatty(0));
+    const SafeRemoval::Result result = SafeRemoval().remove(roots, isTerminal(0));
     const bool removed = result.outcome == SafeRemoval::Outcome::Removed;
     if (removed)
         std::printf("%s\n", result.text.toLocal8Bit().constData());
@@ -279,7 +274,7 @@ int importPlaylists(const CommandLine &options, const QString &player, const QSt
     CliHost host;
     host.overwrite = options.isSet(options.overwrite);
     host.quiet = true;
-    host.interactive = isatty(0) && !options.isSet(options.dryRun);
+    host.interactive = isTerminal(0) && !options.isSet(options.dryRun);
     const bool dryRun = options.isSet(options.dryRun);
     PlaylistImport import(host);
     import.setRockboxPlaylists(options.isSet(options.m3u8));
@@ -322,8 +317,8 @@ int makePlaylists(const CommandLine &options, const QString &player, const QStri
     host.overwrite = options.isSet(options.overwrite);
     host.quiet = options.isSet(options.quiet);
     // A dry run asks nothing: it says which questions a run would ask, answered by the flags.
-    host.interactive = isatty(0) && !options.isSet(options.dryRun);
-    host.showProgress = !host.quiet && isatty(2);
+    host.interactive = isTerminal(0) && !options.isSet(options.dryRun);
+    host.showProgress = !host.quiet && isTerminal(2);
 
     PlaylistRun run(host);
     run.setRockboxPlaylists(options.isSet(options.m3u8));

@@ -3,6 +3,7 @@
 
 #include "FolderListing.h"
 #include "PathWithin.h"
+#include "SameVolume.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -11,11 +12,6 @@
 
 #include <cerrno>
 
-#ifdef Q_OS_WIN
-#include <QStorageInfo>
-#else
-#include <sys/stat.h>
-#endif
 
 namespace PlayerFolders {
 
@@ -58,14 +54,7 @@ bool leadsOutside(const QString &driveRoot, const QString &path)
         return false;
     if (!pathWithin(target, root))
         return true;
-#ifdef Q_OS_WIN
-    return QStorageInfo(target).rootPath() != QStorageInfo(root).rootPath();
-#else
-    struct stat drive;
-    struct stat folder;
-    return ::stat(QFile::encodeName(root).constData(), &drive) == 0 &&
-           ::stat(QFile::encodeName(target).constData(), &folder) == 0 && drive.st_dev != folder.st_dev;
-#endif
+    return onDifferentVolumes(root, target);
 }
 
 QString musicFolder(const QString &driveRoot, QString *errorText, QString *leftOut)

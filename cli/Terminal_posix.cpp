@@ -1,0 +1,9 @@
+// SPDX-License-Identifier: MIT
+#include "Terminal.h"
+
+#include <unistd.h>
+
+bool isTerminal(int fd)
+{
+    return ::isatty(fd) != 0;
+}

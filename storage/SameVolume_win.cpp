@@ -1,0 +1,9 @@
+// SPDX-License-Identifier: MIT
+#include "SameVolume.h"
+
+#include <QStorageInfo>
+
+bool onDifferentVolumes(const QString &first, const QString &second)
+{
+    return QStorageInfo(first).rootPath() != QStorageInfo(second).rootPath();
+}
