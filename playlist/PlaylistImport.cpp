@@ -113,23 +113,8 @@ QStringList PlaylistImport::prepare(const TrackFinder &finder, const QString &fi
 
 bool PlaylistImport::overwrite(const QString &path)
 {
-    if (m_overwriteAll)
-        return *m_overwriteAll;
-    const QString question =
-        tr("Playlist %1 is present. Do you want to over-write it?").arg(FolderListing::shown(path));
-    switch (m_host.ask(RunHost::Question::OverwritePlaylist, question)) {
-    case RunHost::Answer::YesToAll:
-        m_overwriteAll = true;
-        return true;
-    case RunHost::Answer::NoToAll:
-        m_overwriteAll = false;
-        return false;
-    case RunHost::Answer::Yes:
-        return true;
-    case RunHost::Answer::No:
-        break;
-    }
-    return false;
+    return m_host.askForAll(RunHost::Question::OverwritePlaylist, PlaylistRun::overwriteQuestion(path),
+                            &m_overwriteAll);
 }
 
 PlaylistImport::Status PlaylistImport::run(const QString &player, const QString &card, const QStringList &files)

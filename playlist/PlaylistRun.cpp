@@ -723,27 +723,17 @@ void PlaylistRun::reportLongRockboxPaths(const QByteArray &companion)
 
 bool PlaylistRun::overwrite(const PlayerFile &file)
 {
-    const QString question =
-        tr("Playlist %1 is present. Do you want to over-write it?").arg(FolderListing::shown(file.path()));
+    const QString question = overwriteQuestion(file.path());
     // One written earlier in this run (a card's folder meeting the player's) is always asked about: an
     // answer for all the old playlists is no answer for it.
     if (m_batch->holds(file.name()))
         return m_host.confirm(RunHost::Question::OverwritePlaylist, question);
-    if (m_overwriteAll)
-        return *m_overwriteAll;
-    switch (m_host.ask(RunHost::Question::OverwritePlaylist, question)) {
-    case RunHost::Answer::YesToAll:
-        m_overwriteAll = true;
-        return true;
-    case RunHost::Answer::NoToAll:
-        m_overwriteAll = false;
-        return false;
-    case RunHost::Answer::Yes:
-        return true;
-    case RunHost::Answer::No:
-        break;
-    }
-    return false;
+    return m_host.askForAll(RunHost::Question::OverwritePlaylist, question, &m_overwriteAll);
+}
+
+QString PlaylistRun::overwriteQuestion(const QString &path)
+{
+    return tr("Playlist %1 is present. Do you want to over-write it?").arg(FolderListing::shown(path));
 }
 
 void PlaylistRun::keepPlaylist(const QString &name)

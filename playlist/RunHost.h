@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 // What a playlist run asks and reports. The window answers with real boxes and lists, the command line
 // with its streams, the tests with a script.
 class RunHost
@@ -52,6 +54,26 @@ public:
     virtual Answer ask(Question kind, const QString &question)
     {
         return confirm(kind, question) ? Answer::Yes : Answer::No;
+    }
+    // The over-write question unless `forAll` already holds the answer for the rest of the run; an
+    // answer for all is kept there. True for Yes.
+    bool askForAll(Question kind, const QString &question, std::optional<bool> *forAll)
+    {
+        if (*forAll)
+            return **forAll;
+        switch (ask(kind, question)) {
+        case Answer::YesToAll:
+            *forAll = true;
+            return true;
+        case Answer::NoToAll:
+            *forAll = false;
+            return false;
+        case Answer::Yes:
+            return true;
+        case Answer::No:
+            break;
+        }
+        return false;
     }
     // "Delete them?", with the files it would delete (playlists and their companions, as paths on this
     // computer) for a host that can show them.

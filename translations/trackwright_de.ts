@@ -251,10 +251,6 @@ Klicken Sie hier, um diese Meldung zu schließen.</translation>
         <translation>mehrdeutig: %1 (%2 oder %3)</translation>
     </message>
     <message>
-        <source>Playlist %1 is present. Do you want to over-write it?</source>
-        <translation>Die Wiedergabeliste %1 ist vorhanden. Möchten Sie sie überschreiben?</translation>
-    </message>
-    <message>
         <source>Error changing to \music folder: %1</source>
         <translation>Fehler beim Wechsel in den Ordner \music: %1</translation>
     </message>
@@ -714,10 +710,6 @@ Klicken Sie hier, um diese Meldung zu schließen.</translation>
     <message>
         <source>%1 cannot be a playlist&apos;s name on the player: %2</source>
         <translation>%1 kann auf dem Player nicht der Name einer Wiedergabeliste sein: %2</translation>
-    </message>
-    <message>
-        <source>Playlist %1 is present. Do you want to over-write it?</source>
-        <translation>Die Wiedergabeliste %1 ist vorhanden. Möchten Sie sie überschreiben?</translation>
     </message>
 </context>
 <context>

@@ -213,10 +213,6 @@ Click here to close this message.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Playlist %1 is present. Do you want to over-write it?</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>Error changing to \music folder: %1</source>
         <translation type="unfinished"></translation>
     </message>
@@ -673,10 +669,6 @@ Click here to close this message.</source>
     </message>
     <message>
         <source>%1 cannot be a playlist&apos;s name on the player: %2</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Playlist %1 is present. Do you want to over-write it?</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

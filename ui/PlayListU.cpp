@@ -817,7 +817,7 @@ bool TfrmPlayList::newPlaylist(const QString &name)
     // Looked at as the player's file system compares names: "mix.pla" is "Mix.pla" on its FAT.
     const PlaylistsFolder playlists = PlaylistsFolder::at(folder, nullptr, false);
     if (playlists.isOpen() && playlists.inspect(name + u".pla"_qs).inode != 0 &&
-        !Boxes::confirm(this, tr("Playlist %1 is present. Do you want to over-write it?").arg(path)))
+        !Boxes::confirm(this, PlaylistRun::overwriteQuestion(path)))
         return false;
     editPlaylist(path, true);
     m_run->ListPlaylists(player());
