@@ -7,7 +7,16 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <utility>
+
 const QString PlaylistsFolder::lockName = QStringLiteral(".trackwright.lock");
+
+PlaylistsFolder::PlaylistsFolder() = default;
+
+PlaylistsFolder::PlaylistsFolder(PlaylistsFolder &&other) noexcept
+{
+    *this = std::move(other);
+}
 
 void PlaylistsFolder::unlock()
 {

@@ -37,18 +37,11 @@ bool fail(QString *errorText, int error)
 
 } // namespace
 
-PlaylistsFolder::PlaylistsFolder() = default;
-
 PlaylistsFolder::~PlaylistsFolder()
 {
     unlock();
     if (m_fd >= 0)
         ::close(m_fd);
-}
-
-PlaylistsFolder::PlaylistsFolder(PlaylistsFolder &&other) noexcept
-{
-    *this = std::move(other);
 }
 
 PlaylistsFolder &PlaylistsFolder::operator=(PlaylistsFolder &&other) noexcept

@@ -25,16 +25,9 @@ bool fail(QString *errorText, int error)
 
 } // namespace
 
-PlaylistsFolder::PlaylistsFolder() = default;
-
 PlaylistsFolder::~PlaylistsFolder()
 {
     unlock();
-}
-
-PlaylistsFolder::PlaylistsFolder(PlaylistsFolder &&other) noexcept
-{
-    *this = std::move(other);
 }
 
 PlaylistsFolder &PlaylistsFolder::operator=(PlaylistsFolder &&other) noexcept

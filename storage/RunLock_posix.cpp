@@ -3,43 +3,12 @@
 
 #include "FolderListing.h"
 
-#include <QLockFile>
 
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
-#include <utility>
-
-RunLock::RunLock() = default;
-
-RunLock::~RunLock()
-{
-    release();
-}
-
-RunLock::RunLock(RunLock &&other) noexcept
-{
-    *this = std::move(other);
-}
-
-RunLock &RunLock::operator=(RunLock &&other) noexcept
-{
-    if (this == &other)
-        return *this;
-    release();
-    m_folder = std::exchange(other.m_folder, -1);
-    m_name = std::move(other.m_name);
-    m_fd = std::exchange(other.m_fd, -1);
-    m_seam = std::move(other.m_seam);
-    return *this;
-}
-
-bool RunLock::isHeld() const
-{
-    return m_fd >= 0;
-}
 
 RunLock::Result RunLock::take(int folder, const QString &, const QString &lockName, QString *errorText)
 {

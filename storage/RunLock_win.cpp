@@ -5,34 +5,6 @@
 #include <QLockFile>
 
 #include <cerrno>
-#include <utility>
-
-RunLock::RunLock() = default;
-
-RunLock::~RunLock()
-{
-    release();
-}
-
-RunLock::RunLock(RunLock &&other) noexcept
-{
-    *this = std::move(other);
-}
-
-RunLock &RunLock::operator=(RunLock &&other) noexcept
-{
-    if (this == &other)
-        return *this;
-    release();
-    m_lock = std::move(other.m_lock);
-    m_seam = std::move(other.m_seam);
-    return *this;
-}
-
-bool RunLock::isHeld() const
-{
-    return m_lock != nullptr;
-}
 
 RunLock::Result RunLock::take(int, const QString &folderPath, const QString &name, QString *errorText)
 {
