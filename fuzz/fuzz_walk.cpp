@@ -3,8 +3,8 @@
 // FIFOs, sockets, odd things in the playlists folder), then a whole run over it that answers Yes to
 // every question. The run must end, change nothing outside the playlists folder (on the player or
 // beside it), list only regular files as tracks, and leave every playlist it lists whole.
-#include "DevicePlaylist.h"
 #include "FuzzSeeds.h"
+#include "PlaFormat.h"
 #include "PlaylistRun.h"
 #include "RunHost.h"
 
@@ -398,9 +398,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     }
     for (const QString &listed : std::as_const(host.playlists)) {
         QStringList lines;
-        if (!DevicePlaylist::readFile(listed, &lines, nullptr))
+        if (!PlaFormat::readFile(listed, &lines, nullptr))
             continue; // what another program left there, not this run's
-        if (lines.size() >= 3 && lines[0] == DevicePlaylist::headerLine1 &&
+        if (lines.size() >= 3 && lines[0] == PlaFormat::headerLine1 &&
             (lines.size() < 4 || !lines.last().isEmpty()))
             fail("a playlist without its closing line", listed.toStdString());
     }

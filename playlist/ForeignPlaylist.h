@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "ForeignText.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -14,11 +16,11 @@ Format formatOf(QStringView fileName);
 
 // Far beyond a music manager's playlist, so that a file of another kind cannot take all memory.
 constexpr qint64 maxFileBytes = 16 * 1024 * 1024;
-constexpr qsizetype maxEntries = 100000;
+constexpr qsizetype maxEntries = ForeignText::maxEntries;
 
-// The entries in the file's order, as written there (a path or a URL). False with the reason when the
-// bytes are no playlist of that format or hold too many entries. XSPF locations come percent-encoded,
-// as the URIs they are.
+// The entries in the file's order, as written there (a path or a URL), through the format's reader
+// (playlist/formats). False with the reason when the bytes are no playlist of that format or hold too
+// many entries.
 bool decode(const QByteArray &bytes, Format format, QStringList *entries, QString *errorText);
 
 // Reads the playlist file at `path`, only as a regular file within the limit above.

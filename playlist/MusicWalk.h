@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "DevicePlaylist.h"
 #include "ExtensionFilter.h"
 #include "FolderListing.h"
+#include "TrackEntry.h"
 
 #include <QSet>
 #include <QString>

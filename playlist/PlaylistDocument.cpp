@@ -1,12 +1,13 @@
 // SPDX-License-Identifier: MIT
 #include "PlaylistDocument.h"
 
-#include "DevicePlaylist.h"
+#include "PlaFormat.h"
+#include "PlayerFile.h"
 #include "PlayerFolders.h"
 #include "PlaylistBatch.h"
-#include "PlaylistWriter.h"
 #include "PlaylistsFolder.h"
-#include "RockboxPlaylist.h"
+#include "RockboxFormat.h"
+#include "TrackEntry.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -29,7 +30,7 @@ void PlaylistDocument::create(const QString &path)
 {
     clear(path);
     m_isNew = true;
-    m_lines = DevicePlaylist::header() + QStringList{QString()};
+    m_lines = PlaFormat::header() + QStringList{QString()};
     m_tracks = QList<int>(m_lines.size(), -1);
     const QFileInfo file(QDir::fromNativeSeparators(path));
     const PlaylistsFolder folder = PlaylistsFolder::at(file.path(), nullptr);
@@ -37,13 +38,13 @@ void PlaylistDocument::create(const QString &path)
         return;
     QByteArray bytes;
     if (folder.inspect(file.fileName()).isFile &&
-        folder.read(file.fileName(), DevicePlaylist::maxFileBytes, &bytes, nullptr))
+        folder.read(file.fileName(), PlaFormat::maxFileBytes, &bytes, nullptr))
         m_playlistBytes = bytes.isNull() ? QByteArray("") : bytes;
     // A companion there would name the old tracks: it is written anew from the new playlist.
-    const QString companion = RockboxPlaylist::companionPath(file.fileName());
+    const QString companion = RockboxFormat::companionPath(file.fileName());
     if (folder.inspect(companion).isFile) {
         m_hasCompanion = true;
-        if (folder.read(companion, DevicePlaylist::maxFileBytes, &bytes, nullptr))
+        if (folder.read(companion, PlaFormat::maxFileBytes, &bytes, nullptr))
             m_companionBytes = bytes.isNull() ? QByteArray("") : bytes;
     }
 }
@@ -60,11 +61,11 @@ bool PlaylistDocument::open(const QString &path)
     const QFileInfo file(QDir::fromNativeSeparators(path));
     const PlaylistsFolder folder = PlaylistsFolder::at(file.path(), nullptr);
     bool complete = true;
-    if (!folder.read(file.fileName(), DevicePlaylist::maxFileBytes, &m_playlistBytes, nullptr))
+    if (!folder.read(file.fileName(), PlaFormat::maxFileBytes, &m_playlistBytes, nullptr))
         return false;
     if (m_playlistBytes.isNull())
         m_playlistBytes = QByteArray("");
-    m_lines = DevicePlaylist::decode(m_playlistBytes, DevicePlaylist::maxLines, &complete);
+    m_lines = PlaFormat::decode(m_playlistBytes, PlaFormat::maxLines, &complete);
     if (!complete) {
         m_lines.clear();
         return false;
@@ -77,7 +78,7 @@ bool PlaylistDocument::open(const QString &path)
         QStringView below;
         m_tracks.append(TrackEntry::split(line, &drive, &below) ? track++ : -1);
     }
-    const QString companion = RockboxPlaylist::companionPath(file.fileName());
+    const QString companion = RockboxFormat::companionPath(file.fileName());
     const PlaylistsFolder::FileState there = folder.inspect(companion);
     // Nothing there, or a folder in its place: the playlist has no companion.
     if (there.inode == 0 && !there.isFile)
@@ -86,7 +87,7 @@ bool PlaylistDocument::open(const QString &path)
     // A link, or anything else that is not a plain file there, is replaced by a companion made from the
     // playlist: what it leads to is not the player's.
     QByteArray bytes;
-    if (!there.isFile || !folder.read(companion, DevicePlaylist::maxFileBytes, &bytes, nullptr))
+    if (!there.isFile || !folder.read(companion, PlaFormat::maxFileBytes, &bytes, nullptr))
         return true;
     m_companionBytes = bytes.isNull() ? QByteArray("") : bytes;
     m_companionLines = QString::fromUtf8(bytes).split(u'\n', Qt::SkipEmptyParts);
@@ -105,29 +106,29 @@ bool PlaylistDocument::unchangedIn(const PlaylistsFolder &folder) const
         const PlaylistsFolder::FileState there = folder.inspect(name);
         if (there.isFile || there.inode != 0)
             return false;
-    } else if (!folder.read(name, DevicePlaylist::maxFileBytes, &now, nullptr) || now != m_playlistBytes) {
+    } else if (!folder.read(name, PlaFormat::maxFileBytes, &now, nullptr) || now != m_playlistBytes) {
         return false;
     }
-    const QString companion = RockboxPlaylist::companionPath(name);
+    const QString companion = RockboxFormat::companionPath(name);
     const PlaylistsFolder::FileState there = folder.inspect(companion);
     if (m_companionBytes.isNull())
         return !there.isFile;
-    return there.isFile && folder.read(companion, DevicePlaylist::maxFileBytes, &now, nullptr) &&
+    return there.isFile && folder.read(companion, PlaFormat::maxFileBytes, &now, nullptr) &&
            now == m_companionBytes;
 }
 
 bool PlaylistDocument::isClosingLine(int row) const
 {
     // The device's layout ends with the empty line, as it starts with the header.
-    return row == m_lines.size() - 1 && row >= DevicePlaylist::headerLineCount && m_lines.at(row).isEmpty();
+    return row == m_lines.size() - 1 && row >= PlaFormat::headerLineCount && m_lines.at(row).isEmpty();
 }
 
 PlaylistDocument::Move PlaylistDocument::check(int from, int to) const
 {
     // No line (-1) counts as a header line: a drop beside the lines is refused with its message.
-    if (from < DevicePlaylist::headerLineCount)
+    if (from < PlaFormat::headerLineCount)
         return Move::FromHeader;
-    if (to < DevicePlaylist::headerLineCount)
+    if (to < PlaFormat::headerLineCount)
         return Move::ToHeader;
     if (from >= m_lines.size() || to >= m_lines.size() || from == to || isClosingLine(from) ||
         isClosingLine(to))
@@ -142,7 +143,7 @@ PlaylistDocument::Removal PlaylistDocument::remove(QList<int> rows)
     if (rows.isEmpty())
         return Removal::Nothing;
     for (int row : std::as_const(rows)) {
-        if (row < DevicePlaylist::headerLineCount || row >= m_lines.size() || isClosingLine(row))
+        if (row < PlaFormat::headerLineCount || row >= m_lines.size() || isClosingLine(row))
             return Removal::Header;
     }
     for (auto row = rows.crbegin(); row != rows.crend(); ++row) {
@@ -154,7 +155,7 @@ PlaylistDocument::Removal PlaylistDocument::remove(QList<int> rows)
 
 int PlaylistDocument::insertionRow(int selected) const
 {
-    if (selected >= DevicePlaylist::headerLineCount && selected < m_lines.size() && !isClosingLine(selected))
+    if (selected >= PlaFormat::headerLineCount && selected < m_lines.size() && !isClosingLine(selected))
         return selected + 1;
     const int end = int(m_lines.size());
     return end > 0 && isClosingLine(end - 1) ? end - 1 : end;
@@ -163,13 +164,13 @@ int PlaylistDocument::insertionRow(int selected) const
 void PlaylistDocument::insert(int row, const QStringList &entries)
 {
     row = std::clamp(row, 0, int(m_lines.size()));
-    const RockboxPlaylist::MusicFolders folders = musicFolders();
+    const RockboxFormat::MusicFolders folders = musicFolders();
     for (const QString &entry : entries) {
         // The companion's lines as read stay as they are; an added track gets the line a run writes.
         if (!m_companionLines.isEmpty())
-            m_companionLines.append(QString::fromUtf8(RockboxPlaylist::encode({entry}, folders)).chopped(1));
+            m_companionLines.append(QString::fromUtf8(RockboxFormat::encode({entry}, folders)).chopped(1));
         m_tracks.insert(row, m_companionLines.isEmpty() ? 0 : int(m_companionLines.size()) - 1);
-        m_lines.insert(row++, DevicePlaylist::writtenLine(entry));
+        m_lines.insert(row++, PlaFormat::writtenLine(entry));
     }
 }
 
@@ -193,12 +194,12 @@ QByteArray PlaylistDocument::companionBytes() const
         }
         return bytes;
     }
-    return RockboxPlaylist::encode(m_lines, musicFolders());
+    return RockboxFormat::encode(m_lines, musicFolders());
 }
 
-RockboxPlaylist::MusicFolders PlaylistDocument::musicFolders() const
+RockboxFormat::MusicFolders PlaylistDocument::musicFolders() const
 {
-    RockboxPlaylist::MusicFolders folders;
+    RockboxFormat::MusicFolders folders;
     const QString music = PlayerFolders::musicFolder(PlayerFolders::playerOfPlaylist(m_path), nullptr);
     if (!music.isEmpty())
         folders.main = QFileInfo(music).fileName();
@@ -214,11 +215,11 @@ PlaylistDocument::Saved PlaylistDocument::save(QString *failedPath, QString *err
         return Saved::Failed;
     }
     std::vector<PlayerFile> files;
-    PlaylistWriter playlist(m_path);
-    playlist.writeLines(m_lines);
+    PlayerFile playlist(m_path);
+    playlist.setBytes(PlaFormat::encodeLines(m_lines));
     files.push_back(playlist);
     if (m_hasCompanion) {
-        files.emplace_back(RockboxPlaylist::companionPath(m_path));
+        files.emplace_back(RockboxFormat::companionPath(m_path));
         files.back().setBytes(companionBytes());
     }
     bool changed = false;

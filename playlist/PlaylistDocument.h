@@ -6,7 +6,7 @@
 #include <QString>
 #include <QStringList>
 
-#include "RockboxPlaylist.h"
+#include "RockboxFormat.h"
 
 class PlaylistsFolder;
 
@@ -68,7 +68,7 @@ private:
     // Whether the files in `folder` are still as open() read them.
     bool unchangedIn(const PlaylistsFolder &folder) const;
     QByteArray companionBytes() const;
-    RockboxPlaylist::MusicFolders musicFolders() const;
+    RockboxFormat::MusicFolders musicFolders() const;
     void clear(const QString &path);
 
     QString m_path;

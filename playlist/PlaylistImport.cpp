@@ -2,11 +2,11 @@
 #include "PlaylistImport.h"
 
 #include "ForeignPlaylist.h"
+#include "PlaFormat.h"
 #include "PlayerFolders.h"
 #include "PlaylistRun.h"
-#include "PlaylistWriter.h"
 #include "PlaylistsFolder.h"
-#include "RockboxPlaylist.h"
+#include "RockboxFormat.h"
 #include "TrackFinder.h"
 
 #include <QDir>
@@ -127,7 +127,7 @@ PlaylistImport::Status PlaylistImport::run(const QString &player, const QString 
         m_host.message(tr("Error changing to \\music folder: %1").arg(PlaylistRun::musicFolderTried(player, reason)));
         return Status::NoMusicFolder;
     }
-    RockboxPlaylist::MusicFolders musicFolders;
+    RockboxFormat::MusicFolders musicFolders;
     musicFolders.main = QFileInfo(PlayerFolders::musicFolder(player, nullptr)).fileName();
     if (!card.isEmpty()) {
         if (finder.addDrive(card, TrackEntry::Drive::Card, &reason))
@@ -202,7 +202,7 @@ PlaylistImport::Status PlaylistImport::run(const QString &player, const QString 
     for (qsizetype i = 0; i < m_results.size(); ++i) {
         Result &result = m_results[i];
         const QString name = QFileInfo(result.source).completeBaseName() + QStringLiteral(".pla");
-        PlaylistWriter playlist(QDir::toNativeSeparators(playlistsPath + u'/' + name));
+        PlayerFile playlist(QDir::toNativeSeparators(playlistsPath + u'/' + name));
         result.playlist = FolderListing::shown(playlist.path());
         if (result.outcome != Result::Outcome::Imported)
             continue;
@@ -212,21 +212,19 @@ PlaylistImport::Status PlaylistImport::run(const QString &player, const QString 
             result.outcome = Result::Outcome::Kept;
             continue;
         }
-        playlist.writeHeader();
-        playlist.writeLines(lines[size_t(i)]);
-        playlist.writeClosingLine();
+        playlist.setBytes(PlaFormat::encode(lines[size_t(i)]));
         if (!playlist.checkCreatable(&reason) || !batch.add(playlist, &reason)) {
             result.outcome = Result::Outcome::Failed;
             result.reason = reason;
             continue;
         }
         // Its companion as for a run: asked for, or one of that name there, which would name old tracks.
-        PlayerFile companion(RockboxPlaylist::companionPath(playlist.path()));
+        PlayerFile companion(RockboxFormat::companionPath(playlist.path()));
         if (folder.isOpen())
             companion.inspect(folder);
         if (!m_rockbox && !companion.target().isFile)
             continue;
-        companion.setBytes(RockboxPlaylist::encode(lines[size_t(i)], musicFolders));
+        companion.setBytes(RockboxFormat::encode(lines[size_t(i)], musicFolders));
         if (!companion.checkCreatable(&reason) || !batch.add(companion, &reason))
             m_host.notice(tr("The Rockbox playlist %1 was not written: %2")
                               .arg(FolderListing::shown(companion.path()), reason));

@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "PlaylistRun.h"
 
-#include "DevicePlaylist.h"
+#include "PlaFormat.h"
 #include "PlayerFolders.h"
+#include "TrackEntry.h"
 #include "TrackOrder.h"
 #include "VectorState.h"
 
@@ -243,7 +244,7 @@ PlaylistRun::Status PlaylistRun::PreparePlaylistFolder()
     QStringList files;
     for (const QString &name : std::as_const(m_oldPlaylists)) {
         files.append(FolderListing::shown(m_playlists.filePath(name)));
-        const QString companion = RockboxPlaylist::companionPath(name);
+        const QString companion = RockboxFormat::companionPath(name);
         if (m_oldCompanions.contains(m_playlists.sameFileKey(companion)))
             files.append(FolderListing::shown(m_playlists.filePath(companion)));
     }
@@ -302,7 +303,7 @@ void PlaylistRun::readPlaylistsFolder()
     for (const FolderListing::Entry &entry : listing.entries) {
         if (!entry.isFolder && PlayerFolders::isPlaylistName(entry.name))
             m_oldPlaylists.append(FolderListing::heldName(entry));
-        else if (entry.isFile && RockboxPlaylist::isCompanionName(entry.name))
+        else if (entry.isFile && RockboxFormat::isCompanionName(entry.name))
             m_oldCompanions.insert(m_playlists.sameFileKey(FolderListing::heldName(entry)));
         others = others ||
                  (entry.name != PlaylistsFolder::lockName && !PlaylistBatch::isTemporaryName(entry.name));
@@ -357,7 +358,7 @@ void PlaylistRun::markOldPlaylists()
     // Rockbox companion goes just before its playlist: a cut between the two leaves a playlist without
     // a companion, never a companion that would look like the user's own.
     for (const QString &name : std::as_const(m_oldPlaylists)) {
-        const QString companion = RockboxPlaylist::companionPath(name);
+        const QString companion = RockboxFormat::companionPath(name);
         if (m_playlists.inspect(companion).isFile)
             m_batch->markForDeletion({companion, name});
         else
@@ -510,7 +511,7 @@ bool PlaylistRun::ScanFolder(const FolderListing::Folder &musicFolder)
                               return false;
                           if (!m_topFolderRead) {
                               keepPlaylist(fileName);
-                              PlaylistHandle = PlaylistWriter();
+                              PlaylistHandle = PlayerFile();
                               return true;
                           }
                           return !CreatePlaylist || finishPlaylist();
@@ -627,9 +628,9 @@ bool PlaylistRun::beginPlaylist(const QString &name)
                          .arg(FolderListing::shown(playlistPath), m_playlistsProblem));
         return false;
     }
-    PlaylistHandle = PlaylistWriter(playlistPath);
+    PlaylistHandle = PlayerFile(playlistPath);
     inspect(PlaylistHandle);
-    m_companion = PlayerFile(RockboxPlaylist::companionPath(playlistPath));
+    m_companion = PlayerFile(RockboxFormat::companionPath(playlistPath));
     // A playlist's companion follows it even without companions asked for: left as it was, it would
     // name the old tracks.
     const bool companionThere = m_oldCompanions.contains(m_playlists.sameFileKey(m_companion.name()));
@@ -664,7 +665,6 @@ bool PlaylistRun::beginPlaylist(const QString &name)
     TrackList.clear();
     m_trackNumbers.clear();
     releaseEntries();
-    PlaylistHandle.writeHeader();
     return true;
 }
 
@@ -680,8 +680,7 @@ bool PlaylistRun::finishPlaylist()
     } else {
         SortTracks(TrackList);
     }
-    PlaylistHandle.writeLines(TrackList);
-    PlaylistHandle.writeClosingLine();
+    PlaylistHandle.setBytes(PlaFormat::encode(TrackList));
     QString reason;
     if (!m_batch->add(PlaylistHandle, &reason)) {
         failPlaylist(tr("Error writing playlist file %1: %2")
@@ -690,7 +689,7 @@ bool PlaylistRun::finishPlaylist()
     }
     if (m_writeCompanion) {
         // As it was looked at when the playlist was begun.
-        m_companion.setBytes(RockboxPlaylist::encode(TrackList, m_musicFolders));
+        m_companion.setBytes(RockboxFormat::encode(TrackList, m_musicFolders));
         reportLongRockboxPaths(m_companion.bytes());
         if (!m_batch->add(m_companion, &reason)) {
             failPlaylist(tr("Error writing playlist file %1: %2")
@@ -699,7 +698,7 @@ bool PlaylistRun::finishPlaylist()
         }
     }
     m_host.playlistFinished(PlaylistHandle.path());
-    PlaylistHandle = PlaylistWriter();
+    PlaylistHandle = PlayerFile();
     return true;
 }
 
@@ -740,7 +739,7 @@ void PlaylistRun::keepPlaylist(const QString &name)
 {
     const QString playlist = playlistName(name);
     m_batch->keep(playlist);
-    m_batch->keep(RockboxPlaylist::companionPath(playlist));
+    m_batch->keep(RockboxFormat::companionPath(playlist));
 }
 
 QString PlaylistRun::describeProgress(const QString &folder, int done, int count, qint64 tracks,
@@ -842,7 +841,7 @@ bool PlaylistRun::commitPlaylists()
 
 void PlaylistRun::failPlaylist(const QString &text)
 {
-    PlaylistHandle = PlaylistWriter();
+    PlaylistHandle = PlayerFile();
     m_playlistFailed = true;
     // A run that could not write everything deletes nothing: every old playlist stays.
     m_batch->keepAll();

@@ -3,10 +3,10 @@
 
 #include "ExtensionFilter.h"
 #include "FolderListing.h"
+#include "PlayerFile.h"
 #include "PlaylistBatch.h"
-#include "PlaylistWriter.h"
 #include "PlaylistsFolder.h"
-#include "RockboxPlaylist.h"
+#include "RockboxFormat.h"
 #include "RunHost.h"
 #include "TagCache.h"
 
@@ -170,8 +170,8 @@ private:
     std::function<void()> m_lockSeam;
     PlaylistsFolder m_playlists;
     std::unique_ptr<PlaylistBatch> m_batch;
-    PlaylistWriter PlaylistHandle; // the playlist being built
-    PlayerFile m_companion;        // and its Rockbox companion
+    PlayerFile PlaylistHandle; // the playlist being built
+    PlayerFile m_companion;    // and its Rockbox companion
     QString MainDir;
     int ScanDepth = 0; // depth of the folder being enumerated; 1 for the music root
     bool MainDrivePass = true;
@@ -195,7 +195,7 @@ private:
     QSet<QString> m_oldCompanions;       // and of the Rockbox playlists, as sameFileKey()
     bool m_playlistsHeldNothing = false; // and the folder held nothing else either
     QList<Change> m_changes;
-    RockboxPlaylist::MusicFolders m_musicFolders;
+    RockboxFormat::MusicFolders m_musicFolders;
     QString m_playlistsFolder;
     QString m_playlistsProblem; // why nothing may be written into that folder
     ExtensionFilter m_extensions;

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "DevicePlaylist.h"
+#include "TrackEntry.h"
 
 #include <QHash>
 #include <QString>

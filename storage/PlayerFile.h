@@ -29,10 +29,8 @@ public:
     const QByteArray &bytes() const { return m_bytes; }
     void setBytes(QByteArray bytes) { m_bytes = std::move(bytes); }
 
-protected:
-    QByteArray m_bytes;
-
 private:
+    QByteArray m_bytes;
     QString m_path;
     QString m_name;
     Target m_target;

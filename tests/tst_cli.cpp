@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "DevicePlaylist.h"
+#include "PlaFormat.h"
 #include "ScriptedHost.h"
 #include "Version.h"
 
@@ -191,7 +191,7 @@ private Q_SLOTS:
         result = cli({u"--main"_qs, m_drive, u"--import"_qs, good, u"--m3u8"_qs});
         QCOMPARE(result.exitCode, 0);
         QCOMPARE(result.out, u"Imported "_qs + pla(u"Good"_qs) + u" (1 of 1 tracks)\n"_qs);
-        QCOMPARE(DevicePlaylist::decode(TestTree::read(pla(u"Good"_qs))).mid(3),
+        QCOMPARE(PlaFormat::decode(TestTree::read(pla(u"Good"_qs))).mid(3),
                  (QStringList{u"HARP, MUSIC\\Album\\Disk 10\\a.mp3"_qs, QString()}));
         QCOMPARE(TestTree::read(m_drive + u"/playlists/Good.m3u8"_qs), QByteArray("/MUSIC/Album/Disk 10/a.mp3\n"));
 
@@ -204,7 +204,7 @@ private Q_SLOTS:
         QVERIFY2(result.out.contains(u" was kept as it was"_qs), qPrintable(result.out));
         result = cli({u"--main"_qs, m_drive, u"--import"_qs, good, u"--overwrite"_qs});
         QCOMPARE(result.exitCode, 0);
-        QCOMPARE(DevicePlaylist::decode(TestTree::read(pla(u"Good"_qs))).mid(3),
+        QCOMPARE(PlaFormat::decode(TestTree::read(pla(u"Good"_qs))).mid(3),
                  (QStringList{u"HARP, MUSIC\\Album\\Disk 9\\b.mp3"_qs, QString()}));
 
         result = cli({u"--main"_qs, m_drive, u"--import"_qs, lists + u"/none.xspf"_qs});
@@ -231,7 +231,7 @@ private Q_SLOTS:
 
         result = cli({u"--card"_qs, u"-q"_qs});
         QCOMPARE(result.exitCode, 0);
-        QCOMPARE(DevicePlaylist::decode(TestTree::read(pla(u"Card"_qs))).mid(3),
+        QCOMPARE(PlaFormat::decode(TestTree::read(pla(u"Card"_qs))).mid(3),
                  (QStringList{u"SDMMC, MUSIC\\Card\\x.mp3"_qs, QString()}));
         QVERIFY(!QFileInfo::exists(card + u"/playlists"_qs));
 
@@ -292,7 +292,7 @@ private Q_SLOTS:
         QCOMPARE(tracks, (QStringList{u"Album\\Disk 10\\a.mp3"_qs, u"Album\\Disk 9\\b.mp3"_qs}));
         QCOMPARE(lines.mid(3), (QStringList{u"Playlists created:"_qs, pla(u"Album"_qs), QString()}));
         QCOMPARE(
-            DevicePlaylist::decode(TestTree::read(pla(u"Album"_qs))).mid(3, 2),
+            PlaFormat::decode(TestTree::read(pla(u"Album"_qs))).mid(3, 2),
             (QStringList{u"HARP, MUSIC\\Album\\Disk 9\\b.mp3"_qs, u"HARP, MUSIC\\Album\\Disk 10\\a.mp3"_qs}));
         QVERIFY(!QFileInfo::exists(m_config + u"/Trackwright.ini"_qs));
     }
@@ -628,7 +628,7 @@ private Q_SLOTS:
         if (exitCode == 2)
             QCOMPARE(album, QByteArray("playlists/Album.pla"));
         else
-            QCOMPARE(DevicePlaylist::decode(album).size(), told.isEmpty() ? 6 : 4);
+            QCOMPARE(PlaFormat::decode(album).size(), told.isEmpty() ? 6 : 4);
         QVERIFY2(told.isEmpty() ? !result.err.contains(u"warning"_qs) : result.err.contains(told),
                  qPrintable(result.err));
     }
@@ -678,14 +678,14 @@ private Q_SLOTS:
 
         Result result = cli({u"--main"_qs, m_drive, u"--sd"_qs, sd, u"--ext"_qs, u"ogg,wav"_qs});
         QCOMPARE(result.exitCode, 0);
-        QCOMPARE(DevicePlaylist::decode(TestTree::read(pla(u"Card"_qs))).mid(3),
+        QCOMPARE(PlaFormat::decode(TestTree::read(pla(u"Card"_qs))).mid(3),
                  (QStringList{u"SDMMC, MUSIC\\Card\\x.ogg"_qs, QString()}));
-        QCOMPARE(DevicePlaylist::decode(TestTree::read(pla(u"Album"_qs))).size(), 4);
+        QCOMPARE(PlaFormat::decode(TestTree::read(pla(u"Album"_qs))).size(), 4);
 
         // Without --ext: the settings file's extensions, with MP3 and WMA added.
         result = cli({u"--main"_qs, m_drive, u"--sd"_qs, sd, u"--overwrite"_qs, u"--delete-old"_qs});
         QCOMPARE(result.exitCode, 0);
-        QCOMPARE(DevicePlaylist::decode(TestTree::read(pla(u"Card"_qs))).size(), 6);
+        QCOMPARE(PlaFormat::decode(TestTree::read(pla(u"Card"_qs))).size(), 6);
         QCOMPARE(TestTree::read(m_config + u"/Trackwright.ini"_qs), settings);
     }
 };

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "BoxAnswerer.h"
-#include "DevicePlaylist.h"
 #include "EditPlayListU.h"
+#include "PlaFormat.h"
 #include "PlaylistsFolder.h"
 #include "ScriptedHost.h"
 #include "SmallDisk.h"
@@ -23,7 +23,7 @@ QByteArray encoded(const QStringList &lines)
 {
     QByteArray bytes;
     for (const QString &line : lines)
-        DevicePlaylist::appendLine(bytes, line);
+        PlaFormat::WritePlaylistLine(bytes, line);
     return bytes;
 }
 
@@ -379,7 +379,7 @@ private Q_SLOTS:
         const QByteArray native = QFile::encodeName(path);
         if (kind == u"huge") {
             TestTree::write(path, "P");
-            QVERIFY(::truncate(native.constData(), DevicePlaylist::maxFileBytes + 1) == 0);
+            QVERIFY(::truncate(native.constData(), PlaFormat::maxFileBytes + 1) == 0);
         } else if (kind == u"lines") {
             TestTree::write(path, QByteArray(10 * 1000 * 1000, '\n'));
         } else if (kind == u"link") {

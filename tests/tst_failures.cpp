@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // Runs that fail part-way (a bad sector, a full disk, a folder gone, odd things where the run's own
 // files go): every old playlist stays whole, nothing off the player is touched, and the failure is told.
-#include "DevicePlaylist.h"
+#include "PlaFormat.h"
 #include "PlaylistRun.h"
 #include "ScriptedHost.h"
 
@@ -287,7 +287,7 @@ private Q_SLOTS:
         QCOMPARE(after.value(u"Rock.pla"_qs), before.value(u"Rock.pla"_qs));
         QCOMPARE(after.contains(u"Rock.pla"_qs), old);
         QVERIFY(!after.contains(u"Rock.m3u8"_qs));
-        QCOMPARE(DevicePlaylist::decode(after.value(u"Pop.pla"_qs)).mid(3),
+        QCOMPARE(PlaFormat::decode(after.value(u"Pop.pla"_qs)).mid(3),
                  (QStringList{u"HARP, MUSIC\\Pop\\pop.mp3"_qs, QString()}));
     }
 
@@ -498,7 +498,7 @@ private Q_SLOTS:
         QCOMPARE(TestTree::read(playlists() + u"/Mine.m3u8"_qs), QByteArray("playlists/Mine.m3u8"));
         QVERIFY(!QFileInfo::exists(playlists() + u"/Old.pla"_qs));
         // The playlist itself is made either way.
-        QCOMPARE(DevicePlaylist::decode(TestTree::read(playlists() + u"/Mix.pla"_qs)).mid(3),
+        QCOMPARE(PlaFormat::decode(TestTree::read(playlists() + u"/Mix.pla"_qs)).mid(3),
                  (QStringList{u"HARP, MUSIC\\Mix\\a.mp3"_qs, QString()}));
     }
 
@@ -533,7 +533,7 @@ private Q_SLOTS:
         QVERIFY(host.log.filter(u"message: "_qs).isEmpty());
         QCOMPARE(QDir(playlists()).entryList(QDir::Files | QDir::Hidden, QDir::Name),
                  (QStringList{u"Short.m3u8"_qs, u"Short.pla"_qs, name + u".pla"_qs}));
-        QCOMPARE(DevicePlaylist::decode(TestTree::read(playlists() + u'/' + name + u".pla"_qs)).mid(3),
+        QCOMPARE(PlaFormat::decode(TestTree::read(playlists() + u'/' + name + u".pla"_qs)).mid(3),
                  (QStringList{u"HARP, MUSIC\\"_qs + name + u"\\a.mp3"_qs, QString()}));
     }
 
@@ -577,7 +577,7 @@ private Q_SLOTS:
         for (auto it = after.cbegin(); it != after.cend(); ++it) {
             QVERIFY(!it.key().endsWith(u".tmp"));
             if (it.value() != old.value(it.key()) && it.key().endsWith(u".pla"))
-                QCOMPARE(DevicePlaylist::decode(it.value()).size(), 40 + 4);
+                QCOMPARE(PlaFormat::decode(it.value()).size(), 40 + 4);
         }
     }
 
@@ -595,7 +595,7 @@ private Q_SLOTS:
                                      u"set -o pipefail; \"$@\" | head -n 1 >/dev/null"_qs, u"bash"_qs} +
                          run),
                  0);
-        QCOMPARE(DevicePlaylist::decode(TestTree::read(playlists() + u"/Big.pla"_qs)).size(), 5000 + 4);
+        QCOMPARE(PlaFormat::decode(TestTree::read(playlists() + u"/Big.pla"_qs)).size(), 5000 + 4);
     }
 };
 

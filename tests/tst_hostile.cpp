@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: MIT
 // Trees that other programs and other computers make: the run must finish, write every listed playlist
 // whole, and change nothing outside the playlists folder.
-#include "DevicePlaylist.h"
 #include "FolderListing.h"
 #include "PlaylistRun.h"
 #include "ScriptedHost.h"

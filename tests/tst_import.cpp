@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
 // Playlists of music managers made the player's own: the readers, finding each entry's track, and the
 // files written.
-#include "DevicePlaylist.h"
 #include "ForeignPlaylist.h"
 #include "MusicTreeModel.h"
+#include "PlaFormat.h"
 #include "PlayerFolders.h"
 #include "PlaylistImport.h"
 #include "PlaylistRun.h"
@@ -312,7 +312,7 @@ private Q_SLOTS:
         // The folder picked (with one of its tracks, counted once) against a run's playlist for it.
         QStringList entries = model.entries({model.index(1, 0, mix), mix});
         for (QString &entry : entries)
-            entry = DevicePlaylist::writtenLine(entry);
+            entry = PlaFormat::writtenLine(entry);
         ScriptedHost host;
         PlaylistRun run(host);
         QCOMPARE(run.run(m_player, QString(), {u"mp3"_qs}), PlaylistRun::Status::Completed);

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "BoxAnswerer.h"
-#include "DevicePlaylist.h"
 #include "EditPlayListU.h"
 #include "HelpPanel.h"
+#include "PlaFormat.h"
 #include "PlayListU.h"
 #include "ScriptedHost.h"
 #include "Settings.h"
@@ -764,7 +764,7 @@ private Q_SLOTS:
         TestTree::make(m_drive, {u"playlists/"_qs});
         QByteArray bytes;
         for (const QString &line : TestTree::playlistFor({u"HARP, MUSIC\\Caf\u00e9\\a.mp3"_qs}))
-            DevicePlaylist::appendLine(bytes, line);
+            PlaFormat::WritePlaylistLine(bytes, line);
         const QByteArray path = QFile::encodeName(m_drive) + "/playlists/Caf\xe9.pla";
         const int fd = ::open(path.constData(), O_WRONLY | O_CREAT, 0644);
         QVERIFY(fd >= 0 && ::write(fd, bytes.constData(), size_t(bytes.size())) == bytes.size() &&

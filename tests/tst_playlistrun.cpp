@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "DevicePlaylist.h"
+#include "PlaFormat.h"
 #include "PlayerFolders.h"
 #include "PlaylistBatch.h"
 #include "PlaylistRun.h"
@@ -867,7 +867,7 @@ private Q_SLOTS:
         QByteArray old;
         for (const QString &line :
              TestTree::playlistFor(QStringList(300, u"HARP, MUSIC\\Big\\an older track.mp3"_qs)))
-            DevicePlaylist::appendLine(old, line);
+            PlaFormat::WritePlaylistLine(old, line);
         TestTree::write(playlists + u"/Big.pla"_qs, old);
 
         ScriptedHost host;

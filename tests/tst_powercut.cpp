@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: MIT
 // A run killed at a random moment, hundreds of times: every playlist is always its whole old file or its
 // whole new one, and the next run cleans up after the one that was cut off.
+#include "PlaFormat.h"
+#include "PlayerFile.h"
 #include "PlaylistBatch.h"
-#include "PlaylistWriter.h"
 #include "ScriptedHost.h"
 
 #include <QElapsedTimer>
@@ -80,16 +81,14 @@ private Q_SLOTS:
         }
         TestTree::make(m_drive, tree);
         for (int i = 0; i < folders; ++i) {
-            PlaylistWriter old(pla(folderName(i)));
-            old.writeHeader();
-            old.WritePlaylistLine(u"HARP, MUSIC\\an old track "_qs + QString::number(i) + u".mp3"_qs);
-            old.writeClosingLine();
+            PlayerFile old(pla(folderName(i)));
+            old.setBytes(
+                PlaFormat::encode({u"HARP, MUSIC\\an old track "_qs + QString::number(i) + u".mp3"_qs}));
             m_old.insert(old.path(), old.bytes());
         }
         // A playlist of a folder that is gone: only deleting may remove it.
-        PlaylistWriter gone(pla(u"Gone"_qs));
-        gone.writeHeader();
-        gone.writeClosingLine();
+        PlayerFile gone(pla(u"Gone"_qs));
+        gone.setBytes(PlaFormat::encode({}));
         m_old.insert(gone.path(), gone.bytes());
 
         restoreOld();

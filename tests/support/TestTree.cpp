@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "TestTree.h"
 
-#include "DevicePlaylist.h"
+#include "PlaFormat.h"
 
 #include <QDir>
 #include <QFile>
@@ -73,7 +73,7 @@ bool makeStrange(const QString &path, const QString &kind)
 
 QStringList playlistLines(const QString &path)
 {
-    return DevicePlaylist::decode(read(path));
+    return PlaFormat::decode(read(path));
 }
 
 QStringList playlistFor(const QStringList &entries)

@@ -8,7 +8,7 @@
 // The playlist Rockbox plays, written beside each ".pla" as "<same name>.m3u8": UTF-8 without a
 // byte-order mark, one absolute path a line ending in LF, no header. Internal tracks are under
 // "/<music folder>/", SD tracks under "/<microSD1>/<music folder>/", as Rockbox names the card.
-namespace RockboxPlaylist {
+namespace RockboxFormat {
 
 struct MusicFolders
 {
@@ -23,4 +23,4 @@ bool isCompanionName(QStringView fileName);
 // The file's bytes for a playlist's lines (header and closing line are left out: they are no tracks).
 QByteArray encode(const QStringList &entries, const MusicFolders &folders);
 
-} // namespace RockboxPlaylist
+} // namespace RockboxFormat

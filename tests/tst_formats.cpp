@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
-#include "DevicePlaylist.h"
+#include "PlaFormat.h"
+#include "PlayerFile.h"
 #include "PlaylistBatch.h"
-#include "PlaylistWriter.h"
-#include "RockboxPlaylist.h"
+#include "RockboxFormat.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -17,7 +17,7 @@ QByteArray hex(const char *text)
 
 } // namespace
 
-class TestDevicePlaylist : public QObject
+class TestFormats : public QObject
 {
     Q_OBJECT
 
@@ -55,15 +55,13 @@ private Q_SLOTS:
     {
         QFETCH(QString, text);
         QFETCH(QByteArray, bytes);
-        PlaylistWriter writer;
-        writer.WritePlaylistLine(text);
-        QCOMPARE(writer.bytes().toHex(' '), bytes.toHex(' '));
-        // The same line after others: nothing carries over from one line to the next.
-        PlaylistWriter after;
-        after.writeHeader();
-        const qsizetype header = after.bytes().size();
-        after.WritePlaylistLine(text);
-        QCOMPARE(after.bytes().mid(header).toHex(' '), bytes.toHex(' '));
+        QByteArray line;
+        PlaFormat::WritePlaylistLine(line, text);
+        QCOMPARE(line.toHex(' '), bytes.toHex(' '));
+        // The same line in a whole playlist, after the header and before the closing line: nothing
+        // carries over from one line to the next.
+        const QByteArray header = PlaFormat::encodeLines(PlaFormat::header());
+        QCOMPARE(PlaFormat::encode({text}).toHex(' '), (header + bytes + hex("0d000a00")).toHex(' '));
     }
 
     void decode_data()
@@ -94,7 +92,7 @@ private Q_SLOTS:
     {
         QFETCH(QByteArray, bytes);
         QFETCH(QStringList, lines);
-        QCOMPARE(DevicePlaylist::decode(bytes), lines);
+        QCOMPARE(PlaFormat::decode(bytes), lines);
     }
 
     // What the run writes reads back as its lines, and writing them again gives the same bytes.
@@ -108,19 +106,18 @@ private Q_SLOTS:
                                 QString()};
         QByteArray bytes;
         for (const QString &line : lines)
-            DevicePlaylist::appendLine(bytes, line);
-        const QStringList read = DevicePlaylist::decode(bytes);
+            PlaFormat::WritePlaylistLine(bytes, line);
+        const QStringList read = PlaFormat::decode(bytes);
         QCOMPARE(read, lines);
 
         QTemporaryDir dir;
         const QString path = dir.filePath(u"Top.pla"_qs);
         QString error;
-        PlaylistWriter writer(path);
-        for (const QString &line : read)
-            writer.WritePlaylistLine(line);
+        PlayerFile writer(path);
+        writer.setBytes(PlaFormat::encodeLines(read));
         QVERIFY2(PlaylistBatch::save({writer}, nullptr, &error), qPrintable(error));
         QStringList again;
-        QVERIFY(DevicePlaylist::readFile(path, &again, &error));
+        QVERIFY(PlaFormat::readFile(path, &again, &error));
         QCOMPARE(again, lines);
         QFile file(path);
         QVERIFY(file.open(QIODevice::ReadOnly));
@@ -166,11 +163,11 @@ private Q_SLOTS:
         QFETCH(QString, entry);
         QFETCH(QString, music);
         QFETCH(QByteArray, line);
-        RockboxPlaylist::MusicFolders folders;
+        RockboxFormat::MusicFolders folders;
         folders.main = music;
         folders.sd = music;
-        QCOMPARE(RockboxPlaylist::encode({entry}, folders), line);
-        QCOMPARE(RockboxPlaylist::companionPath(u"/p/playlists/Top.pla"_qs), u"/p/playlists/Top.m3u8"_qs);
+        QCOMPARE(RockboxFormat::encode({entry}, folders), line);
+        QCOMPARE(RockboxFormat::companionPath(u"/p/playlists/Top.pla"_qs), u"/p/playlists/Top.m3u8"_qs);
     }
 
     void fileErrors()
@@ -184,14 +181,14 @@ private Q_SLOTS:
 
         QStringList lines{u"x"_qs};
         QString error;
-        QVERIFY(!DevicePlaylist::readFile(dir.filePath(u"missing.pla"_qs), &lines, &error));
+        QVERIFY(!PlaFormat::readFile(dir.filePath(u"missing.pla"_qs), &lines, &error));
         QVERIFY(lines.isEmpty());
         QVERIFY(!error.isEmpty());
-        QVERIFY(!DevicePlaylist::readFile(QString(), &lines, &error));
+        QVERIFY(!PlaFormat::readFile(QString(), &lines, &error));
 
         error.clear();
-        PlaylistWriter writer(notFolder + u"/Top.pla"_qs);
-        writer.WritePlaylistLine(u"a"_qs);
+        PlayerFile writer(notFolder + u"/Top.pla"_qs);
+        writer.setBytes(PlaFormat::encode({u"a"_qs}));
         QVERIFY(!PlaylistBatch::save({writer}, nullptr, &error));
         QVERIFY(!error.isEmpty());
         QVERIFY(plain.open(QIODevice::ReadOnly));
@@ -199,5 +196,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestDevicePlaylist)
-#include "tst_deviceplaylist.moc"
+QTEST_GUILESS_MAIN(TestFormats)
+#include "tst_formats.moc"

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
-#include "RockboxPlaylist.h"
+#include "RockboxFormat.h"
 
-#include "DevicePlaylist.h"
+#include "TrackEntry.h"
 
 #include <algorithm>
 #include <cstring>
@@ -11,7 +11,7 @@
 #include <emmintrin.h>
 #endif
 
-namespace RockboxPlaylist {
+namespace RockboxFormat {
 
 QString companionPath(const QString &playlistPath)
 {
@@ -156,4 +156,4 @@ QByteArray encode(const QStringList &entries, const MusicFolders &folders)
     return bytes;
 }
 
-} // namespace RockboxPlaylist
+} // namespace RockboxFormat

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "DevicePlaylist.h"
+#include "PlaFormat.h"
 
 #include "SafeRead.h"
 
@@ -12,7 +12,7 @@
 #include <emmintrin.h>
 #endif
 
-namespace DevicePlaylist {
+namespace PlaFormat {
 
 namespace {
 
@@ -116,31 +116,52 @@ const QStringList &header()
     return lines;
 }
 
-void appendLine(QByteArray &out, QStringView text)
+void WritePlaylistLine(QByteArray &out, QStringView text)
 {
     const qsizetype start = out.size();
     out.resize(start + 2 * text.size() + 4);
     out.truncate(putLine(out.data() + start, text) - out.constData());
 }
 
-void appendLines(QByteArray &out, const QStringList &lines)
+namespace {
+
+// Sized once for all of them: a playlist holds thousands of lines.
+template <typename... Lists> QByteArray linesBytes(const Lists &...lists)
 {
-    // Sized once for all of them: a playlist holds thousands of lines.
-    qsizetype size = out.size();
-    for (const QString &line : lines)
-        size += 2 * line.size() + 4;
-    const qsizetype start = out.size();
-    out.resize(size);
-    char *p = out.data() + start;
-    for (const QString &line : lines)
-        p = putLine(p, line);
+    qsizetype size = 0;
+    const auto measure = [&](const QStringList &lines) {
+        for (const QString &line : lines)
+            size += 2 * line.size() + 4;
+    };
+    (measure(lists), ...);
+    QByteArray out(size, Qt::Uninitialized);
+    char *p = out.data();
+    const auto put = [&](const QStringList &lines) {
+        for (const QString &line : lines)
+            p = putLine(p, line);
+    };
+    (put(lists), ...);
     out.truncate(p - out.constData());
+    return out;
+}
+
+} // namespace
+
+QByteArray encode(const QStringList &entries)
+{
+    static const QStringList closing{QString()};
+    return linesBytes(header(), entries, closing);
+}
+
+QByteArray encodeLines(const QStringList &lines)
+{
+    return linesBytes(lines);
 }
 
 QString writtenLine(QStringView text)
 {
     QByteArray bytes;
-    appendLine(bytes, text);
+    WritePlaylistLine(bytes, text);
     return decode(bytes).value(0);
 }
 
@@ -220,40 +241,4 @@ bool readFile(const QString &path, QStringList *lines, QString *errorText)
     return true;
 }
 
-} // namespace DevicePlaylist
-
-namespace TrackEntry {
-
-QString folderStart(Drive drive, QStringView scanPath)
-{
-    const QStringView start = prefix(drive);
-    QString entry;
-    entry.reserve(start.size() + scanPath.size() + 1);
-    entry.append(start).append(scanPath).append(u'\\');
-    return entry;
-}
-
-qsizetype displayStart(Drive drive, QStringView scanPath)
-{
-    return prefix(drive).size() + (scanPath.size() > 1 ? 2 : 0);
-}
-
-bool split(QStringView entry, Drive *drive, QStringView *below)
-{
-    // The prefixes differ in their first unit, which tells the one to compare with. Compared unit for
-    // unit: the encoders call this once per track.
-    const Drive d =
-        !entry.isEmpty() && entry.front() == prefix(Drive::Card).front() ? Drive::Card : Drive::Player;
-    const QStringView start = prefix(d);
-    if (entry.size() < start.size() ||
-        std::memcmp(entry.data(), start.data(), size_t(start.size()) * sizeof(QChar)) != 0)
-        return false;
-    QStringView rest = entry.mid(start.size());
-    if (rest.size() >= 2 && rest[0] == u'.' && rest[1] == u'\\')
-        rest = rest.mid(2);
-    *drive = d;
-    *below = rest;
-    return true;
-}
-
-} // namespace TrackEntry
+} // namespace PlaFormat

@@ -1,0 +1,49 @@
+// SPDX-License-Identifier: MIT
+#include "ForeignText.h"
+
+#include <QCoreApplication>
+#include <QStringDecoder>
+
+namespace ForeignText {
+
+namespace {
+
+// What Windows programs write in an .m3u. QtCore offers this code page only when built with ICU, so the
+// 32 places where it differs from Latin-1 are here (the five it leaves undefined stay as Latin-1).
+QString fromWindows1252(QByteArrayView bytes)
+{
+    static constexpr char16_t high[32] = {0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+                                          0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
+                                          0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+                                          0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+    QString text(bytes.size(), Qt::Uninitialized);
+    QChar *out = text.data();
+    for (char byte : bytes) {
+        const auto unit = static_cast<unsigned char>(byte);
+        *out++ = QChar(unit >= 0x80 && unit < 0xA0 ? high[unit - 0x80] : char16_t(unit));
+    }
+    return text;
+}
+
+} // namespace
+
+QString decoded(QByteArrayView bytes, bool utf8)
+{
+    if (bytes.startsWith("\xEF\xBB\xBF"))
+        bytes = bytes.sliced(3);
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString text = decoder(bytes);
+    return utf8 || !decoder.hasError() ? text : fromWindows1252(bytes);
+}
+
+bool tooMany(const QStringList &entries, QString *errorText)
+{
+    if (entries.size() <= maxEntries)
+        return false;
+    if (errorText)
+        *errorText =
+            QCoreApplication::translate("ForeignPlaylist", "it holds more than %1 entries").arg(maxEntries);
+    return true;
+}
+
+} // namespace ForeignText

@@ -1,0 +1,19 @@
+// SPDX-License-Identifier: MIT
+#include "M3uFormat.h"
+
+#include "ForeignText.h"
+
+namespace M3uFormat {
+
+bool decode(const QByteArray &bytes, Text text, QStringList *entries, QString *errorText)
+{
+    entries->clear();
+    ForeignText::forEachLine(ForeignText::decoded(bytes, text == Text::Utf8), [&](QStringView line) {
+        if (!line.isEmpty() && !line.startsWith(u'#'))
+            entries->append(line.toString());
+        return entries->size() <= ForeignText::maxEntries;
+    });
+    return !ForeignText::tooMany(*entries, errorText);
+}
+
+} // namespace M3uFormat

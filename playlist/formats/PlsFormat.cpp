@@ -1,0 +1,33 @@
+// SPDX-License-Identifier: MIT
+#include "PlsFormat.h"
+
+#include "ForeignText.h"
+
+#include <algorithm>
+#include <utility>
+#include <vector>
+
+namespace PlsFormat {
+
+bool decode(const QByteArray &bytes, QStringList *entries, QString *errorText)
+{
+    entries->clear();
+    std::vector<std::pair<qint64, QString>> files;
+    ForeignText::forEachLine(ForeignText::decoded(bytes, false), [&](QStringView line) {
+        const qsizetype equals = line.indexOf(u'=');
+        if (equals < 5 || !line.startsWith(u"file", Qt::CaseInsensitive))
+            return true;
+        bool number = false;
+        const qint64 n = line.mid(4, equals - 4).toLongLong(&number);
+        if (number)
+            files.emplace_back(n, line.mid(equals + 1).trimmed().toString());
+        return qsizetype(files.size()) <= ForeignText::maxEntries;
+    });
+    std::stable_sort(files.begin(), files.end(),
+                     [](const auto &a, const auto &b) { return a.first < b.first; });
+    for (auto &file : files)
+        entries->append(std::move(file.second));
+    return !ForeignText::tooMany(*entries, errorText);
+}
+
+} // namespace PlsFormat

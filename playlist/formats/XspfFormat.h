@@ -1,0 +1,16 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+// XSPF: XML whose <track> elements give their places in <location> URIs.
+namespace XspfFormat {
+
+// The first location of each track, in the file's order, percent-encoded as the URIs they are. False
+// with the reason for XML that is not well-formed, one with a document type declaration (none is
+// read, so no entity is expanded), or too many entries.
+bool decode(const QByteArray &bytes, QStringList *entries, QString *errorText);
+
+} // namespace XspfFormat
