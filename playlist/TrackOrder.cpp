@@ -424,12 +424,8 @@ void SortTracksByTags(QStringList &tracks, std::vector<TrackNumbers> &numbers)
             folder = parent;
         }
     }
-    // The shortest folder is the playlist's top one, which every entry lies in.
-    QStringView top = folderOf.front();
-    for (const QStringView folder : folderOf) {
-        if (folder.size() < top.size())
-            top = folder;
-    }
+    // The folder every entry lies in, which need not hold a track itself.
+    const QStringView top = QStringView(tracks.front()).left(sharedFolder(tracks));
     int place = 0;
     std::vector<QStringView> pending{top};
     while (!pending.empty()) {

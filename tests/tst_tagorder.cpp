@@ -170,6 +170,21 @@ private Q_SLOTS:
         QVERIFY(tagged != TestTree::read(m_drive + u"/playlists/Album.pla"_qs));
     }
 
+    // A top folder with no tracks of its own: its sub-folders still come one after the other.
+    void foldersOnly()
+    {
+        write(u"Artist/CD 1/a.mp3"_qs, id3v2(3, {{"TRCK", "2"}}));
+        write(u"Artist/CD 1/b.mp3"_qs, id3v2(3, {{"TRCK", "1"}}));
+        write(u"Artist/CD 2/c.mp3"_qs, id3v2(3, {{"TRCK", "1"}}));
+        write(u"Artist/CD 2/d.mp3"_qs, id3v2(3, {{"TRCK", "3"}}));
+        ScriptedHost host;
+        QCOMPARE(runOn(host), PlaylistRun::Status::Completed);
+        const QString a = u"HARP, MUSIC\\Artist\\"_qs;
+        QCOMPARE(entries(u"Artist"_qs),
+                 TestTree::playlistFor(QStringList{a + u"CD 1\\b.mp3"_qs, a + u"CD 1\\a.mp3"_qs,
+                                                   a + u"CD 2\\c.mp3"_qs, a + u"CD 2\\d.mp3"_qs}));
+    }
+
     // A re-run reads no unchanged track: what it knows comes from the cache. A changed track is read
     // again; a damaged cache is rebuilt.
     void cache()
