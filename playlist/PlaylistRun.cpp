@@ -505,7 +505,9 @@ bool PlaylistRun::ScanFolder(const FolderListing::Folder &musicFolder)
                           if (!beginPlaylist(fileName))
                               return false;
                           m_topFolderRead = true;
-                          collectTracks(scanPath + u'\\' + name, folder);
+                          const QString topPath = scanPath + u'\\' + name;
+                          m_playlistStart = TrackEntry::folderStart(passDrive(), topPath);
+                          collectTracks(topPath, folder);
                           // Part of a folder read: nothing of it is to be written.
                           if (m_stopped)
                               return false;
@@ -545,7 +547,7 @@ void PlaylistRun::takeTrack(const QString &scanPath, const FolderListing::Entry 
     // The entry's start is the same for every track of a folder: made once. The folder's tracks all
     // come with its one scan path, which the copy kept here shares: no need to compare the text.
     if (m_entryStartPath.constData() != scanPath.constData() && m_entryStartPath != scanPath) {
-        const TrackEntry::Drive drive = MainDrivePass ? TrackEntry::Drive::Player : TrackEntry::Drive::Card;
+        const TrackEntry::Drive drive = passDrive();
         m_entryStartPath = scanPath;
         m_entryStart = TrackEntry::folderStart(drive, scanPath);
         m_displayStart = TrackEntry::displayStart(drive, scanPath);
@@ -673,14 +675,15 @@ bool PlaylistRun::finishPlaylist()
     // The host may have run anything since (a question, painting): the sort and the encoding are the
     // vector-heavy part of the run.
     clearUpperVectors();
+    const TrackEntry::Tracks tracks{passDrive(), m_playlistStart, TrackList};
     if (m_tagOrder) {
-        SortTracksByTags(TrackList, m_trackNumbers);
+        SortTracksByTags(TrackList, m_trackNumbers, m_playlistStart.size());
         m_unnumbered += std::count_if(m_trackNumbers.begin(), m_trackNumbers.end(),
                                       [](const TrackNumbers &n) { return n.track == 0; });
     } else {
-        SortTracks(TrackList);
+        SortTracks(TrackList, m_playlistStart.size());
     }
-    PlaylistHandle.setBytes(PlaFormat::encode(TrackList));
+    PlaylistHandle.setBytes(PlaFormat::encode(tracks));
     QString reason;
     if (!m_batch->add(PlaylistHandle, &reason)) {
         failPlaylist(tr("Error writing playlist file %1: %2")
@@ -689,7 +692,7 @@ bool PlaylistRun::finishPlaylist()
     }
     if (m_writeCompanion) {
         // As it was looked at when the playlist was begun.
-        m_companion.setBytes(RockboxFormat::encode(TrackList, m_musicFolders));
+        m_companion.setBytes(RockboxFormat::encode(tracks, m_musicFolders));
         reportLongRockboxPaths(m_companion.bytes());
         if (!m_batch->add(m_companion, &reason)) {
             failPlaylist(tr("Error writing playlist file %1: %2")

@@ -175,6 +175,7 @@ private:
     QString MainDir;
     int ScanDepth = 0; // depth of the folder being enumerated; 1 for the music root
     bool MainDrivePass = true;
+    TrackEntry::Drive passDrive() const { return MainDrivePass ? TrackEntry::Drive::Player : TrackEntry::Drive::Card; }
     QStringList TrackList;
     static constexpr qsizetype entryBlockSize = 64 * 1024;
     std::vector<std::unique_ptr<QChar[]>> m_entryBlocks; // the memory of TrackList's strings
@@ -212,6 +213,7 @@ private:
     std::optional<bool> m_overwriteAll; // the over-write question answered for the rest of the run
     QList<UnreadFolder> m_unread;
     qint64 m_tracksTaken = 0;
+    QString m_playlistStart; // TrackEntry::folderStart() of the current playlist's top folder
     QString m_entryStart;         // prefix + scan path + "\\" of the folder whose tracks are being taken
     QString m_entryStartPath;     // that scan path
     qsizetype m_displayStart = 0; // where the display line starts in those entries

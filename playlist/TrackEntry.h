@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <QStringView>
 
 // A track line: the drive's prefix, the track's folders below the music folder and its name, joined by
@@ -25,5 +26,14 @@ qsizetype displayStart(Drive drive, QStringView scanPath);
 // The drive of an entry (either form) and its path below the music folder with "\" separators, no
 // leading ".\"; false for a line that is no track entry.
 bool split(QStringView entry, Drive *drive, QStringView *below);
+
+// A playlist's tracks as a run makes them: every entry starts with `folderStart`, the folderStart()
+// of the playlist's top folder on `drive`, so that the steps after the walk need not look for either.
+struct Tracks
+{
+    Drive drive;
+    QStringView folderStart;
+    const QStringList &entries;
+};
 
 } // namespace TrackEntry

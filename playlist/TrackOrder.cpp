@@ -187,16 +187,20 @@ QString decorate(const QString &entry)
     return MakeSortKey(entry) + QString(qsizetype(separatorUnits), keySeparator) + entry;
 }
 
-// The length of the entries' shared start up to and including its last "\". No digit run or surrogate
-// pair crosses a "\", so every entry's key and folding are the shared part's followed by its tail's.
-qsizetype sharedFolder(const QStringList &tracks)
+// The length of the entries' shared start up to and including its last "\", the first `known` units
+// being shared already. No digit run or surrogate pair crosses a "\", so every entry's key and folding
+// are the shared part's followed by its tail's.
+qsizetype sharedFolder(const QStringList &tracks, qsizetype known)
 {
     const QString &first = tracks.front();
+    const auto units = [](const QString &text) {
+        return reinterpret_cast<const char16_t *>(text.constData());
+    };
+    const size_t from = size_t(known);
     size_t common = size_t(first.size());
     for (const QString &entry : tracks)
-        common = sharedLength(reinterpret_cast<const char16_t *>(first.constData()),
-                              reinterpret_cast<const char16_t *>(entry.constData()),
-                              std::min(common, size_t(entry.size())));
+        common = from + sharedLength(units(first) + from, units(entry) + from,
+                                     std::min(common, size_t(entry.size())) - from);
     return QStringView(first).left(qsizetype(common)).lastIndexOf(u'\\') + 1;
 }
 
@@ -249,13 +253,12 @@ private:
 
 // Under the C locale Qt's collator compares case-folded text unit by unit. Folding each entry's key once,
 // instead of the decorated entries at every comparison, gives the same order for a fraction of the cost.
-void sortFolded(const QStringList &tracks, std::vector<qsizetype> &order)
+void sortFolded(const QStringList &tracks, qsizetype shared, std::vector<qsizetype> &order)
 {
     // The folded decorated entry is key(shared) key(tail) "~~" shared tail. The leading key(shared) is
     // the same for every entry, so only key(tail) is kept: it decides unless one entry's is the other's
     // start, which only names that differ in case or leading zeros, or "a.mp3" against "a.mp3 2.mp3",
     // come to. Those are compared whole.
-    const qsizetype shared = sharedFolder(tracks);
     // Entries of one folder come one after another and share its path: its key is taken from the entry
     // before rather than made again. A key's part up to a "\\" is that part's key, as above.
     struct Folder
@@ -321,7 +324,7 @@ void sortFolded(const QStringList &tracks, std::vector<qsizetype> &order)
 }
 
 // Any other locale: its collator on the decorated entries.
-void sortCollated(const QStringList &tracks, std::vector<qsizetype> &order)
+void sortCollated(const QStringList &tracks, qsizetype shared, std::vector<qsizetype> &order)
 {
     // A fresh collator with every setting made explicitly: Qt 6.4 loses settings on a copied one.
     QCollator collator{QLocale()};
@@ -331,7 +334,6 @@ void sortCollated(const QStringList &tracks, std::vector<qsizetype> &order)
 
     // As in the folded sort, the shared folder's key is left out of every decorated entry: equal text
     // before a backslash cannot change the order.
-    const qsizetype shared = sharedFolder(tracks);
     const char16_t *sharedPart = reinterpret_cast<const char16_t *>(tracks.front().constData());
     // Each: the tail's key, the separator, the shared folder and the tail.
     const EntryTexts texts(tracks, shared, keyUnitsPerUnit + 1, separatorUnits + size_t(shared),
@@ -384,25 +386,36 @@ QString MakeSortKey(QStringView entry)
     return key;
 }
 
-std::vector<qsizetype> SortedOrder(const QStringList &tracks)
+namespace {
+
+// `shared`: sharedFolder() of the tracks, which are at least two.
+std::vector<qsizetype> sortedOrder(const QStringList &tracks, qsizetype shared)
 {
     std::vector<qsizetype> order(size_t(tracks.size()));
     std::iota(order.begin(), order.end(), 0);
-    if (tracks.size() < 2)
-        return order;
     if (QLocale().language() == QLocale::C)
-        sortFolded(tracks, order);
+        sortFolded(tracks, shared, order);
     else
-        sortCollated(tracks, order);
+        sortCollated(tracks, shared, order);
     return order;
 }
 
-void SortTracksByTags(QStringList &tracks, std::vector<TrackNumbers> &numbers)
+} // namespace
+
+std::vector<qsizetype> SortedOrder(const QStringList &tracks, qsizetype sharedStart)
+{
+    if (tracks.size() < 2)
+        return std::vector<qsizetype>(size_t(tracks.size()), 0);
+    return sortedOrder(tracks, sharedFolder(tracks, sharedStart));
+}
+
+void SortTracksByTags(QStringList &tracks, std::vector<TrackNumbers> &numbers, qsizetype sharedStart)
 {
     if (tracks.size() < 2)
         return;
     // By name first: within one folder that is the order of the file names, which decides last.
-    std::vector<qsizetype> order = SortedOrder(tracks);
+    const qsizetype shared = sharedFolder(tracks, sharedStart);
+    std::vector<qsizetype> order = sortedOrder(tracks, shared);
 
     // Each folder's place: its own tracks, then its sub-folders one after another in the order of their
     // names, each with everything below it.
@@ -425,7 +438,7 @@ void SortTracksByTags(QStringList &tracks, std::vector<TrackNumbers> &numbers)
         }
     }
     // The folder every entry lies in, which need not hold a track itself.
-    const QStringView top = QStringView(tracks.front()).left(sharedFolder(tracks));
+    const QStringView top = QStringView(tracks.front()).left(shared);
     int place = 0;
     std::vector<QStringView> pending{top};
     while (!pending.empty()) {
@@ -466,10 +479,10 @@ void SortTracksByTags(QStringList &tracks, std::vector<TrackNumbers> &numbers)
     numbers = std::move(sortedNumbers);
 }
 
-void SortTracks(QStringList &tracks)
+void SortTracks(QStringList &tracks, qsizetype sharedStart)
 {
     if (tracks.size() < 2)
         return;
     // Taking the entries back by position is the same as stripping "key~~", even when a name holds "~~".
-    takeInOrder(tracks, SortedOrder(tracks));
+    takeInOrder(tracks, SortedOrder(tracks, sharedStart));
 }

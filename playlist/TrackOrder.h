@@ -14,13 +14,15 @@ QString MakeSortKey(QStringView entry);
 
 // Orders track entries so that numbers compare by value: by MakeSortKey(entry) + "~~" + entry under the
 // default locale's case-insensitive collation; entries that collate equal are ordered by code units.
-void SortTracks(QStringList &tracks);
+// `sharedStart`: how many units every entry is known to start with, ending in a "\" (a run's folder
+// start), which need not be compared.
+void SortTracks(QStringList &tracks, qsizetype sharedStart = 0);
 
 // The positions of `tracks` in SortTracks' order.
-std::vector<qsizetype> SortedOrder(const QStringList &tracks);
+std::vector<qsizetype> SortedOrder(const QStringList &tracks, qsizetype sharedStart = 0);
 
 // Orders the tracks of one playlist by their tags, `numbers[i]` being those of `tracks[i]` (reordered
 // with them): grouped by folder, a folder's own tracks before its sub-folders, which come in the order
 // of their names; within a folder, tracks with a number first, then by disc, number and SortTracks'
 // order of the names.
-void SortTracksByTags(QStringList &tracks, std::vector<TrackNumbers> &numbers);
+void SortTracksByTags(QStringList &tracks, std::vector<TrackNumbers> &numbers, qsizetype sharedStart = 0);

@@ -170,6 +170,41 @@ private Q_SLOTS:
         QCOMPARE(RockboxFormat::companionPath(u"/p/playlists/Top.pla"_qs), u"/p/playlists/Top.m3u8"_qs);
     }
 
+    // A run's tracks, whose folder start is given rather than looked for, are written as the same
+    // entries would be one by one.
+    void runTracks_data()
+    {
+        QTest::addColumn<bool>("card");
+        QTest::addColumn<QString>("topPath");
+        QTest::addColumn<QStringList>("tails");
+        QTest::newRow("plain") << false << u".\\Top"_qs << QStringList{u"a.mp3"_qs, u"Disk 2\\b.mp3"_qs};
+        QTest::newRow("card, beyond ASCII")
+            << true << u".\\Caf\u00e9 \u65e5\u672c"_qs
+            << QStringList{u"\U0001F600 long name past sixteen units.mp3"_qs, u"\u20ac.mp3"_qs};
+        // Names on Linux may hold a backslash: only the folder start's "\.\" is the scan path's.
+        QTest::newRow("\\.\\ inside a name") << false << u".\\Top"_qs << QStringList{u"x\\.\\y.mp3"_qs};
+        QTest::newRow("line breaks in folder and name")
+            << false << u".\\To\np"_qs << QStringList{u"a\r\n.mp3"_qs, u"Sub\n\\b.mp3"_qs};
+        QTest::newRow("no tracks") << true << u".\\Empty"_qs << QStringList{};
+    }
+
+    void runTracks()
+    {
+        QFETCH(bool, card);
+        QFETCH(QString, topPath);
+        QFETCH(QStringList, tails);
+        const TrackEntry::Drive drive = card ? TrackEntry::Drive::Card : TrackEntry::Drive::Player;
+        const QString start = TrackEntry::folderStart(drive, topPath);
+        QStringList entries;
+        for (const QString &tail : tails)
+            entries.append(start + tail);
+        const TrackEntry::Tracks tracks{drive, start, entries};
+        QCOMPARE(PlaFormat::encode(tracks).toHex(' '), PlaFormat::encode(entries).toHex(' '));
+        RockboxFormat::MusicFolders folders;
+        folders.sd = u"Music"_qs;
+        QCOMPARE(RockboxFormat::encode(tracks, folders), RockboxFormat::encode(entries, folders));
+    }
+
     void fileErrors()
     {
         QTemporaryDir dir;

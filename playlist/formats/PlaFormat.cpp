@@ -40,8 +40,9 @@ inline bool isDotFolder(const char16_t *units, qsizetype size, qsizetype pos)
     return pos >= 1 && pos + 1 < size && units[pos - 1] == u'\\' && units[pos + 1] == u'\\';
 }
 
-// Looks through a line once: whether it holds a CR or LF, and where its first "\.\" starts (-1: none).
-qsizetype scanLine(const char16_t *units, qsizetype size, bool *breaks)
+// Looks through a line once: whether it holds a CR or LF, and where its first "\.\" starts (-1: none;
+// always -1 unless `findDot`).
+template <bool findDot> qsizetype scanLine(const char16_t *units, qsizetype size, bool *breaks)
 {
     qsizetype at = -1;
     qsizetype i = 0;
@@ -52,6 +53,8 @@ qsizetype scanLine(const char16_t *units, qsizetype size, bool *breaks)
         const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(units + from));
         found = _mm_or_si128(found, _mm_or_si128(_mm_cmpeq_epi16(v, _mm_set1_epi16('\n')),
                                                  _mm_cmpeq_epi16(v, _mm_set1_epi16('\r'))));
+        if constexpr (!findDot)
+            return;
         for (unsigned dots = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi16(v, _mm_set1_epi16('.'))));
              dots && at < 0; dots &= dots - 1) {
             // Two mask bits per unit: the lower one of each is taken, the upper one then cleared.
@@ -75,10 +78,19 @@ qsizetype scanLine(const char16_t *units, qsizetype size, bool *breaks)
 #endif
     for (; i < size; ++i) {
         *breaks |= units[i] == u'\n' || units[i] == u'\r';
-        if (at < 0 && units[i] == u'.' && isDotFolder(units, size, i))
+        if (findDot && at < 0 && units[i] == u'.' && isDotFolder(units, size, i))
             at = i - 1;
     }
     return at;
+}
+
+char *putLineEnd(char *out)
+{
+    *out++ = '\r';
+    *out++ = 0;
+    *out++ = '\n';
+    *out++ = 0;
+    return out;
 }
 
 // Writes one line's bytes at `out`, which has room for 2 * text.size() + 4 of them; returns their end.
@@ -88,7 +100,7 @@ char *putLine(char *out, QStringView text)
     // text is copied as it is unless it does.
     bool breaks = false;
     // Where the scan path ".\" joins the music folder: the first "\.\" becomes "\".
-    const qsizetype at = scanLine(text.utf16(), text.size(), &breaks);
+    const qsizetype at = scanLine<true>(text.utf16(), text.size(), &breaks);
     if (breaks) {
         QString kept = text.toString();
         kept.remove(u'\n');
@@ -101,11 +113,23 @@ char *putLine(char *out, QStringView text)
     } else {
         out = putUnits(out, text);
     }
-    *out++ = '\r';
-    *out++ = 0;
-    *out++ = '\n';
-    *out++ = 0;
-    return out;
+    return putLineEnd(out);
+}
+
+// A run's entry: the bytes of its folder start as a line holds them (its "\.\" reduced) and the units
+// after it, which hold no "\.\" to reduce: the first of the whole entry is in the folder start.
+char *putEntry(char *out, QByteArrayView writtenStart, QStringView tail)
+{
+    bool breaks = false;
+    scanLine<false>(tail.utf16(), tail.size(), &breaks);
+    if (breaks) {
+        QString kept = tail.toString();
+        kept.remove(u'\n');
+        kept.remove(u'\r');
+        return putEntry(out, writtenStart, kept);
+    }
+    std::memcpy(out, writtenStart.data(), size_t(writtenStart.size()));
+    return putLineEnd(putUnits(out + writtenStart.size(), tail));
 }
 
 } // namespace
@@ -151,6 +175,25 @@ QByteArray encode(const QStringList &entries)
 {
     static const QStringList closing{QString()};
     return linesBytes(header(), entries, closing);
+}
+
+QByteArray encode(const TrackEntry::Tracks &tracks)
+{
+    QByteArray start;
+    WritePlaylistLine(start, tracks.folderStart);
+    start.chop(4);
+    const QByteArray head = encodeLines(header());
+    qsizetype size = head.size() + 4;
+    for (const QString &entry : tracks.entries)
+        size += start.size() + 2 * (entry.size() - tracks.folderStart.size()) + 4;
+    QByteArray out(size, Qt::Uninitialized);
+    std::memcpy(out.data(), head.constData(), size_t(head.size()));
+    char *p = out.data() + head.size();
+    for (const QString &entry : tracks.entries)
+        p = putEntry(p, start, QStringView(entry).mid(tracks.folderStart.size()));
+    p = putLineEnd(p);
+    out.truncate(p - out.constData());
+    return out;
 }
 
 QByteArray encodeLines(const QStringList &lines)

@@ -129,12 +129,50 @@ char *putPath(char *out, const char16_t *in, const char16_t *end)
 
 } // namespace
 
+namespace {
+
+QByteArray startOf(TrackEntry::Drive drive, const MusicFolders &folders)
+{
+    return drive == TrackEntry::Drive::Player ? (u'/' + folders.main + u'/').toUtf8()
+                                              : (QStringLiteral("/<microSD1>/") + folders.sd + u'/').toUtf8();
+}
+
+} // namespace
+
+QByteArray encode(const TrackEntry::Tracks &tracks, const MusicFolders &folders)
+{
+    // The drive's start and the folder start's path are encoded once; each entry adds its tail.
+    TrackEntry::Drive drive;
+    QStringView below;
+    if (!TrackEntry::split(tracks.folderStart, &drive, &below))
+        return QByteArray();
+    QByteArray start = startOf(tracks.drive, folders);
+    const qsizetype startSize = start.size();
+    start.resize(startSize + 3 * below.size());
+    start.truncate(putPath(start.data() + startSize, below.utf16(), below.utf16() + below.size()) -
+                   start.constData());
+    const qsizetype skip = tracks.folderStart.size();
+    qsizetype capacity = 0;
+    for (const QString &entry : tracks.entries)
+        capacity += start.size() + 3 * (entry.size() - skip) + 1;
+    QByteArray bytes(capacity, Qt::Uninitialized);
+    char *out = bytes.data();
+    for (const QString &entry : tracks.entries) {
+        std::memcpy(out, start.constData(), size_t(start.size()));
+        const char16_t *in = reinterpret_cast<const char16_t *>(entry.constData());
+        out = putPath(out + start.size(), in + skip, in + entry.size());
+        *out++ = '\n';
+    }
+    bytes.truncate(out - bytes.constData());
+    return bytes;
+}
+
 QByteArray encode(const QStringList &entries, const MusicFolders &folders)
 {
     // One buffer for the whole file, each entry encoded straight into it: a run writes tens of
     // thousands of lines, and a string per line and step costs more than the walk.
-    const QByteArray mainStart = (u'/' + folders.main + u'/').toUtf8();
-    const QByteArray sdStart = (QStringLiteral("/<microSD1>/") + folders.sd + u'/').toUtf8();
+    const QByteArray mainStart = startOf(TrackEntry::Drive::Player, folders);
+    const QByteArray sdStart = startOf(TrackEntry::Drive::Card, folders);
     qsizetype capacity = 0;
     for (const QString &entry : entries)
         capacity += std::max(mainStart.size(), sdStart.size()) + 3 * entry.size() + 1;
