@@ -3,6 +3,7 @@
 
 #include "FolderListing.h"
 #include "PlaylistRun.h"
+#include "Terminal.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -38,18 +39,7 @@ extern "C" void stopRun(int signal)
 
 void CliHost::stopOnSignals()
 {
-#ifdef Q_OS_WIN
-    std::signal(SIGINT, stopRun);
-    std::signal(SIGTERM, stopRun);
-#else
-    struct sigaction action = {};
-    action.sa_handler = stopRun;
-    sigemptyset(&action.sa_mask);
-    // The second signal has the system's own effect; a question waiting on the terminal is given up.
-    action.sa_flags = SA_RESETHAND;
-    sigaction(SIGINT, &action, nullptr);
-    sigaction(SIGTERM, &action, nullptr);
-#endif
+    catchStopSignals(stopRun);
 }
 
 int CliHost::stopSignal()

@@ -21,7 +21,6 @@
 #include <csignal>
 #include <cstdio>
 
-
 namespace {
 
 // The command line's texts are in one context, shared with its run host.

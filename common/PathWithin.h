@@ -8,5 +8,6 @@ inline bool pathWithin(QStringView path, QStringView root)
 {
     if (root == u"/")
         return path.startsWith(u'/');
-    return path == root || (path.startsWith(root) && path.size() > root.size() && path.at(root.size()) == u'/');
+    return path == root ||
+           (path.startsWith(root) && path.size() > root.size() && path.at(root.size()) == u'/');
 }

@@ -4,6 +4,7 @@
 #include "FolderListing.h"
 #include "SafeRead.h"
 #include "SafeWrite.h"
+#include "SameVolume.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -11,10 +12,6 @@
 
 #include <charconv>
 
-#ifndef Q_OS_WIN
-#include <sys/stat.h>
-#include <sys/sysmacros.h>
-#endif
 
 namespace {
 
@@ -42,35 +39,6 @@ bool number(QByteArrayView text, qint64 *value)
 bool storable(QByteArrayView key)
 {
     return !key.isEmpty() && !key.contains('\t') && !key.contains('\n');
-}
-
-// udev's record of the file system's UUID for the device that holds `root`; empty without one.
-QString fileSystemUuid(const QString &root)
-{
-#ifdef Q_OS_WIN
-    Q_UNUSED(root);
-    return {};
-#else
-    struct stat status;
-    if (::stat(QFile::encodeName(root).constData(), &status) != 0)
-        return {};
-    QByteArray record;
-    const QString path = u"/run/udev/data/b%1:%2"_qs.arg(major(status.st_dev)).arg(minor(status.st_dev));
-    if (!readRegularFile(path, 1 << 20, &record, nullptr))
-        return {};
-    for (const QByteArray &line : record.split('\n')) {
-        if (line.startsWith("E:ID_FS_UUID=")) {
-            QString uuid;
-            // Only what a file name can hold safely.
-            for (const char c : line.mid(13)) {
-                if (std::isalnum(uchar(c)) || c == '-')
-                    uuid += QLatin1Char(c);
-            }
-            return uuid;
-        }
-    }
-    return {};
-#endif
 }
 
 } // namespace

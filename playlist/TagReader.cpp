@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "TagReader.h"
 
+#include "SafeRead.h"
+
 #include <taglib/asffile.h>
 #include <taglib/flacfile.h>
 #include <taglib/id3v2framefactory.h>
@@ -18,9 +20,6 @@
 #include <cstring>
 #include <memory>
 
-#ifndef Q_OS_WIN
-#include <unistd.h>
-#endif
 
 namespace TagReader {
 
@@ -78,24 +77,6 @@ TrackNumbers numbersOf(TagLib::File &file)
     return numbers;
 }
 
-#ifndef Q_OS_WIN
-// Appends `length` bytes of the file from `offset`; false when they cannot all be read.
-bool readAt(int fd, qint64 offset, qint64 length, QByteArray *out)
-{
-    const qsizetype start = out->size();
-    out->resize(start + qsizetype(length));
-    qint64 done = 0;
-    while (done < length) {
-        const ssize_t got =
-            ::pread(fd, out->data() + start + done, size_t(length - done), off_t(offset + done));
-        if (got <= 0)
-            break;
-        done += got;
-    }
-    out->resize(start + qsizetype(done));
-    return done == length;
-}
-#endif
 
 // The size of the ID3v2 tag at the start of `head`, header and footer included; 0 for none.
 qint64 id3v2Size(const QByteArray &head)
@@ -271,12 +252,6 @@ namespace {
 
 TrackNumbers readOpened(int fd, qint64 size, Format format)
 {
-#ifdef Q_OS_WIN
-    Q_UNUSED(fd);
-    Q_UNUSED(size);
-    Q_UNUSED(format);
-    return {};
-#else
     if (format == Format::None || size <= 0)
         return {};
     // The other formats keep their tags in the first blocks (FLAC, Ogg) or wherever (MP4): one read.
@@ -310,7 +285,6 @@ TrackNumbers readOpened(int fd, qint64 size, Format format)
         return numbers;
     const TrackNumbers both = parse(bytes, format);
     return both.track > 0 ? both : numbers;
-#endif
 }
 
 } // namespace
@@ -318,9 +292,7 @@ TrackNumbers readOpened(int fd, qint64 size, Format format)
 TrackNumbers readAndClose(int fd, qint64 size, Format format)
 {
     const TrackNumbers numbers = readOpened(fd, size, format);
-#ifndef Q_OS_WIN
-    ::close(fd);
-#endif
+    closeFile(fd);
     return numbers;
 }
 

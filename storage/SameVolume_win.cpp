@@ -7,3 +7,9 @@ bool onDifferentVolumes(const QString &first, const QString &second)
 {
     return QStorageInfo(first).rootPath() != QStorageInfo(second).rootPath();
 }
+
+QString fileSystemUuid(const QString &root)
+{
+    Q_UNUSED(root);
+    return {};
+}

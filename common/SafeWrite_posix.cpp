@@ -1,0 +1,53 @@
+// SPDX-License-Identifier: MIT
+#include "SafeWrite.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryFile>
+
+#include <cerrno>
+#include <cstdio>
+
+#include <unistd.h>
+
+namespace {
+
+// Writes `bytes` to a new file beside `path`, flushes it and checks that flush (QSaveFile ignores a
+// failed one and renames anyway), then renames it over `path`. The new file takes the old one's
+// permissions.
+bool replaceFlushed(const QString &path, const QByteArray &bytes, QString *errorText)
+{
+    QTemporaryFile file(QFileInfo(path).absolutePath() + QStringLiteral("/.twXXXXXX.tmp"));
+    const auto fail = [&](const QString &reason) {
+        if (errorText)
+            *errorText = reason;
+        return false;
+    };
+    if (!file.open())
+        return fail(file.errorString());
+    const QFileInfo old(path);
+    file.setPermissions(old.isFile() && !old.isSymLink()
+                            ? old.permissions()
+                            : QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup |
+                                  QFileDevice::ReadOther);
+    if (!writeFully(file, bytes, errorText))
+        return false;
+    if (!file.flush())
+        return fail(file.errorString());
+    if (::fsync(file.handle()) != 0)
+        return fail(qt_error_string(errno));
+    if (::rename(QFile::encodeName(file.fileName()).constData(), QFile::encodeName(path).constData()) != 0)
+        return fail(qt_error_string(errno));
+    file.setAutoRemove(false);
+    return true;
+}
+
+} // namespace
+
+bool replaceFile(const QString &path, const QByteArray &bytes, QString *errorText)
+{
+    const QFileInfo info(path);
+    if (info.isSymLink() && QFileInfo(info.canonicalFilePath()).isFile())
+        return replaceFlushed(info.canonicalFilePath(), bytes, errorText);
+    return replaceFlushed(path, bytes, errorText);
+}
