@@ -11,6 +11,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QScopeGuard>
 
 namespace {
 
@@ -54,7 +55,9 @@ QString PlaylistImport::describe(const Result &result, bool dryRun)
     case Result::Outcome::Kept:
         return tr("%1 was kept as it was: it is not over-written").arg(result.playlist);
     case Result::Outcome::NothingFound:
-        return tr("%1 was not imported: none of its %2 tracks is on the player").arg(source).arg(result.total);
+        return tr("%1 was not imported: none of its %2 tracks is on the player")
+            .arg(source)
+            .arg(result.total);
     case Result::Outcome::Refused:
     case Result::Outcome::Failed:
         break;
@@ -117,14 +120,16 @@ bool PlaylistImport::overwrite(const QString &path)
                             &m_overwriteAll);
 }
 
-PlaylistImport::Status PlaylistImport::run(const QString &player, const QString &card, const QStringList &files)
+PlaylistImport::Status PlaylistImport::run(const QString &player, const QString &card,
+                                           const QStringList &files)
 {
     m_results.clear();
     m_overwriteAll.reset();
     QString reason;
     TrackFinder finder;
     if (!finder.addDrive(player, TrackEntry::Drive::Player, &reason)) {
-        m_host.message(tr("Error changing to \\music folder: %1").arg(PlaylistRun::musicFolderTried(player, reason)));
+        m_host.message(
+            tr("Error changing to \\music folder: %1").arg(PlaylistRun::musicFolderTried(player, reason)));
         return Status::NoMusicFolder;
     }
     RockboxFormat::MusicFolders musicFolders;
@@ -146,99 +151,116 @@ PlaylistImport::Status PlaylistImport::run(const QString &player, const QString 
     }
 
     m_host.setBusy(true);
-    const auto done = [this](Status status) {
-        m_host.setBusy(false);
-        return status;
-    };
-    const auto failAll = [this](const QString &why) {
-        for (Result &result : m_results) {
-            if (result.outcome == Result::Outcome::Imported) {
-                result.outcome = Result::Outcome::Failed;
-                result.reason = why;
-            }
-        }
-    };
-    const QString folderPath = PlayerFolders::playlistsFolder(player);
+    const auto idle = qScopeGuard([this] { m_host.setBusy(false); });
     PlaylistsFolder folder;
-    if (m_dryRun) {
-        // Looked at only, where it is: a dry run makes no folder.
-        folder = PlaylistsFolder::at(folderPath, nullptr, false);
-    } else if (std::any_of(lines.begin(), lines.end(), [](const QStringList &l) { return !l.isEmpty(); })) {
-        folder = PlaylistsFolder::ofDrive(player, &reason);
-        if (!folder.isOpen()) {
-            m_host.message(tr("Error creating playlist file %1: %2")
-                               .arg(QDir::toNativeSeparators(FolderListing::shown(folderPath)), reason));
-            failAll(reason);
-            return done(Status::Failed);
-        }
-        switch (folder.lock(&reason)) {
-        case PlaylistsFolder::LockResult::Locked:
-            break;
-        case PlaylistsFolder::LockResult::Busy:
-            reason = tr("Another run is writing playlists in %1; import again once it is done.")
-                         .arg(QDir::toNativeSeparators(folder.path()));
-            m_host.message(reason);
-            failAll(reason);
-            return done(Status::PlayerBusy);
-        case PlaylistsFolder::LockResult::ReadOnly:
-            reason = tr("The player is read-only.");
-            Q_FALLTHROUGH();
-        case PlaylistsFolder::LockResult::Failed:
-            m_host.message(tr("Cannot lock %1: %2. Nothing was written.")
-                               .arg(folder.filePath(PlaylistsFolder::lockName), reason));
-            failAll(reason);
-            return done(Status::Failed);
-        }
-    }
-    if (folder.isOpen()) {
-        FolderListing::Listing listing;
-        if (folder.list(&listing, nullptr))
-            folder.probeCase(listing);
-    }
-    const QString playlistsPath = folder.isOpen() ? folder.path() : folderPath;
+    const bool anything =
+        std::any_of(lines.begin(), lines.end(), [](const QStringList &l) { return !l.isEmpty(); });
+    if (const std::optional<Status> failed = openFolder(player, anything, &folder))
+        return *failed;
+    const QString playlistsPath = folder.isOpen() ? folder.path() : PlayerFolders::playlistsFolder(player);
 
     PlaylistBatch batch(folder, m_commitSteps);
     batch.setDryRun(m_dryRun);
-    for (qsizetype i = 0; i < m_results.size(); ++i) {
-        Result &result = m_results[i];
-        const QString name = QFileInfo(result.source).completeBaseName() + QStringLiteral(".pla");
-        PlayerFile playlist(QDir::toNativeSeparators(playlistsPath + u'/' + name));
-        result.playlist = FolderListing::shown(playlist.path());
-        if (result.outcome != Result::Outcome::Imported)
-            continue;
-        if (folder.isOpen())
-            playlist.inspect(folder);
-        if (batch.isPresent(playlist) && !overwrite(playlist.path())) {
-            result.outcome = Result::Outcome::Kept;
-            continue;
-        }
-        playlist.setBytes(PlaFormat::encode(lines[size_t(i)]));
-        if (!playlist.checkCreatable(&reason) || !batch.add(playlist, &reason)) {
-            result.outcome = Result::Outcome::Failed;
-            result.reason = reason;
-            continue;
-        }
-        // Its companion as for a run: asked for, or one of that name there, which would name old tracks.
-        PlayerFile companion(RockboxFormat::companionPath(playlist.path()));
-        if (folder.isOpen())
-            companion.inspect(folder);
-        if (!m_rockbox && !companion.target().isFile)
-            continue;
-        companion.setBytes(RockboxFormat::encode(lines[size_t(i)], musicFolders));
-        if (!companion.checkCreatable(&reason) || !batch.add(companion, &reason))
-            m_host.notice(tr("The Rockbox playlist %1 was not written: %2")
-                              .arg(FolderListing::shown(companion.path()), reason));
-    }
+    for (qsizetype i = 0; i < m_results.size(); ++i)
+        addPlaylist(&batch, folder, playlistsPath, lines[size_t(i)], musicFolders, &m_results[i]);
     QString failedPath;
     if (!batch.commit(&failedPath, &reason)) {
-        m_host.message(tr("Error writing playlist file %1: %2").arg(FolderListing::shown(failedPath), reason));
+        m_host.message(
+            tr("Error writing playlist file %1: %2").arg(FolderListing::shown(failedPath), reason));
         failAll(reason);
-        return done(Status::Failed);
+        return Status::Failed;
     }
     for (Result &result : m_results) {
         if (result.outcome == Result::Outcome::Imported &&
             batch.unchanged().contains(QFileInfo(QDir::fromNativeSeparators(result.playlist)).fileName()))
             result.outcome = Result::Outcome::Unchanged;
     }
-    return done(Status::Completed);
+    return Status::Completed;
+}
+
+void PlaylistImport::failAll(const QString &reason)
+{
+    for (Result &result : m_results) {
+        if (result.outcome == Result::Outcome::Imported) {
+            result.outcome = Result::Outcome::Failed;
+            result.reason = reason;
+        }
+    }
+}
+
+std::optional<PlaylistImport::Status> PlaylistImport::openFolder(const QString &player, bool anything,
+                                                                 PlaylistsFolder *folder)
+{
+    QString reason;
+    const QString folderPath = PlayerFolders::playlistsFolder(player);
+    if (m_dryRun) {
+        // Looked at only, where it is: a dry run makes no folder.
+        *folder = PlaylistsFolder::at(folderPath, nullptr, false);
+    } else if (anything) {
+        *folder = PlaylistsFolder::ofDrive(player, &reason);
+        if (!folder->isOpen()) {
+            m_host.message(tr("Error creating playlist file %1: %2")
+                               .arg(QDir::toNativeSeparators(FolderListing::shown(folderPath)), reason));
+            failAll(reason);
+            return Status::Failed;
+        }
+        switch (folder->lock(&reason)) {
+        case PlaylistsFolder::LockResult::Locked:
+            break;
+        case PlaylistsFolder::LockResult::Busy:
+            reason = tr("Another run is writing playlists in %1; import again once it is done.")
+                         .arg(QDir::toNativeSeparators(folder->path()));
+            m_host.message(reason);
+            failAll(reason);
+            return Status::PlayerBusy;
+        case PlaylistsFolder::LockResult::ReadOnly:
+            reason = tr("The player is read-only.");
+            Q_FALLTHROUGH();
+        case PlaylistsFolder::LockResult::Failed:
+            m_host.message(tr("Cannot lock %1: %2. Nothing was written.")
+                               .arg(folder->filePath(PlaylistsFolder::lockName), reason));
+            failAll(reason);
+            return Status::Failed;
+        }
+    }
+    if (folder->isOpen()) {
+        FolderListing::Listing listing;
+        if (folder->list(&listing, nullptr))
+            folder->probeCase(listing);
+    }
+    return std::nullopt;
+}
+
+void PlaylistImport::addPlaylist(PlaylistBatch *batch, const PlaylistsFolder &folder,
+                                 const QString &playlistsPath, const QStringList &lines,
+                                 const RockboxFormat::MusicFolders &musicFolders, Result *result)
+{
+    QString reason;
+    const QString name = QFileInfo(result->source).completeBaseName() + QStringLiteral(".pla");
+    PlayerFile playlist(QDir::toNativeSeparators(playlistsPath + u'/' + name));
+    result->playlist = FolderListing::shown(playlist.path());
+    if (result->outcome != Result::Outcome::Imported)
+        return;
+    if (folder.isOpen())
+        playlist.inspect(folder);
+    if (batch->isPresent(playlist) && !overwrite(playlist.path())) {
+        result->outcome = Result::Outcome::Kept;
+        return;
+    }
+    playlist.setBytes(PlaFormat::encode(lines));
+    if (!playlist.checkCreatable(&reason) || !batch->add(playlist, &reason)) {
+        result->outcome = Result::Outcome::Failed;
+        result->reason = reason;
+        return;
+    }
+    // Its companion as for a run: asked for, or one of that name there, which would name old tracks.
+    PlayerFile companion(RockboxFormat::companionPath(playlist.path()));
+    if (folder.isOpen())
+        companion.inspect(folder);
+    if (!m_rockbox && !companion.target().isFile)
+        return;
+    companion.setBytes(RockboxFormat::encode(lines, musicFolders));
+    if (!companion.checkCreatable(&reason) || !batch->add(companion, &reason))
+        m_host.notice(tr("The Rockbox playlist %1 was not written: %2")
+                          .arg(FolderListing::shown(companion.path()), reason));
 }

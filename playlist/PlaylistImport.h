@@ -2,6 +2,7 @@
 #pragma once
 
 #include "PlaylistBatch.h"
+#include "RockboxFormat.h"
 #include "RunHost.h"
 
 #include <QCoreApplication>
@@ -66,6 +67,15 @@ private:
     // Reads one file and finds its entries; the lines to write, empty when nothing is.
     QStringList prepare(const class TrackFinder &finder, const QString &file, Result *result);
     bool overwrite(const QString &path);
+    // Every file still to be imported failed for `reason`.
+    void failAll(const QString &reason);
+    // The playlists folder, made and locked unless a dry run or `anything` false; the status to end
+    // with when it cannot be had.
+    std::optional<Status> openFolder(const QString &player, bool anything, PlaylistsFolder *folder);
+    // The playlist of one file (and its companion) into the batch, as far as `result` allows.
+    void addPlaylist(PlaylistBatch *batch, const PlaylistsFolder &folder, const QString &playlistsPath,
+                     const QStringList &lines, const RockboxFormat::MusicFolders &musicFolders,
+                     Result *result);
 
     RunHost &m_host;
     PlaylistBatch::Steps *m_commitSteps = nullptr;
