@@ -4,6 +4,14 @@
 #include <QByteArray>
 #include <QString>
 
+// Sets `errorText`, when given, to the system's text for `error`; false, to return at once.
+inline bool failedWith(int error, QString *errorText)
+{
+    if (errorText)
+        *errorText = qt_error_string(error);
+    return false;
+}
+
 // Reads the whole of a regular file (or of one a link points to) of at most `maxBytes`. Anything else
 // fails with a reason instead of being read: a FIFO would block for ever, /dev/zero would never end.
 bool readRegularFile(const QString &path, qint64 maxBytes, QByteArray *bytes, QString *errorText);

@@ -13,28 +13,23 @@
 bool readOpenedRegularFile(int fd, qint64 maxBytes, QByteArray *bytes, QString *errorText)
 {
     bytes->clear();
-    const auto fail = [&](int error) {
-        if (errorText)
-            *errorText = qt_error_string(error);
-        return false;
-    };
     struct stat st;
     if (::fstat(fd, &st) != 0) {
         const int error = errno;
         ::close(fd);
-        return fail(error);
+        return failedWith(error, errorText);
     }
     if (!S_ISREG(st.st_mode)) {
         ::close(fd);
         if (S_ISDIR(st.st_mode))
-            return fail(EISDIR);
+            return failedWith(EISDIR, errorText);
         if (errorText)
             *errorText = QStringLiteral("Not a regular file");
         return false;
     }
     if (st.st_size > maxBytes) {
         ::close(fd);
-        return fail(EFBIG);
+        return failedWith(EFBIG, errorText);
     }
     bytes->resize(qsizetype(st.st_size));
     qsizetype done = 0;
@@ -49,7 +44,7 @@ bool readOpenedRegularFile(int fd, qint64 maxBytes, QByteArray *bytes, QString *
             const int error = errno;
             ::close(fd);
             bytes->clear();
-            return fail(error);
+            return failedWith(error, errorText);
         }
         if (got == 0)
             break;
@@ -59,7 +54,7 @@ bool readOpenedRegularFile(int fd, qint64 maxBytes, QByteArray *bytes, QString *
     bytes->truncate(done);
     if (bytes->size() > maxBytes) {
         bytes->clear();
-        return fail(EFBIG);
+        return failedWith(EFBIG, errorText);
     }
     return true;
 }
@@ -67,18 +62,13 @@ bool readOpenedRegularFile(int fd, qint64 maxBytes, QByteArray *bytes, QString *
 bool readRegularFile(const QString &path, qint64 maxBytes, QByteArray *bytes, QString *errorText)
 {
     bytes->clear();
-    const auto fail = [&](int error) {
-        if (errorText)
-            *errorText = qt_error_string(error);
-        return false;
-    };
     if (path.isEmpty())
-        return fail(ENOENT);
+        return failedWith(ENOENT, errorText);
     // Non-blocking, so that opening a FIFO does not wait for a writer; the type is then checked on the
     // file actually opened.
     const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
-        return fail(errno);
+        return failedWith(errno, errorText);
     return readOpenedRegularFile(fd, maxBytes, bytes, errorText);
 }
 

@@ -9,16 +9,11 @@
 bool readRegularFile(const QString &path, qint64 maxBytes, QByteArray *bytes, QString *errorText)
 {
     bytes->clear();
-    const auto fail = [&](int error) {
-        if (errorText)
-            *errorText = qt_error_string(error);
-        return false;
-    };
     if (path.isEmpty())
-        return fail(ENOENT);
+        return failedWith(ENOENT, errorText);
     const QFileInfo info(path);
     if (info.exists() && !info.isFile())
-        return fail(EISDIR);
+        return failedWith(EISDIR, errorText);
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         if (errorText)
@@ -26,7 +21,7 @@ bool readRegularFile(const QString &path, qint64 maxBytes, QByteArray *bytes, QS
         return false;
     }
     if (file.size() > maxBytes)
-        return fail(EFBIG);
+        return failedWith(EFBIG, errorText);
     *bytes = file.read(maxBytes + 1);
     if (file.error() != QFileDevice::NoError) {
         if (errorText)
@@ -35,7 +30,7 @@ bool readRegularFile(const QString &path, qint64 maxBytes, QByteArray *bytes, QS
     }
     if (bytes->size() > maxBytes) {
         bytes->clear();
-        return fail(EFBIG);
+        return failedWith(EFBIG, errorText);
     }
     return true;
 }
