@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: MIT
 #include "CliHost.h"
+#include "DiskService.h"
 #include "ExtensionFilter.h"
 #include "PlayerFolders.h"
 #include "Players.h"
 #include "PlaylistImport.h"
 #include "PlaylistRun.h"
-#include "SafeRemoval.h"
 #include "Settings.h"
 #include "SystemVolumes.h"
 #include "Terminal.h"
@@ -257,8 +257,10 @@ bool removePlayer(const QString &player, const QString &sdDrive, const QList<Vol
     if (!sdDrive.isEmpty())
         roots.append(Volumes::volumeRoot(sdDrive, volumes));
     // Without a terminal nobody can answer a password prompt.
-    const SafeRemoval::Result result = SafeRemoval().remove(roots, isTerminal(0));
-    const bool removed = result.outcome == SafeRemoval::Outcome::Removed;
+    DiskService *service = diskService();
+    const DiskService::RemovalResult result =
+        service ? service->remove(roots, isTerminal(0)) : DiskService::RemovalResult();
+    const bool removed = result.outcome == DiskService::Outcome::Removed;
     if (removed)
         std::printf("%s\n", result.text.toLocal8Bit().constData());
     else

@@ -1,10 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "PlayerWatcher.h"
 
+#include "DiskService.h"
 #include "SystemVolumes.h"
-#include "UDisks.h"
 
-#include <QDBusConnection>
 #include <QSocketNotifier>
 #include <QTimer>
 
@@ -46,19 +45,11 @@ PlayerWatcher::PlayerWatcher(Volumes::Source source, QObject *parent)
     if (!m_source && qEnvironmentVariableIsSet("TRACKWRIGHT_TEST_VOLUMES"))
         m_source = &SystemVolumes::current;
     if (!m_source) {
-        QDBusConnection bus = QDBusConnection::systemBus();
-        m_diskService = UDisks::available(bus);
-        if (m_diskService) {
-            bus.connect(UDisks::service, UDisks::rootPath, UDisks::objectManagerInterface,
-                        QStringLiteral("InterfacesAdded"), this, SLOT(refreshSoon()));
-            bus.connect(UDisks::service, UDisks::rootPath, UDisks::objectManagerInterface,
-                        QStringLiteral("InterfacesRemoved"), this, SLOT(refreshSoon()));
-            // Mount points come and go as a Filesystem's properties change.
-            bus.connect(UDisks::service, QString(), QStringLiteral("org.freedesktop.DBus.Properties"),
-                        QStringLiteral("PropertiesChanged"), this, SLOT(refreshSoon()));
-        }
+        m_diskService = diskService();
+        if (m_diskService && !m_diskService->watch(this, SLOT(refreshSoon())))
+            m_diskService = nullptr;
 #ifdef Q_OS_LINUX
-        else {
+        if (!m_diskService) {
             // The kernel marks the mount table with an exceptional condition whenever a mount changes.
             m_mountTableFd = ::open("/proc/self/mountinfo", O_RDONLY | O_CLOEXEC);
             if (m_mountTableFd >= 0) {
@@ -107,7 +98,7 @@ void PlayerWatcher::refresh()
     QList<Volume> volumes;
     if (m_source)
         volumes = m_source();
-    else if (!m_diskService || !SystemVolumes::fromDiskService(QDBusConnection::systemBus(), &volumes))
+    else if (!m_diskService || !m_diskService->volumes(&volumes))
         volumes = SystemVolumes::fromMountTable();
     // A volume that went away is looked into again when it comes back: it may hold other things then.
     const QHash<QString, bool> known = m_holdsMusic;

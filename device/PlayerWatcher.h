@@ -6,6 +6,7 @@
 #include <QHash>
 #include <QObject>
 
+class DiskService;
 class QSocketNotifier;
 class QTimer;
 
@@ -43,7 +44,7 @@ private:
     bool holdsMusic(const QString &root);
 
     Volumes::Source m_source;
-    bool m_diskService = false;
+    DiskService *m_diskService = nullptr; // watched, when it runs
     QList<Volume> m_volumes;
     QList<Player> m_players;
     bool m_mtpPlayer = false;

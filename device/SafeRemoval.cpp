@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "SafeRemoval.h"
 
+#include "DiskServiceVolumes.h"
 #include "PathWithin.h"
-#include "SystemVolumes.h"
 
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>

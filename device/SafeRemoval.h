@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "DiskService.h"
 #include "UDisks.h"
 
 #include <QCoreApplication>
@@ -23,16 +24,8 @@ class SafeRemoval : public QObject
     Q_OBJECT
 
 public:
-    enum class Outcome {
-        Removed,   // nothing of it is mounted (and it is powered off where the drive allows it)
-        Failed,    // the service refused or failed, or it is no removable player; `text` says why
-        NoService, // there is no disk service here; nothing was done
-    };
-    struct Result
-    {
-        Outcome outcome = Outcome::NoService;
-        QString text; // for the user
-    };
+    using Outcome = DiskService::Outcome;
+    using Result = DiskService::RemovalResult;
 
     // The system bus by default; tests give a private one.
     explicit SafeRemoval(const QDBusConnection &bus = QDBusConnection::systemBus(),

@@ -1,10 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "UDisks.h"
 #include "Volumes.h"
-
-#include <QDBusConnection>
 
 // The volumes the system has mounted, with what finding a player needs to know about each: read from
 // the disk service where it runs, else from the mount table and sysfs. Only volumes that may be a
@@ -29,13 +26,15 @@ QList<Volume> fromMountTable(const Roots &roots = {});
 // The folder that stands for a volume mounted at each of `mountPoints`: the one under the media folder,
 // else the first that is no system folder.
 QString preferredRoot(const QStringList &mountPoints);
-// The disk service's block object at `path` among `objects`, as a volume (not measured).
-Volume fromDiskObject(const UDisks::Objects &objects, const QDBusObjectPath &path, const Roots &roots = {});
-// From the disk service on `bus`; false when it did not answer.
-bool fromDiskService(const QDBusConnection &bus, QList<Volume> *volumes, QString *errorText = nullptr,
-                     const Roots &roots = {});
-// What the programs see: the list TRACKWRIGHT_TEST_VOLUMES names, else the disk service's on the
-// system bus, else the mount table's.
+// Whether `path` lies in a media folder, where the desktop mounts what is plugged in.
+bool underMedia(const QString &path);
+// What sysfs and udev tell of the volume's device (removable, USB, unit, model), added to what is known.
+void addDeviceFacts(Volume &volume, const Roots &roots = {});
+// The volumes with labels, and those that may be a player with their sizes; one that reports no size
+// (a sandbox's empty placeholder) left out. Only those are asked: a hung network mount is never touched.
+QList<Volume> measured(QList<Volume> volumes);
+// What the programs see: the list TRACKWRIGHT_TEST_VOLUMES names, else the disk service's (its module,
+// on the system bus), else the mount table's.
 QList<Volume> current();
 
 // A SanDisk USB device is connected that offers no mass storage: a Sansa in its MTP mode, which shows

@@ -70,6 +70,42 @@ private Q_SLOTS:
         setVolumes({u"/\troot\text4"_qs, m_drive + u"\tSANSA\tvfat\tremovable"_qs});
     }
 
+    // The disk service's module, and D-Bus with it, is loaded only by what needs the service: finding
+    // the player, here without the test's list of volumes.
+    void diskServiceOnlyWhenNeeded_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<bool>("testVolumes");
+        QTest::addColumn<bool>("loaded");
+        QTest::newRow("--version") << QStringList{u"--version"_qs} << true << false;
+        QTest::newRow("--help") << QStringList{u"--help"_qs} << true << false;
+        QTest::newRow("--main") << QStringList{u"--main"_qs, u"PLAYER"_qs, u"-q"_qs} << true << false;
+        QTest::newRow("--main --dry-run")
+            << QStringList{u"--main"_qs, u"PLAYER"_qs, u"--dry-run"_qs} << true << false;
+        QTest::newRow("finding the player") << QStringList{u"--list-players"_qs} << false << true;
+    }
+
+    void diskServiceOnlyWhenNeeded()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(bool, testVolumes);
+        QFETCH(bool, loaded);
+        arguments.replaceInStrings(u"PLAYER"_qs, m_drive);
+        QProcess process;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(u"XDG_CONFIG_HOME"_qs, m_config);
+        if (testVolumes)
+            environment.insert(u"TRACKWRIGHT_TEST_VOLUMES"_qs, m_volumes);
+        environment.insert(u"LD_DEBUG"_qs, u"libs"_qs);
+        process.setProcessEnvironment(environment);
+        process.start(QStringLiteral(TRACKWRIGHT_CLI), arguments);
+        process.closeWriteChannel();
+        QVERIFY(process.waitForFinished(60000));
+        const QByteArray libraries = process.readAllStandardError();
+        QCOMPARE(libraries.contains("trackwright-udisks.so"), loaded);
+        QCOMPARE(libraries.contains("libQt6DBus.so"), loaded);
+    }
+
     // A home folder with an ordinary Music folder is never taken for the player, from wherever the
     // program starts; with --main it is used like any folder.
     void homeFolderIsNotAPlayer_data()

@@ -3,11 +3,11 @@
 // on a loop device that the service sets up and mounts as the desktop would. Discovery, the change
 // signals, removal started from inside the player's folder or through a second mount of it, a system
 // image that is never removed, and the service going away mid-way. Needs root (for the loop device).
+#include "DiskServiceVolumes.h"
 #include "PlayerWatcher.h"
 #include "Players.h"
 #include "SafeRemoval.h"
 #include "ScriptedHost.h"
-#include "SystemVolumes.h"
 #include "UDisks.h"
 
 #include <QProcess>

@@ -43,7 +43,7 @@ class TestMainWindow : public QObject
     QString m_settings;
     std::shared_ptr<QStringList> m_removed = std::make_shared<QStringList>(); // roots asked to be removed
     // The end of the removal under way, as the disk service would answer it; called by the test.
-    using Done = std::function<void(const SafeRemoval::Result &)>;
+    using Done = std::function<void(const DiskService::RemovalResult &)>;
     std::shared_ptr<Done> m_removalDone = std::make_shared<Done>();
 
     // The disk service as the window asks it: what it was asked is kept, and it answers when told.
@@ -255,7 +255,7 @@ private Q_SLOTS:
         QCOMPARE(m_removed->size(), 2);
         const QString busy =
             u"A program still uses "_qs + m_drive + u": a terminal or file manager open in it?"_qs;
-        (*m_removalDone)({SafeRemoval::Outcome::Failed, busy});
+        (*m_removalDone)({DiskService::Outcome::Failed, busy});
         QCOMPARE(find<QLabel>(window, "statusLabel")->text(), busy);
         QVERIFY(remove->isEnabled());
         QVERIFY(!QFileInfo::exists(m_drive + u"/playlists/Album.pla"_qs));
@@ -278,7 +278,7 @@ private Q_SLOTS:
         QCOMPARE(window.player(), m_drive);
         QTest::mouseClick(find<QPushButton>(window, "btRemovePlayer"), Qt::LeftButton);
         const QString removed = u"Player removed safely: you can unplug it"_qs;
-        (*m_removalDone)({SafeRemoval::Outcome::Removed, removed});
+        (*m_removalDone)({DiskService::Outcome::Removed, removed});
         mounted->removeLast();
         window.refreshVolumes();
         QCOMPARE(window.player(), QString());

@@ -102,15 +102,13 @@ const char TfrmPlayList::instructions[] =
 
 Startup Startup::fromSystem(const QString &player)
 {
-    const auto remove = [](const QStringList &roots, std::function<void(const SafeRemoval::Result &)> done) {
-        auto *removal = new SafeRemoval;
-        QObject::connect(removal, &SafeRemoval::finished, removal,
-                         [removal, done](const SafeRemoval::Result &result) {
-                             removal->deleteLater();
-                             done(result);
-                         });
+    const auto remove = [](const QStringList &roots,
+                           std::function<void(const DiskService::RemovalResult &)> done) {
         // The window's user can answer the system's password prompt.
-        removal->start(roots, true);
+        if (DiskService *service = diskService())
+            service->startRemoval(roots, true, std::move(done));
+        else
+            done({});
     };
     return {QDir::currentPath(), Settings::defaultPath(), player, {}, remove};
 }
@@ -682,7 +680,7 @@ void TfrmPlayList::btRemovePlayerClick()
     m_removing = true;
     updateCommands();
     m_statusLabel->setText(tr("Removing the player\u2026"));
-    m_startup.removeVolumes(roots, [this](const SafeRemoval::Result &result) {
+    m_startup.removeVolumes(roots, [this](const DiskService::RemovalResult &result) {
         m_removing = false;
         updateCommands();
         m_statusLabel->setText(result.text);

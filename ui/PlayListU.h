@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "DiskService.h"
 #include "PlayerWatcher.h"
-#include "SafeRemoval.h"
 
 #include <QMainWindow>
 
@@ -37,7 +37,8 @@ struct Startup
     Volumes::Source volumes;
     // Starts removing the volumes at the given roots safely (the system's disk service by default) and
     // calls `done` with the outcome once it is over.
-    std::function<void(const QStringList &roots, std::function<void(const SafeRemoval::Result &)> done)>
+    std::function<void(const QStringList &roots,
+                       std::function<void(const DiskService::RemovalResult &)> done)>
         removeVolumes;
 
     static Startup fromSystem(const QString &player);
