@@ -2,15 +2,10 @@
 #include "PlayerWatcher.h"
 
 #include "DiskService.h"
+#include "MountTableWatch.h"
 #include "SystemVolumes.h"
 
-#include <QSocketNotifier>
 #include <QTimer>
-
-#ifdef Q_OS_LINUX
-#include <fcntl.h>
-#include <unistd.h>
-#endif
 
 namespace {
 
@@ -48,35 +43,13 @@ PlayerWatcher::PlayerWatcher(Volumes::Source source, QObject *parent)
         m_diskService = diskService();
         if (m_diskService && !m_diskService->watch(this, SLOT(refreshSoon())))
             m_diskService = nullptr;
-#ifdef Q_OS_LINUX
-        if (!m_diskService) {
-            // The kernel marks the mount table with an exceptional condition whenever a mount changes.
-            m_mountTableFd = ::open("/proc/self/mountinfo", O_RDONLY | O_CLOEXEC);
-            if (m_mountTableFd >= 0) {
-                m_mountTable = new QSocketNotifier(m_mountTableFd, QSocketNotifier::Exception, this);
-                connect(m_mountTable, &QSocketNotifier::activated, this, [this] {
-                    // Read to its end, so that the next change is signalled again.
-                    char buffer[4096];
-                    ::lseek(m_mountTableFd, 0, SEEK_SET);
-                    while (::read(m_mountTableFd, buffer, sizeof buffer) > 0) {
-                    }
-                    refreshSoon();
-                });
-            }
-        }
-#endif
+        if (!m_diskService)
+            new MountTableWatch([this] { refreshSoon(); }, this);
     }
     refresh();
 }
 
-PlayerWatcher::~PlayerWatcher()
-{
-    delete m_mountTable;
-#ifdef Q_OS_LINUX
-    if (m_mountTableFd >= 0)
-        ::close(m_mountTableFd);
-#endif
-}
+PlayerWatcher::~PlayerWatcher() = default;
 
 void PlayerWatcher::refreshSoon()
 {

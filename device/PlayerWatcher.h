@@ -7,7 +7,6 @@
 #include <QObject>
 
 class DiskService;
-class QSocketNotifier;
 class QTimer;
 
 // The mounted volumes and the players among them, kept up to date: through the disk service's signals
@@ -50,6 +49,4 @@ private:
     bool m_mtpPlayer = false;
     QHash<QString, bool> m_holdsMusic; // each candidate's root, as looked into when it appeared
     QTimer *m_soon = nullptr;
-    QSocketNotifier *m_mountTable = nullptr;
-    int m_mountTableFd = -1;
 };

@@ -12,9 +12,7 @@
 #include <QEventLoop>
 #include <QSet>
 
-#ifdef Q_OS_LINUX
 #include <sys/sysmacros.h>
-#endif
 
 namespace {
 
@@ -79,12 +77,7 @@ void SafeRemoval::start(const QStringList &roots, bool interactive)
     m_unmounting = true;
     // Without a way to answer a password prompt, the service is told not to wait for one.
     m_options = {{QStringLiteral("auth.no_user_interaction"), !interactive}};
-#ifndef Q_OS_LINUX
-    Q_UNUSED(roots);
-    finish(Outcome::NoService, {});
-#else
     plan(roots);
-#endif
 }
 
 void SafeRemoval::plan(const QStringList &roots)
@@ -114,11 +107,9 @@ void SafeRemoval::plan(const QStringList &roots)
             continue;
         m_filesystems.append(object.key().path());
         m_devices.append(UDisks::path(block.value(u"Device"_qs)));
-#ifdef Q_OS_LINUX
         const quint64 number = block.value(u"DeviceNumber"_qs).toULongLong();
         if (number != 0)
             m_numbers.append(u"%1:%2"_qs.arg(major(number)).arg(minor(number)));
-#endif
     }
     m_unmountsLeft = 8 * int(m_filesystems.size()) + 8;
 
