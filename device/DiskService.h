@@ -45,6 +45,5 @@ public:
 #define TRACKWRIGHT_DISK_SERVICE_IID "org.trackwright.DiskService/1"
 Q_DECLARE_INTERFACE(DiskService, TRACKWRIGHT_DISK_SERVICE_IID)
 
-// The module, from the program's own build or installation only (never from a path the environment
-// names); nullptr where it is not there, as on a system without D-Bus.
+// The module (loadModule()); nullptr where it is not there, as on a system without D-Bus.
 DiskService *diskService();

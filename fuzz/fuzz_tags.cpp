@@ -5,6 +5,9 @@
 #include "TagCache.h"
 #include "TagReader.h"
 
+#include <QCoreApplication>
+
+#include <cstdio>
 #include <cstdlib>
 
 #include <sys/mman.h>
@@ -19,8 +22,14 @@ template <size_t N> QByteArray seed(const char (&bytes)[N])
 
 } // namespace
 
-extern "C" int LLVMFuzzerInitialize(int *, char ***)
+extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
 {
+    // TagLib is in the tag module, found beside the program's folder once an application exists.
+    static QCoreApplication application(*argc, *argv);
+    if (!TagReader::available()) {
+        std::fputs("fuzz_tags: the tag module is not there\n", stderr);
+        std::abort();
+    }
     // The first byte picks the reader: an MP3's ID3v2 tag, a WMA's header, a FLAC, the cache.
     writeSeedsIfAsked(
         {seed("\x01ID3\x03\0\0\0\0\0\x20TRCK\0\0\0\x05\0\0\0003/12TPOS\0\0\0\x02\0\0\0002"),

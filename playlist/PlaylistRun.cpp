@@ -75,6 +75,12 @@ PlaylistRun::Status PlaylistRun::run(const QString &sdDrive, const QStringList &
     status = PreparePlaylistFolder();
     if (status != Status::Completed)
         return status;
+    // A program copied without its modules still makes its playlists, and says in which order.
+    if (m_tagOrder && !TagReader::available()) {
+        m_host.notice(tr("The tags cannot be read: this installation lacks its tag module. The tracks are "
+                         "ordered by their names."));
+        m_tagOrder = false;
+    }
     m_host.setBusy(true);
     m_host.setPlaylists({});
 

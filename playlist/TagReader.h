@@ -4,7 +4,7 @@
 #include <QByteArray>
 #include <QStringView>
 
-// A track's place in its album as its tags give it, read with TagLib.
+// A track's place in its album as its tags give it, read with TagLib (the tag module).
 struct TrackNumbers
 {
     int disc = 1;  // none counts as the first disc
@@ -22,7 +22,10 @@ Format formatOf(QStringView fileName);
 // tags are read (an MP3's ID3v2 tag and its last 128 bytes, a WMA's header), at most a few reads.
 TrackNumbers readAndClose(int fd, qint64 size, Format format);
 
-// The numbers in `bytes`, taken as the whole file (what read() hands to TagLib).
+// The numbers in `bytes`, taken as the whole file (what read() hands to TagLib); none without the tag
+// module.
 TrackNumbers parse(const QByteArray &bytes, Format format);
+// Whether the tag module is there (it is loaded on the first call).
+bool available();
 
 } // namespace TagReader

@@ -106,6 +106,28 @@ private Q_SLOTS:
         QCOMPARE(libraries.contains("libQt6DBus.so"), loaded);
     }
 
+    // A program copied away from its modules still writes its playlists: by names, saying why, when
+    // the order by tags was asked for.
+    void withoutItsModules()
+    {
+        const QString copy = m_cases.path(u"bin"_qs) + u"/trackwright-cli"_qs;
+        QVERIFY(QDir().mkpath(QFileInfo(copy).path()));
+        QVERIFY(QFile::copy(QStringLiteral(TRACKWRIGHT_CLI), copy));
+        QProcess process;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(u"XDG_CONFIG_HOME"_qs, m_config);
+        environment.insert(u"XDG_CACHE_HOME"_qs, m_cases.path(u"cache"_qs));
+        process.setProcessEnvironment(environment);
+        process.start(copy, {u"--main"_qs, m_drive, u"-q"_qs, u"--tag-order"_qs, u"--ext"_qs, u"mp3"_qs});
+        process.closeWriteChannel();
+        QVERIFY(process.waitForFinished(60000));
+        const QString err = QString::fromUtf8(process.readAllStandardError());
+        QCOMPARE(process.exitCode(), 0);
+        QVERIFY2(err.contains(u"lacks its tag module"_qs), qPrintable(err));
+        QCOMPARE(PlaFormat::decode(TestTree::read(pla(u"Album"_qs))).mid(3, 2),
+                 (QStringList{u"HARP, MUSIC\\Album\\Disk 9\\b.mp3"_qs, u"HARP, MUSIC\\Album\\Disk 10\\a.mp3"_qs}));
+    }
+
     // A home folder with an ordinary Music folder is never taken for the player, from wherever the
     // program starts; with --main it is used like any folder.
     void homeFolderIsNotAPlayer_data()

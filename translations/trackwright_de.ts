@@ -380,6 +380,10 @@ Klicken Sie hier, um diese Meldung zu schließen.</translation>
         <source>; without a track number: %1</source>
         <translation>; ohne Titelnummer: %1</translation>
     </message>
+    <message>
+        <source>The tags cannot be read: this installation lacks its tag module. The tracks are ordered by their names.</source>
+        <translation>Die Tags können nicht gelesen werden: Dieser Installation fehlt ihr Tag-Modul. Die Titel werden nach ihren Namen geordnet.</translation>
+    </message>
 </context>
 <context>
     <name>SafeRemoval</name>

@@ -342,6 +342,10 @@ Click here to close this message.</source>
         <source>; without a track number: %1</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>The tags cannot be read: this installation lacks its tag module. The tracks are ordered by their names.</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>SafeRemoval</name>
