@@ -136,16 +136,23 @@ PlaylistDocument::Move PlaylistDocument::check(int from, int to) const
     return Move::Moves;
 }
 
+PlaylistDocument::Removal PlaylistDocument::checkRemoval(const QList<int> &rows) const
+{
+    if (rows.isEmpty())
+        return Removal::Nothing;
+    for (int row : rows) {
+        if (row < PlaFormat::headerLineCount || row >= m_lines.size() || isClosingLine(row))
+            return Removal::Header;
+    }
+    return Removal::Removes;
+}
+
 PlaylistDocument::Removal PlaylistDocument::remove(QList<int> rows)
 {
     std::sort(rows.begin(), rows.end());
     rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
-    if (rows.isEmpty())
-        return Removal::Nothing;
-    for (int row : std::as_const(rows)) {
-        if (row < PlaFormat::headerLineCount || row >= m_lines.size() || isClosingLine(row))
-            return Removal::Header;
-    }
+    if (const Removal removal = checkRemoval(rows); removal != Removal::Removes)
+        return removal;
     for (auto row = rows.crbegin(); row != rows.crend(); ++row) {
         m_lines.removeAt(*row);
         m_tracks.removeAt(*row);

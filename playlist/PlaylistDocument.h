@@ -46,6 +46,8 @@ public:
         Header,  // a header line or the closing line is among them: nothing is removed
         Nothing, // no line given
     };
+    // What remove(rows) would do.
+    Removal checkRemoval(const QList<int> &rows) const;
     // Takes the track lines `rows` out, unless a header line or the closing line is among them.
     Removal remove(QList<int> rows);
     // Where tracks added with line `selected` chosen go: after that track line; before the closing line

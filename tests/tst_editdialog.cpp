@@ -6,7 +6,7 @@
 #include "ScriptedHost.h"
 #include "SmallDisk.h"
 
-#include <QListWidget>
+#include <QListView>
 #include <QScrollBar>
 #include <QTemporaryDir>
 
@@ -36,9 +36,9 @@ class TestEditDialog : public QObject
     CaseFolders m_cases;
     QString m_path;
 
-    static QListWidget *list(TfrmEditPlayList &dialog)
+    static QListView *list(TfrmEditPlayList &dialog)
     {
-        return dialog.findChild<QListWidget *>(u"lbEditPlayList"_qs);
+        return dialog.findChild<QListView *>(u"lbEditPlayList"_qs);
     }
     static QPushButton *button(TfrmEditPlayList &dialog, const char *name)
     {
@@ -50,14 +50,15 @@ class TestEditDialog : public QObject
         dialog.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dialog));
     }
+    static QString textOf(QListView *list, int row) { return list->model()->index(row, 0).data().toString(); }
     // The centre of the item, or a point below the last one for -1.
-    static QPoint pointOf(QListWidget *list, int row)
+    static QPoint pointOf(QListView *list, int row)
     {
         if (row < 0) {
-            const QRect last = list->visualItemRect(list->item(list->count() - 1));
+            const QRect last = list->visualRect(list->model()->index(list->model()->rowCount() - 1, 0));
             return QPoint(last.center().x(), last.bottom() + 3 * last.height());
         }
-        return list->visualItemRect(list->item(row)).center();
+        return list->visualRect(list->model()->index(row, 0)).center();
     }
 
 private Q_SLOTS:
@@ -74,7 +75,7 @@ private Q_SLOTS:
         open(dialog, m_path);
         QCOMPARE(dialog.PlaylistPath, m_path);
         QCOMPARE(dialog.lines(), TestTree::playlistFor(tracks));
-        QCOMPARE(list(dialog)->count(), int(tracks.size()) + 4);
+        QCOMPARE(list(dialog)->model()->rowCount(), int(tracks.size()) + 4);
         QVERIFY(button(dialog, "btOK")->isDefault());
         QVERIFY(button(dialog, "btOK")->font().bold());
         QCOMPARE(button(dialog, "btCancel")->text(), u"Cancel"_qs);
@@ -109,7 +110,7 @@ private Q_SLOTS:
         TfrmEditPlayList dialog;
         open(dialog, m_path);
         BoxAnswerer boxes;
-        QListWidget *items = list(dialog);
+        QListView *items = list(dialog);
         dialog.lbEditPlayListMouseDown(pointOf(items, from));
         dialog.lbEditPlayListDragDrop(pointOf(items, to));
 
@@ -145,7 +146,7 @@ private Q_SLOTS:
         TfrmEditPlayList dialog;
         open(dialog, m_path);
         BoxAnswerer boxes;
-        auto *items = dialog.findChild<PlaylistListWidget *>(u"lbEditPlayList"_qs);
+        auto *items = dialog.findChild<PlaylistListView *>(u"lbEditPlayList"_qs);
         dialog.lbEditPlayListMouseDown(pointOf(items, from));
         const int y = items->dropLineAt(pointOf(items, to));
         if (!moves) {
@@ -154,16 +155,16 @@ private Q_SLOTS:
         }
         QVERIFY(y >= 0);
         const auto textAt = [&](int atY) {
-            const QListWidgetItem *item = items->itemAt(5, atY);
-            return item ? item->text() : u"(none)"_qs;
+            const QModelIndex index = items->indexAt(QPoint(5, atY));
+            return index.isValid() ? index.data().toString() : u"(none)"_qs;
         };
         const QString above = textAt(y - 2);
         const QString below = textAt(y + 2);
-        const QString moved = items->item(from)->text();
+        const QString moved = textOf(items, from);
         dialog.moveTrack(from, to);
-        QCOMPARE(items->item(to)->text(), moved);
-        QCOMPARE(items->item(to - 1)->text(), above);
-        QCOMPARE(items->item(to + 1)->text(), below);
+        QCOMPARE(textOf(items, to), moved);
+        QCOMPARE(textOf(items, to - 1), above);
+        QCOMPARE(textOf(items, to + 1), below);
     }
 
     // The list scrolls between the press and the drop (the user drags to its edge and back): the
@@ -191,15 +192,15 @@ private Q_SLOTS:
         dialog.resize(500, 300);
         open(dialog, m_path);
         BoxAnswerer boxes;
-        QListWidget *items = list(dialog);
-        items->scrollToItem(items->item(pressed));
+        QListView *items = list(dialog);
+        items->scrollTo(items->model()->index(pressed, 0));
         const QPoint press = pointOf(items, pressed);
         QTest::mousePress(items->viewport(), Qt::LeftButton, {}, press);
         QScrollBar *bar = items->verticalScrollBar();
         QVERIFY(bar->maximum() > 0);
         bar->setValue(bar->maximum() * scrollTo / 100);
-        items->scrollToItem(items->item(dropOn));
-        QVERIFY(items->itemAt(press) != items->item(pressed));
+        items->scrollTo(items->model()->index(dropOn, 0));
+        QVERIFY(items->indexAt(press).row() != pressed);
         dialog.lbEditPlayListDragDrop(pointOf(items, dropOn));
         QTest::mouseRelease(items->viewport(), Qt::LeftButton, {}, pointOf(items, dropOn));
 
@@ -232,10 +233,10 @@ private Q_SLOTS:
         TfrmEditPlayList dialog;
         open(dialog, m_path);
         BoxAnswerer boxes({u"&Yes"_qs});
-        QListWidget *items = list(dialog);
+        QListView *items = list(dialog);
         if (key) {
             items->setFocus();
-            items->setCurrentRow(from);
+            items->setCurrentIndex(items->model()->index(from, 0));
             QTest::keyClick(items, Qt::Key(key), Qt::ControlModifier);
         } else {
             dialog.lbEditPlayListMouseDown(pointOf(items, from));
@@ -264,17 +265,17 @@ private Q_SLOTS:
         TfrmEditPlayList dialog;
         open(dialog, m_path);
         BoxAnswerer boxes;
-        QListWidget *items = list(dialog);
+        QListView *items = list(dialog);
         items->setFocus();
-        items->setCurrentRow(4);
+        items->setCurrentIndex(items->model()->index(4, 0));
         QTest::keyClick(items, Qt::Key_Up, Qt::ControlModifier);
         QCOMPARE(dialog.lines(), TestTree::playlistFor({tracks[1], tracks[0], tracks[2], tracks[3]}));
-        QCOMPARE(items->currentRow(), 3);
+        QCOMPARE(items->currentIndex().row(), 3);
         QTest::keyClick(items, Qt::Key_Up, Qt::ControlModifier);
         QCOMPARE(boxes.texts(), QStringList{u"You may not move playlist details to the header area."_qs});
         QTest::keyClick(items, Qt::Key_Down, Qt::ControlModifier);
         QCOMPARE(dialog.lines(), TestTree::playlistFor(tracks));
-        items->setCurrentRow(1);
+        items->setCurrentIndex(items->model()->index(1, 0));
         QTest::keyClick(items, Qt::Key_Down, Qt::ControlModifier);
         QCOMPARE(boxes.texts().last(), u"You may not move header elements in a playlist."_qs);
     }
@@ -394,7 +395,7 @@ private Q_SLOTS:
         BoxAnswerer boxes;
         open(dialog, path);
         QTRY_COMPARE(boxes.texts(), QStringList{u"Error opening file "_qs + path});
-        QCOMPARE(list(dialog)->count(), 0);
+        QCOMPARE(list(dialog)->model()->rowCount(), 0);
         QVERIFY(!button(dialog, "btOK")->isEnabled());
         QTest::keyClick(&dialog, Qt::Key_Return);
         QCOMPARE(QFileInfo(path).exists(), before.exists());
@@ -573,10 +574,10 @@ private Q_SLOTS:
         TfrmEditPlayList dialog;
         open(dialog, m_path);
         BoxAnswerer boxes(refused ? QStringList{u"OK"_qs, u"&Yes"_qs} : QStringList{u"&Yes"_qs});
-        QListWidget *items = list(dialog);
+        QListView *items = list(dialog);
         items->setFocus();
         for (int row : rows)
-            items->item(row)->setSelected(true);
+            items->selectionModel()->select(items->model()->index(row, 0), QItemSelectionModel::Select);
         if (byKey)
             QTest::keyClick(items, Qt::Key_Delete);
         else
@@ -590,7 +591,7 @@ private Q_SLOTS:
             companion += "/MUSIC/A/" + QByteArray::number(track + 1) + '\n';
         }
         QCOMPARE(dialog.lines(), TestTree::playlistFor(kept));
-        QCOMPARE(items->count(), kept.size() + 4);
+        QCOMPARE(items->model()->rowCount(), kept.size() + 4);
         QTest::mouseClick(button(dialog, "btOK"), Qt::LeftButton);
         QVERIFY(!dialog.isVisible());
         QCOMPARE(TestTree::read(m_path), encoded(TestTree::playlistFor(kept)));
@@ -621,7 +622,7 @@ private Q_SLOTS:
         TfrmEditPlayList dialog;
         open(dialog, m_path);
         if (selected >= 0)
-            list(dialog)->setCurrentRow(selected);
+            list(dialog)->setCurrentIndex(list(dialog)->model()->index(selected, 0));
         const QStringList added{u"HARP, MUSIC\\.\\B\\x.mp3"_qs, u"SDMMC, MUSIC\\.\\C\\y.mp3"_qs};
         dialog.insertTracks(added);
         QStringList lines = TestTree::playlistFor(tracks);

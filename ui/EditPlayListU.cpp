@@ -15,12 +15,12 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-PlaylistListWidget::PlaylistListWidget(TfrmEditPlayList &dialog) : QListWidget(&dialog), m_dialog(dialog)
+PlaylistListView::PlaylistListView(TfrmEditPlayList &dialog) : QListView(&dialog), m_dialog(dialog)
 {
     setObjectName(QStringLiteral("lbEditPlayList"));
     setAccessibleName(tr("Playlist lines"));
-    setAccessibleDescription(
-        tr("Drag a track, or press Ctrl+Up or Ctrl+Down, to move it; press Delete to remove the selected tracks."));
+    setAccessibleDescription(tr("Drag a track, or press Ctrl+Up or Ctrl+Down, to move it; press Delete to "
+                                "remove the selected tracks."));
     setSelectionMode(QAbstractItemView::ExtendedSelection);
     setDragEnabled(true);
     setAcceptDrops(true);
@@ -30,7 +30,7 @@ PlaylistListWidget::PlaylistListWidget(TfrmEditPlayList &dialog) : QListWidget(&
     setDefaultDropAction(Qt::MoveAction);
 }
 
-int PlaylistListWidget::dropLineAt(const QPoint &point) const
+int PlaylistListView::dropLineAt(const QPoint &point) const
 {
     const int from = m_dialog.draggedRow();
     const int to = indexAt(point).row();
@@ -41,7 +41,7 @@ int PlaylistListWidget::dropLineAt(const QPoint &point) const
     return from < to ? row.bottom() + 1 : row.top();
 }
 
-void PlaylistListWidget::mousePressEvent(QMouseEvent *event)
+void PlaylistListView::mousePressEvent(QMouseEvent *event)
 {
     // A press carries the pointer's place as the display server gives it, relative to this window and
     // to the screen, and is right. Positions in a drag are worked out from Qt's own idea of where the
@@ -49,10 +49,10 @@ void PlaylistListWidget::mousePressEvent(QMouseEvent *event)
     // the difference, taken here, puts them back under the pointer.
     m_dragError = viewport()->mapToGlobal(QPoint()) - (event->globalPosition() - event->position()).toPoint();
     m_dialog.lbEditPlayListMouseDown(event->position().toPoint());
-    QListWidget::mousePressEvent(event);
+    QListView::mousePressEvent(event);
 }
 
-void PlaylistListWidget::startDrag(Qt::DropActions)
+void PlaylistListView::startDrag(Qt::DropActions)
 {
     // The line pressed moves, whatever else is selected.
     const QModelIndex pressed = model()->index(m_dialog.draggedRow(), 0);
@@ -91,19 +91,19 @@ void PlaylistListWidget::startDrag(Qt::DropActions)
     endDrag();
 }
 
-void PlaylistListWidget::dragEnterEvent(QDragEnterEvent *event)
+void PlaylistListView::dragEnterEvent(QDragEnterEvent *event)
 {
     if (event->source() != this) {
         event->ignore();
         return;
     }
-    QListWidget::dragEnterEvent(event);
+    QListView::dragEnterEvent(event);
     m_dragOver = true;
     m_dragPoint = event->position().toPoint() + m_dragError;
     viewport()->update();
 }
 
-void PlaylistListWidget::dragMoveEvent(QDragMoveEvent *event)
+void PlaylistListView::dragMoveEvent(QDragMoveEvent *event)
 {
     if (event->source() != this) {
         event->ignore();
@@ -118,20 +118,20 @@ void PlaylistListWidget::dragMoveEvent(QDragMoveEvent *event)
         return;
     }
     // Starts the list's own scrolling near its edges.
-    QListWidget::dragMoveEvent(event);
+    QListView::dragMoveEvent(event);
     event->acceptProposedAction();
     m_dragOver = true;
     m_dragPoint = point;
     viewport()->update();
 }
 
-void PlaylistListWidget::dragLeaveEvent(QDragLeaveEvent *event)
+void PlaylistListView::dragLeaveEvent(QDragLeaveEvent *event)
 {
-    QListWidget::dragLeaveEvent(event);
+    QListView::dragLeaveEvent(event);
     endDrag();
 }
 
-void PlaylistListWidget::dropEvent(QDropEvent *event)
+void PlaylistListView::dropEvent(QDropEvent *event)
 {
     if (event->source() != this) {
         event->ignore();
@@ -152,7 +152,7 @@ void PlaylistListWidget::dropEvent(QDropEvent *event)
         this, [this, point] { m_dialog.lbEditPlayListDragDrop(point); }, Qt::QueuedConnection);
 }
 
-void PlaylistListWidget::endDrag()
+void PlaylistListView::endDrag()
 {
     m_dragOver = false;
     stopAutoScroll();
@@ -160,9 +160,9 @@ void PlaylistListWidget::endDrag()
     viewport()->update();
 }
 
-void PlaylistListWidget::paintEvent(QPaintEvent *event)
+void PlaylistListView::paintEvent(QPaintEvent *event)
 {
-    QListWidget::paintEvent(event);
+    QListView::paintEvent(event);
     const int y = m_dragOver ? dropLineAt(m_dragPoint) : -1;
     if (y < 0)
         return;
@@ -179,13 +179,13 @@ void PlaylistListWidget::paintEvent(QPaintEvent *event)
     painter.drawPolygon(QPolygon({QPoint(width, y - arm), QPoint(width - arm, y), QPoint(width, y + arm)}));
 }
 
-void PlaylistListWidget::keyPressEvent(QKeyEvent *event)
+void PlaylistListView::keyPressEvent(QKeyEvent *event)
 {
     const bool up = event->key() == Qt::Key_Up;
     if ((up || event->key() == Qt::Key_Down) && event->modifiers() == Qt::ControlModifier) {
-        const int from = currentRow();
+        const int from = currentIndex().row();
         const int to = from + (up ? -1 : 1);
-        if (from >= 0 && to < count())
+        if (from >= 0 && to < model()->rowCount())
             m_dialog.moveTrack(from, to);
         event->accept();
         return;
@@ -195,13 +195,15 @@ void PlaylistListWidget::keyPressEvent(QKeyEvent *event)
         event->accept();
         return;
     }
-    QListWidget::keyPressEvent(event);
+    QListView::keyPressEvent(event);
 }
 
 TfrmEditPlayList::TfrmEditPlayList(QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("frmEditPlayList"));
-    lbEditPlayList = new PlaylistListWidget(*this);
+    lbEditPlayList = new PlaylistListView(*this);
+    m_lines = new PlaylistLinesModel(this);
+    lbEditPlayList->setModel(m_lines);
 
     btOK = new QPushButton(tr("OK"), this);
     btOK->setObjectName(QStringLiteral("btOK"));
@@ -256,14 +258,13 @@ void TfrmEditPlayList::FormActivate()
     PlaylistPath = windowTitle().mid(5);
     if (!m_givenPath.isEmpty() && windowTitle().contains(FolderListing::shown(m_givenPath)))
         PlaylistPath = m_givenPath;
-    lbEditPlayList->clear();
     bool read = true;
     if (m_newPlaylist)
-        m_document.create(PlaylistPath);
+        m_lines->create(PlaylistPath);
     else
-        read = m_document.open(PlaylistPath);
+        read = m_lines->open(PlaylistPath);
     m_newPlaylist = false;
-    m_document.setCompanionWanted(m_rockbox);
+    m_lines->document().setCompanionWanted(m_rockbox);
     // Without the file's lines, saving would replace the playlist by an empty one.
     btOK->setEnabled(read);
     m_addTracks->setEnabled(read);
@@ -276,12 +277,11 @@ void TfrmEditPlayList::FormActivate()
             Qt::QueuedConnection);
         return;
     }
-    lbEditPlayList->addItems(m_document.lines());
 }
 
 const QStringList &TfrmEditPlayList::lines() const
 {
-    return m_document.lines();
+    return m_lines->document().lines();
 }
 
 void TfrmEditPlayList::lbEditPlayListMouseDown(const QPoint &point)
@@ -297,18 +297,17 @@ int TfrmEditPlayList::draggedRow() const
 void TfrmEditPlayList::lbEditPlayListDragDrop(const QPoint &dropPoint)
 {
     // The pressed item itself, not the one now under the press's point: the list may have scrolled since.
-    const QListWidgetItem *toItem = lbEditPlayList->itemAt(dropPoint);
-    moveTrack(draggedRow(), toItem ? lbEditPlayList->row(toItem) : -1);
+    moveTrack(draggedRow(), lbEditPlayList->indexAt(dropPoint).row());
 }
 
 bool TfrmEditPlayList::movesTrack(int from, int to) const
 {
-    return m_document.check(from, to) == PlaylistDocument::Move::Moves;
+    return m_lines->document().check(from, to) == PlaylistDocument::Move::Moves;
 }
 
 void TfrmEditPlayList::moveTrack(int from, int to)
 {
-    switch (m_document.move(from, to)) {
+    switch (m_lines->move(from, to)) {
     case PlaylistDocument::Move::FromHeader:
         showMessage(tr("You may not move header elements in a playlist."));
         return;
@@ -320,9 +319,7 @@ void TfrmEditPlayList::moveTrack(int from, int to)
     case PlaylistDocument::Move::Moves:
         break;
     }
-    QListWidgetItem *item = lbEditPlayList->takeItem(from);
-    lbEditPlayList->insertItem(to, item);
-    lbEditPlayList->setCurrentItem(item);
+    lbEditPlayList->setCurrentIndex(m_lines->index(to));
 }
 
 void TfrmEditPlayList::setTrackSources(const QString &card, const QStringList &extensions, bool tagOrder,
@@ -339,7 +336,7 @@ void TfrmEditPlayList::removeSelected()
     QList<int> rows;
     for (const QModelIndex &index : lbEditPlayList->selectionModel()->selectedRows())
         rows.append(index.row());
-    switch (m_document.remove(rows)) {
+    switch (m_lines->remove(rows)) {
     case PlaylistDocument::Removal::Header:
         showMessage(tr("You may not remove header elements of a playlist."));
         return;
@@ -348,12 +345,10 @@ void TfrmEditPlayList::removeSelected()
     case PlaylistDocument::Removal::Removes:
         break;
     }
-    std::sort(rows.begin(), rows.end(), std::greater<int>());
-    for (int row : std::as_const(rows))
-        delete lbEditPlayList->takeItem(row);
     // The line that took the place of the first one removed, so that Delete can go on.
-    const int next = std::min(rows.back(), lbEditPlayList->count() - 1);
-    lbEditPlayList->setCurrentRow(next, QItemSelectionModel::ClearAndSelect);
+    const int next = std::min(*std::min_element(rows.begin(), rows.end()), m_lines->rowCount() - 1);
+    lbEditPlayList->selectionModel()->setCurrentIndex(m_lines->index(next),
+                                                      QItemSelectionModel::ClearAndSelect);
 }
 
 void TfrmEditPlayList::insertTracks(const QStringList &entries)
@@ -364,15 +359,14 @@ void TfrmEditPlayList::insertTracks(const QStringList &entries)
     int chosen = -1;
     for (const QModelIndex &index : selected)
         chosen = std::max(chosen, index.row());
-    const int row = m_document.insertionRow(chosen);
-    m_document.insert(row, entries);
-    lbEditPlayList->clear();
-    lbEditPlayList->addItems(m_document.lines());
+    const int row = m_lines->document().insertionRow(chosen);
+    m_lines->insert(row, entries);
     // The tracks added stay selected, so that they can be seen and moved on.
-    lbEditPlayList->setCurrentRow(row, QItemSelectionModel::ClearAndSelect);
-    for (int added = row + 1; added < row + entries.size(); ++added)
-        lbEditPlayList->item(added)->setSelected(true);
-    lbEditPlayList->scrollToItem(lbEditPlayList->item(row));
+    QItemSelectionModel *selection = lbEditPlayList->selectionModel();
+    selection->setCurrentIndex(m_lines->index(row), QItemSelectionModel::ClearAndSelect);
+    selection->select(QItemSelection(m_lines->index(row), m_lines->index(row + int(entries.size()) - 1)),
+                      QItemSelectionModel::Select);
+    lbEditPlayList->scrollTo(m_lines->index(row));
 }
 
 void TfrmEditPlayList::btAddTracksClick()
@@ -399,14 +393,14 @@ void TfrmEditPlayList::btOKClick()
     }
     QString failed;
     QString error;
-    PlaylistDocument::Saved saved = m_document.save(&failed, &error);
+    PlaylistDocument::Saved saved = m_lines->document().save(&failed, &error);
     // A run or another program wrote it meanwhile: the user's order would undo that.
     if (saved == PlaylistDocument::Saved::Changed) {
         if (!Boxes::confirm(this,
                             tr("Playlist %1 was changed since it was opened. Replace it with your order?")
                                 .arg(FolderListing::shown(PlaylistPath))))
             return;
-        saved = m_document.save(&failed, &error, true);
+        saved = m_lines->document().save(&failed, &error, true);
     }
     if (saved != PlaylistDocument::Saved::Yes) {
         // The user can try again or cancel.

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include "PlaylistDocument.h"
+#include "PlaylistLinesModel.h"
 
 #include <QDialog>
-#include <QListWidget>
+#include <QListView>
 #include <QPersistentModelIndex>
 
 class QPushButton;
@@ -12,12 +12,12 @@ class TfrmEditPlayList;
 
 // The playlist's lines; tracks are moved by dragging them, or with Ctrl+Up and Ctrl+Down, and the
 // selected ones removed with Delete.
-class PlaylistListWidget : public QListWidget
+class PlaylistListView : public QListView
 {
     Q_OBJECT
 
 public:
-    explicit PlaylistListWidget(TfrmEditPlayList &dialog);
+    explicit PlaylistListView(TfrmEditPlayList &dialog);
 
     // The y of the line drawn between rows for a drop at `point` (viewport pixels): the place where the
     // dragged track would land. -1 when a drop there moves nothing.
@@ -96,7 +96,7 @@ protected:
 private:
     void FormActivate();
     void showMessage(const QString &text);
-    PlaylistListWidget *lbEditPlayList = nullptr;
+    PlaylistListView *lbEditPlayList = nullptr;
     QPushButton *btOK = nullptr;
     QPushButton *btCancel = nullptr;
     QPushButton *m_addTracks = nullptr;
@@ -106,7 +106,7 @@ private:
     bool m_tagOrder = false;
     bool m_rockbox = false;
     bool m_newPlaylist = false;
-    QPersistentModelIndex m_pressed; // the item a drag from the last press moves
-    PlaylistDocument m_document;
+    QPersistentModelIndex m_pressed;       // the item a drag from the last press moves
+    PlaylistLinesModel *m_lines = nullptr; // the document, shown by the list
     QString m_givenPath;
 };
