@@ -3,12 +3,52 @@
 
 #include "FolderListing.h"
 
-
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+namespace {
+
+// A link, a FIFO or a folder at the lock's name in our folder is no lock of ours: it goes. Opening it
+// could block, or lead anywhere. False with the error when it cannot go.
+bool clearNonFile(int folder, const char *name, int *error)
+{
+    struct stat st;
+    if (::fstatat(folder, name, &st, AT_SYMLINK_NOFOLLOW) != 0 || S_ISREG(st.st_mode))
+        return true;
+    if (::unlinkat(folder, name, S_ISDIR(st.st_mode) ? AT_REMOVEDIR : 0) == 0 || errno == ENOENT)
+        return true;
+    *error = errno;
+    return false;
+}
+
+// Opens the lock file, making it when it is not there. -1 with `*again` when something took the place
+// meanwhile (ELOOP: a link; EISDIR, ENXIO) or a file another user left cannot be opened, and it went;
+// else -1 with the error.
+int openLockFile(int folder, const char *name, bool *again, int *error)
+{
+    *again = false;
+    const int fd = ::openat(folder, name, O_RDONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0644);
+    if (fd >= 0)
+        return fd;
+    *error = errno;
+    if (*error == ELOOP || *error == EISDIR || *error == ENXIO || *error == EACCES || *error == EPERM)
+        *again = ::unlinkat(folder, name, *error == EISDIR ? AT_REMOVEDIR : 0) == 0 || errno == ENOENT;
+    return -1;
+}
+
+// Whether the file open as `opened` is still the one at `name`: the run that held it may have ended
+// and removed the name between our open and our lock.
+bool stillNamed(int folder, const char *name, const struct stat &opened)
+{
+    struct stat now;
+    return ::fstatat(folder, name, &now, AT_SYMLINK_NOFOLLOW) == 0 && now.st_ino == opened.st_ino &&
+           now.st_dev == opened.st_dev;
+}
+
+} // namespace
 
 RunLock::Result RunLock::take(int folder, const QString &, const QString &lockName, QString *errorText)
 {
@@ -22,28 +62,17 @@ RunLock::Result RunLock::take(int folder, const QString &, const QString &lockNa
     // Each round either takes the lock or clears something out of its way; a few rounds are enough
     // unless another program keeps putting things there.
     for (int round = 0; round < 8; ++round) {
-        struct stat st;
-        if (::fstatat(folder, name.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0 && !S_ISREG(st.st_mode)) {
-            // Our name in our folder: a link, a FIFO or a folder there is no lock of ours. Opening it
-            // could block, or lead anywhere.
-            if (::unlinkat(folder, name.constData(), S_ISDIR(st.st_mode) ? AT_REMOVEDIR : 0) != 0 &&
-                errno != ENOENT) {
-                return failed(errno);
-            }
-        }
-        const int fd =
-            ::openat(folder, name.constData(), O_RDONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0644);
+        int error = 0;
+        if (!clearNonFile(folder, name.constData(), &error))
+            return failed(error);
+        bool again = false;
+        const int fd = openLockFile(folder, name.constData(), &again, &error);
         if (fd < 0) {
-            const int error = errno;
-            // Something took the place meanwhile (ELOOP: a link; EISDIR, ENXIO), or a file another user
-            // left that cannot be opened: it goes, and the next round tries again.
-            if (error == ELOOP || error == EISDIR || error == ENXIO || error == EACCES || error == EPERM) {
-                if (::unlinkat(folder, name.constData(), error == EISDIR ? AT_REMOVEDIR : 0) == 0 ||
-                    errno == ENOENT)
-                    continue;
-            }
+            if (again)
+                continue;
             return failed(error);
         }
+        struct stat st;
         if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
             ::close(fd);
             continue;
@@ -53,17 +82,11 @@ RunLock::Result RunLock::take(int folder, const QString &, const QString &lockNa
         // The system's lock lasts as long as the run that holds it: a lock file left by a run that was
         // cut short is free to take, and one of a live run never is.
         if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
-            const int error = errno;
+            error = errno;
             ::close(fd);
-            if (error == EWOULDBLOCK)
-                return Result::Busy;
-            return failed(error);
+            return error == EWOULDBLOCK ? Result::Busy : failed(error);
         }
-        // The run that held it may have ended and removed the name between our open and our lock: then
-        // this file is no longer the lock, and the name is tried again.
-        struct stat now;
-        if (::fstatat(folder, name.constData(), &now, AT_SYMLINK_NOFOLLOW) != 0 || now.st_ino != st.st_ino ||
-            now.st_dev != st.st_dev) {
+        if (!stillNamed(folder, name.constData(), st)) {
             ::close(fd);
             continue;
         }
