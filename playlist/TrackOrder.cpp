@@ -409,16 +409,13 @@ std::vector<qsizetype> SortedOrder(const QStringList &tracks, qsizetype sharedSt
     return sortedOrder(tracks, sharedFolder(tracks, sharedStart));
 }
 
-void SortTracksByTags(QStringList &tracks, std::vector<TrackNumbers> &numbers, qsizetype sharedStart)
-{
-    if (tracks.size() < 2)
-        return;
-    // By name first: within one folder that is the order of the file names, which decides last.
-    const qsizetype shared = sharedFolder(tracks, sharedStart);
-    std::vector<qsizetype> order = sortedOrder(tracks, shared);
+namespace {
 
-    // Each folder's place: its own tracks, then its sub-folders one after another in the order of their
-    // names, each with everything below it.
+// Each track's folder's place: the folder every entry lies in (the first `shared` units, which need
+// not hold a track itself), its own tracks first, then its sub-folders one after another in the order
+// of their names, each with everything below it.
+std::vector<int> folderPlaces(const QStringList &tracks, qsizetype shared)
+{
     QHash<QStringView, QStringList> children; // the names of each folder's sub-folders, as met
     QHash<QStringView, int> places;
     std::vector<QStringView> folderOf(size_t(tracks.size()));
@@ -437,10 +434,8 @@ void SortTracksByTags(QStringList &tracks, std::vector<TrackNumbers> &numbers, q
             folder = parent;
         }
     }
-    // The folder every entry lies in, which need not hold a track itself.
-    const QStringView top = QStringView(tracks.front()).left(shared);
     int place = 0;
-    std::vector<QStringView> pending{top};
+    std::vector<QStringView> pending{QStringView(tracks.front()).left(shared)};
     while (!pending.empty()) {
         const QStringView folder = pending.back();
         pending.pop_back();
@@ -458,7 +453,19 @@ void SortTracksByTags(QStringList &tracks, std::vector<TrackNumbers> &numbers, q
     std::vector<int> placeOf(size_t(tracks.size()));
     for (size_t n = 0; n < placeOf.size(); ++n)
         placeOf[n] = places.value(folderOf[n]);
+    return placeOf;
+}
 
+} // namespace
+
+void SortTracksByTags(QStringList &tracks, std::vector<TrackNumbers> &numbers, qsizetype sharedStart)
+{
+    if (tracks.size() < 2)
+        return;
+    // By name first: within one folder that is the order of the file names, which decides last.
+    const qsizetype shared = sharedFolder(tracks, sharedStart);
+    std::vector<qsizetype> order = sortedOrder(tracks, shared);
+    const std::vector<int> placeOf = folderPlaces(tracks, shared);
     std::stable_sort(order.begin(), order.end(), [&](qsizetype a, qsizetype b) {
         if (placeOf[size_t(a)] != placeOf[size_t(b)])
             return placeOf[size_t(a)] < placeOf[size_t(b)];
