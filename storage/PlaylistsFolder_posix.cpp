@@ -28,13 +28,6 @@ namespace {
 constexpr long exfatMagic = 0x2011BAB0;
 #endif
 
-bool fail(QString *errorText, int error)
-{
-    if (errorText)
-        *errorText = qt_error_string(error);
-    return false;
-}
-
 } // namespace
 
 PlaylistsFolder::~PlaylistsFolder()
@@ -77,7 +70,7 @@ PlaylistsFolder PlaylistsFolder::at(const QString &path, QString *errorText, boo
     folder.m_fd = ::open(FolderListing::fromQString(path).constData(),
                          O_RDONLY | O_DIRECTORY | O_CLOEXEC | (followLink ? 0 : O_NOFOLLOW));
     if (folder.m_fd < 0) {
-        fail(errorText, errno);
+        failedWith(errno, errorText);
         return folder;
     }
     folder.m_path = QDir::cleanPath(path);
@@ -164,7 +157,7 @@ bool PlaylistsFolder::takesName(const QString &name) const
 
 bool PlaylistsFolder::isWritable(QString *errorText) const
 {
-    return ::faccessat(m_fd, ".", W_OK, 0) == 0 || fail(errorText, errno);
+    return ::faccessat(m_fd, ".", W_OK, 0) == 0 || failedWith(errno, errorText);
 }
 
 bool PlaylistsFolder::createNew(const QString &name, const QByteArray &bytes, QString *errorText,
@@ -176,7 +169,7 @@ bool PlaylistsFolder::createNew(const QString &name, const QByteArray &bytes, QS
     if (fd < 0) {
         if (exists)
             *exists = errno == EEXIST;
-        return fail(errorText, errno);
+        return failedWith(errno, errorText);
     }
     qsizetype done = 0;
     int error = 0;
@@ -196,7 +189,7 @@ bool PlaylistsFolder::createNew(const QString &name, const QByteArray &bytes, QS
     if (error == 0)
         return true;
     ::unlinkat(m_fd, native.constData(), 0);
-    return fail(errorText, error);
+    return failedWith(error, errorText);
 }
 
 bool PlaylistsFolder::read(const QString &name, qint64 maxBytes, QByteArray *bytes, QString *errorText) const
@@ -205,7 +198,7 @@ bool PlaylistsFolder::read(const QString &name, qint64 maxBytes, QByteArray *byt
                             O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0) {
         bytes->clear();
-        return fail(errorText, errno);
+        return failedWith(errno, errorText);
     }
     return readOpenedRegularFile(fd, maxBytes, bytes, errorText);
 }
@@ -214,12 +207,13 @@ bool PlaylistsFolder::rename(const QString &from, const QString &to, QString *er
 {
     return ::renameat(m_fd, FolderListing::fromQString(from).constData(), m_fd,
                       FolderListing::fromQString(to).constData()) == 0 ||
-           fail(errorText, errno);
+           failedWith(errno, errorText);
 }
 
 bool PlaylistsFolder::remove(const QString &name, QString *errorText)
 {
-    return ::unlinkat(m_fd, FolderListing::fromQString(name).constData(), 0) == 0 || fail(errorText, errno);
+    return ::unlinkat(m_fd, FolderListing::fromQString(name).constData(), 0) == 0 ||
+           failedWith(errno, errorText);
 }
 
 bool PlaylistsFolder::flush(const QStringList &files, QString *errorText)
@@ -229,13 +223,13 @@ bool PlaylistsFolder::flush(const QStringList &files, QString *errorText)
     // Through FUSE that flush reaches no daemon we know of (exfat-fuse answers it "not implemented" and
     // the kernel says nothing), while a file's flush is carried out: there, file by file.
     if (!m_onFuse)
-        return ::syncfs(m_fd) == 0 || fail(errorText, errno);
+        return ::syncfs(m_fd) == 0 || failedWith(errno, errorText);
 #endif
     for (const QString &name : files) {
         const int fd =
             ::openat(m_fd, FolderListing::fromQString(name).constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
         if (fd < 0)
-            return fail(errorText, errno);
+            return failedWith(errno, errorText);
 #ifdef Q_OS_LINUX
         const int result = ::fdatasync(fd);
 #else
@@ -244,10 +238,10 @@ bool PlaylistsFolder::flush(const QStringList &files, QString *errorText)
         const int error = errno;
         ::close(fd);
         if (result != 0)
-            return fail(errorText, error);
+            return failedWith(error, errorText);
     }
     // The files' own names are temporary: the folder counts once they are renamed into place.
-    return !files.isEmpty() || ::fsync(m_fd) == 0 || fail(errorText, errno);
+    return !files.isEmpty() || ::fsync(m_fd) == 0 || failedWith(errno, errorText);
 }
 
 bool PlaylistsFolder::list(FolderListing::Listing *listing, QString *errorText) const
@@ -255,7 +249,7 @@ bool PlaylistsFolder::list(FolderListing::Listing *listing, QString *errorText) 
     // A descriptor of its own, with its own reading position.
     const int fd = ::openat(m_fd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0)
-        return fail(errorText, errno);
+        return failedWith(errno, errorText);
     const FolderListing::Folder folder = FolderListing::Folder::adopt(fd, errorText);
     return folder.isOpen() && folder.list(listing, errorText);
 }

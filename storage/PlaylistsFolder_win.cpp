@@ -14,17 +14,6 @@
 #include <utility>
 #include <windows.h>
 
-namespace {
-
-bool fail(QString *errorText, int error)
-{
-    if (errorText)
-        *errorText = qt_error_string(error);
-    return false;
-}
-
-} // namespace
-
 PlaylistsFolder::~PlaylistsFolder()
 {
     unlock();
@@ -58,11 +47,11 @@ PlaylistsFolder PlaylistsFolder::at(const QString &path, QString *errorText, boo
     PlaylistsFolder folder;
     const QFileInfo info(path);
     if (!followLink && info.isSymLink()) {
-        fail(errorText, ELOOP);
+        failedWith(ELOOP, errorText);
         return folder;
     }
     if (!info.isDir()) {
-        fail(errorText, info.exists() ? ENOTDIR : ENOENT);
+        failedWith(info.exists() ? ENOTDIR : ENOENT, errorText);
         return folder;
     }
     folder.m_path = QDir::cleanPath(path);
@@ -103,7 +92,7 @@ bool PlaylistsFolder::takesName(const QString &) const
 
 bool PlaylistsFolder::isWritable(QString *errorText) const
 {
-    return QFileInfo(m_path).isWritable() || fail(errorText, EACCES);
+    return QFileInfo(m_path).isWritable() || failedWith(EACCES, errorText);
 }
 
 bool PlaylistsFolder::createNew(const QString &name, const QByteArray &bytes, QString *errorText,
@@ -165,7 +154,7 @@ bool PlaylistsFolder::flush(const QStringList &files, QString *errorText)
             return false;
         }
         if (::_commit(file.handle()) != 0)
-            return fail(errorText, errno);
+            return failedWith(errno, errorText);
     }
     return true;
 }
