@@ -681,7 +681,7 @@ bool PlaylistRun::finishPlaylist()
     // The host may have run anything since (a question, painting): the sort and the encoding are the
     // vector-heavy part of the run.
     clearUpperVectors();
-    const TrackEntry::Tracks tracks{passDrive(), m_playlistStart, TrackList};
+    const TrackEntry::Tracks tracks{m_playlistStart, TrackList};
     if (m_tagOrder) {
         SortTracksByTags(TrackList, m_trackNumbers, m_playlistStart.size());
         m_unnumbered += std::count_if(m_trackNumbers.begin(), m_trackNumbers.end(),

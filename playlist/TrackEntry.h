@@ -28,10 +28,10 @@ qsizetype displayStart(Drive drive, QStringView scanPath);
 bool split(QStringView entry, Drive *drive, QStringView *below);
 
 // A playlist's tracks as a run makes them: every entry starts with `folderStart`, the folderStart()
-// of the playlist's top folder on `drive`, so that the steps after the walk need not look for either.
+// of the playlist's top folder (which tells the drive), so that the steps after the walk need not look
+// for it in each entry.
 struct Tracks
 {
-    Drive drive;
     QStringView folderStart;
     const QStringList &entries;
 };

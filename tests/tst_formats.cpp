@@ -198,7 +198,7 @@ private Q_SLOTS:
         QStringList entries;
         for (const QString &tail : tails)
             entries.append(start + tail);
-        const TrackEntry::Tracks tracks{drive, start, entries};
+        const TrackEntry::Tracks tracks{start, entries};
         QCOMPARE(PlaFormat::encode(tracks).toHex(' '), PlaFormat::encode(entries).toHex(' '));
         RockboxFormat::MusicFolders folders;
         folders.sd = u"Music"_qs;

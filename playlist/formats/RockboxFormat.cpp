@@ -146,7 +146,7 @@ QByteArray encode(const TrackEntry::Tracks &tracks, const MusicFolders &folders)
     QStringView below;
     if (!TrackEntry::split(tracks.folderStart, &drive, &below))
         return QByteArray();
-    QByteArray start = startOf(tracks.drive, folders);
+    QByteArray start = startOf(drive, folders);
     const qsizetype startSize = start.size();
     start.resize(startSize + 3 * below.size());
     start.truncate(putPath(start.data() + startSize, below.utf16(), below.utf16() + below.size()) -
