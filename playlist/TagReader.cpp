@@ -65,11 +65,29 @@ private:
     qint64 m_start = 0;
 };
 
+bool isFrameId(const char *id)
+{
+    for (int i = 0; i < 4; ++i) {
+        const char c = id[i];
+        if (!((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')))
+            return false;
+    }
+    return true;
+}
+
+// Whether a frame's ID starts at `offset`, as TagLib looks for one within the tag's `end`.
+bool frameIdAt(Window &window, qint64 offset, qint64 end)
+{
+    const char *id = offset + 4 <= end ? window.at(offset, 4) : nullptr;
+    return id && isFrameId(id);
+}
+
 // The MP3's ID3v2 tag cut down to its TRCK and TPOS frames, in their order, as a whole tag for TagLib:
 // its other frames (titles, comments, pictures) are skipped, mostly without being read, and TagLib, which
 // makes an object of every frame, spends its time on those two alone. False for a tag that only TagLib
 // walks (version 2.2, unsynchronised as a whole, an extended header or a footer, a size that is no
-// syncsafe number, an empty frame or one that runs past the tag's end): it is then read and handed over
+// syncsafe number, an empty frame or one that runs past the tag's end), and wherever what TagLib reads
+// of a frame reaches past it, so that the frames around would matter: it is then read and handed over
 // whole.
 bool numberFrames(int fd, qint64 fileSize, const QByteArray &head, QByteArray *tag)
 {
@@ -91,19 +109,32 @@ bool numberFrames(int fd, qint64 fileSize, const QByteArray &head, QByteArray *t
             return false;
         if (header[0] == 0) // padding
             break;
-        for (int i = 0; i < 4; ++i) {
-            const char c = header[i];
-            if (!((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')))
-                return false;
-        }
+        if (!isFrameId(header))
+            return false;
         // Version 2.4's sizes are syncsafe; some taggers wrote plain ones there, which TagLib guesses at.
         if (version == 4 && ((header[4] | header[5] | header[6] | header[7]) & 0x80))
             return false;
-        const qint64 frameSize = 10 + qint64(bigEndian(header + 4, version == 4));
-        // TagLib ends its walk at an empty frame.
-        if (offset + frameSize > end || frameSize == 10)
+        const qint64 bodySize = qint64(bigEndian(header + 4, version == 4));
+        const qint64 frameSize = 10 + bodySize;
+        const char formatFlags = header[9];
+        const bool dataLength = version == 4 && (formatFlags & 0x01);
+        // TagLib ends its walk at an empty frame, or one with a data length and no room for it.
+        if (offset + frameSize > end || bodySize <= (dataLength ? 4 : 0))
             return false;
-        if (std::memcmp(header, "TRCK", 4) == 0 || std::memcmp(header, "TPOS", 4) == 0) {
+        const bool numbers = std::memcmp(header, "TRCK", 4) == 0 || std::memcmp(header, "TPOS", 4) == 0;
+        // Past 127 bytes, TagLib takes a 2.4 size as plain when that lands on a frame and the syncsafe one
+        // does not.
+        if (version == 4 && bodySize > 127) {
+            if (numbers)
+                return false;
+            const qint64 plainEnd = offset + 10 + qint64(bigEndian(header + 4, false));
+            if (!frameIdAt(window, offset + frameSize, end) && frameIdAt(window, plainEnd, end))
+                return false;
+        }
+        if (numbers) {
+            // A number frame's flags (compression, a data length, grouping) make TagLib read past it.
+            if (formatFlags != 0)
+                return false;
             const char *frame = window.at(offset, frameSize);
             if (!frame)
                 return false;

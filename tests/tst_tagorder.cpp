@@ -23,6 +23,14 @@ QByteArray syncsafe(quint32 value)
     return QByteArray(bytes, 4);
 }
 
+// An ID3v2 tag of `version` around frames as they stand, with padding, then `audio` bytes of silence.
+QByteArray tagAround(int version, QByteArray body, int audio = 1000)
+{
+    body += QByteArray(64, '\0'); // padding, as taggers leave
+    const char header[] = {'I', 'D', '3', char(version), 0, 0};
+    return QByteArray(header, 6) + syncsafe(quint32(body.size())) + body + QByteArray(audio, '\0');
+}
+
 // An ID3v2 tag of version 3 or 4 with text frames ("TRCK" -> "3/12"), then `audio` bytes of silence.
 QByteArray id3v2(int version, const QList<std::pair<QByteArray, QByteArray>> &frames, int audio = 1000)
 {
@@ -35,9 +43,7 @@ QByteArray id3v2(int version, const QList<std::pair<QByteArray, QByteArray>> &fr
         body += version == 4 ? syncsafe(size) : QByteArray(plain, 4);
         body += QByteArray(2, '\0') + payload;
     }
-    body += QByteArray(64, '\0'); // padding, as taggers leave
-    const char header[] = {'I', 'D', '3', char(version), 0, 0};
-    return QByteArray(header, 6) + syncsafe(quint32(body.size())) + body + QByteArray(audio, '\0');
+    return tagAround(version, body, audio);
 }
 
 // 128 bytes at the end of the file: ID3v1.1 with a track number.
@@ -108,6 +114,17 @@ private Q_SLOTS:
         QByteArray unsynchronised = id3v2(4, {{"TIT2", "x"}, {"TRCK", "8"}});
         unsynchronised[5] = char(0x80);
         QTest::newRow("unsynchronised as a whole") << unsynchronised << 1 << 8;
+        // Frames whose reading reaches past them, as TagLib does it: a data length beyond the frame (here
+        // into the next frame, whose ID is "12AB"), and a 2.4 frame's size written as a plain number.
+        QTest::newRow("a data length beyond its frame")
+            << tagAround(4, "TRCK" + syncsafe(5) + QByteArray("\0\x01", 2) + syncsafe(3) + '\0' + "12AB" +
+                                syncsafe(2) + QByteArray("\0x", 2))
+            << 1 << 12;
+        QTest::newRow("a 2.4 size written plain")
+            << tagAround(4, "TXXX" + syncsafe(128) + QByteArray("\0\0", 2) + '\0' + QByteArray(127, 'x') +
+                                QByteArray(128, '\0') + "TRCK" + syncsafe(2) + QByteArray(2, '\0') + '\0' +
+                                "7")
+            << 1 << 7;
         QTest::newRow("junk in TRCK") << id3v2(3, {{"TRCK", "side A"}}) << 1 << 0;
         QTest::newRow("no tag") << QByteArray(3000, 'x') << 1 << 0;
         QTest::newRow("a header that lies about its size")
