@@ -69,7 +69,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
                 return 0;
             claimed = (claimed << 7) | uchar(file[i]);
         }
-        if (10 + claimed > file.size())
+        const bool footer = (uchar(file[5]) & 0x10) != 0;
+        if (10 + claimed + (footer ? 10 : 0) > file.size())
             return 0;
         const int fd = ::memfd_create("track", 0);
         if (fd < 0 || ::write(fd, file.constData(), size_t(file.size())) != file.size())
