@@ -82,6 +82,39 @@ bool frameIdAt(Window &window, qint64 offset, qint64 end)
     return id && isFrameId(id);
 }
 
+// The size of the frame whose `header` (read through `window`) is at `offset`, header included, where
+// TagLib reads it within its own bytes and goes on right after it, as a cut-down tag needs; 0 where not.
+// `numbers`: whether it is a TRCK or TPOS frame.
+qint64 ownFrameSize(Window &window, const char *header, qint64 offset, qint64 end, int version, bool *numbers)
+{
+    if (!isFrameId(header))
+        return 0;
+    // Version 2.4's sizes are syncsafe; some taggers wrote plain ones there, which TagLib guesses at.
+    if (version == 4 && ((header[4] | header[5] | header[6] | header[7]) & 0x80))
+        return 0;
+    const qint64 bodySize = qint64(bigEndian(header + 4, version == 4));
+    const qint64 frameSize = 10 + bodySize;
+    const char formatFlags = header[9];
+    const bool dataLength = version == 4 && (formatFlags & 0x01);
+    // TagLib ends its walk at an empty frame, or one with a data length and no room for it.
+    if (offset + frameSize > end || bodySize <= (dataLength ? 4 : 0))
+        return 0;
+    *numbers = std::memcmp(header, "TRCK", 4) == 0 || std::memcmp(header, "TPOS", 4) == 0;
+    // A number frame's flags (compression, a data length, grouping) make TagLib read past it.
+    if (*numbers && formatFlags != 0)
+        return 0;
+    // Past 127 bytes, TagLib takes a 2.4 size as plain when that lands on a frame and the syncsafe one
+    // does not; a number frame is then read with what follows it in the whole tag.
+    if (version == 4 && bodySize > 127) {
+        if (*numbers)
+            return 0;
+        const qint64 plainEnd = offset + 10 + qint64(bigEndian(header + 4, false));
+        if (!frameIdAt(window, offset + frameSize, end) && frameIdAt(window, plainEnd, end))
+            return 0;
+    }
+    return frameSize;
+}
+
 // The MP3's ID3v2 tag cut down to its TRCK and TPOS frames, in their order, as a whole tag for TagLib:
 // its other frames (titles, comments, pictures) are skipped, mostly without being read, and TagLib, which
 // makes an object of every frame, spends its time on those two alone. False for a tag that only TagLib
@@ -109,32 +142,11 @@ bool numberFrames(int fd, qint64 fileSize, const QByteArray &head, QByteArray *t
             return false;
         if (header[0] == 0) // padding
             break;
-        if (!isFrameId(header))
+        bool numbers = false;
+        const qint64 frameSize = ownFrameSize(window, header, offset, end, version, &numbers);
+        if (frameSize == 0)
             return false;
-        // Version 2.4's sizes are syncsafe; some taggers wrote plain ones there, which TagLib guesses at.
-        if (version == 4 && ((header[4] | header[5] | header[6] | header[7]) & 0x80))
-            return false;
-        const qint64 bodySize = qint64(bigEndian(header + 4, version == 4));
-        const qint64 frameSize = 10 + bodySize;
-        const char formatFlags = header[9];
-        const bool dataLength = version == 4 && (formatFlags & 0x01);
-        // TagLib ends its walk at an empty frame, or one with a data length and no room for it.
-        if (offset + frameSize > end || bodySize <= (dataLength ? 4 : 0))
-            return false;
-        const bool numbers = std::memcmp(header, "TRCK", 4) == 0 || std::memcmp(header, "TPOS", 4) == 0;
-        // Past 127 bytes, TagLib takes a 2.4 size as plain when that lands on a frame and the syncsafe one
-        // does not.
-        if (version == 4 && bodySize > 127) {
-            if (numbers)
-                return false;
-            const qint64 plainEnd = offset + 10 + qint64(bigEndian(header + 4, false));
-            if (!frameIdAt(window, offset + frameSize, end) && frameIdAt(window, plainEnd, end))
-                return false;
-        }
         if (numbers) {
-            // A number frame's flags (compression, a data length, grouping) make TagLib read past it.
-            if (formatFlags != 0)
-                return false;
             const char *frame = window.at(offset, frameSize);
             if (!frame)
                 return false;
@@ -143,16 +155,8 @@ bool numberFrames(int fd, qint64 fileSize, const QByteArray &head, QByteArray *t
         offset += frameSize;
     }
     const quint32 size = quint32(frames.size());
-    const char start[10] = {'I',
-                            'D',
-                            '3',
-                            char(version),
-                            0,
-                            0,
-                            char((size >> 21) & 0x7f),
-                            char((size >> 14) & 0x7f),
-                            char((size >> 7) & 0x7f),
-                            char(size & 0x7f)};
+    const char start[10] = {'I', 'D', '3', char(version), 0, 0, char((size >> 21) & 0x7f),
+                            char((size >> 14) & 0x7f), char((size >> 7) & 0x7f), char(size & 0x7f)};
     tag->clear();
     tag->append(start, 10).append(frames);
     return true;
