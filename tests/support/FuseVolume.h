@@ -120,18 +120,23 @@ private:
             QThread::msleep(100);
         }
         m_mounted = false;
-        // fusefat writes the image until its daemon has ended, which an unmount does not wait for.
-        for (int attempt = 0; attempt < 100 && daemonRuns(); ++attempt)
+        // The daemon writes the image until it has ended, which an unmount does not wait for; nor does
+        // it end while another process's private mount namespace, made meanwhile, holds a copy of the
+        // mount (other tests make such namespaces). exfat-fuse writes through the loop device, whose
+        // cache reaches the image only when the daemon closes it.
+        for (int attempt = 0; attempt < 600 && daemonRuns(); ++attempt)
             QThread::msleep(50);
     }
 
+    // Whether a process runs that was given the mount folder: both daemons take it as an argument.
     bool daemonRuns() const
     {
+        const QByteArray folder = QFile::encodeName(m_folder);
         const QStringList processes = QDir(QStringLiteral("/proc")).entryList(QDir::Dirs);
         for (const QString &pid : processes) {
             QFile cmdline(QStringLiteral("/proc/") + pid + QStringLiteral("/cmdline"));
             if (pid.toInt() > 0 && cmdline.open(QIODevice::ReadOnly) &&
-                cmdline.readAll().contains(QFile::encodeName(m_image)))
+                cmdline.readAll().split('\0').contains(folder))
                 return true;
         }
         return false;
