@@ -9,15 +9,27 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
+
+#include <algorithm>
 
 namespace {
 
 using Kind = FuseVolume::Kind;
 
-// The playlists folder's files, the lock left out, in name order.
+// The playlists folder's files, the lock left out, in name order. A file replaced or removed while the
+// daemon still counts it open is renamed ".fuse_hidden…" by libfuse and removed once the kernel's
+// release of it, which a close() does not wait for, reaches the daemon: it is waited for.
 QStringList filesIn(const QString &folder)
 {
-    QStringList files = QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+    QStringList files;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        files = QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+        if (!std::any_of(files.cbegin(), files.cend(),
+                         [](const QString &name) { return name.startsWith(u".fuse_hidden"_qs); }))
+            break;
+        QThread::msleep(50);
+    }
     files.removeAll(u".trackwright.lock"_qs);
     return files;
 }
