@@ -40,16 +40,25 @@ class TestCli : public QObject
         TestTree::write(m_volumes, lines.join(u'\n').toUtf8() + "\n");
     }
 
-    Result cli(const QStringList &arguments, const QString &workingDir = QString())
+    // Runs `program` (the CLI unless another is given) in the test's environment, with `changes` made
+    // to it (a variable given no value is taken out).
+    Result cli(const QStringList &arguments, const QString &workingDir = QString(),
+               const QHash<QString, QString> &changes = {}, const QString &program = QStringLiteral(TRACKWRIGHT_CLI))
     {
         QProcess process;
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(u"XDG_CONFIG_HOME"_qs, m_config);
         environment.insert(u"TRACKWRIGHT_TEST_VOLUMES"_qs, m_volumes);
         environment.insert(u"HOME"_qs, m_cases.path(u"home"_qs));
+        for (auto change = changes.cbegin(); change != changes.cend(); ++change) {
+            if (change.value().isEmpty())
+                environment.remove(change.key());
+            else
+                environment.insert(change.key(), change.value());
+        }
         process.setProcessEnvironment(environment);
         process.setWorkingDirectory(workingDir.isEmpty() ? m_cases.root() : workingDir);
-        process.start(QStringLiteral(TRACKWRIGHT_CLI), arguments);
+        process.start(program, arguments);
         process.closeWriteChannel();
         if (!process.waitForFinished(60000))
             return {};
@@ -91,19 +100,12 @@ private Q_SLOTS:
         QFETCH(bool, testVolumes);
         QFETCH(bool, loaded);
         arguments.replaceInStrings(u"PLAYER"_qs, m_drive);
-        QProcess process;
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(u"XDG_CONFIG_HOME"_qs, m_config);
-        if (testVolumes)
-            environment.insert(u"TRACKWRIGHT_TEST_VOLUMES"_qs, m_volumes);
-        environment.insert(u"LD_DEBUG"_qs, u"libs"_qs);
-        process.setProcessEnvironment(environment);
-        process.start(QStringLiteral(TRACKWRIGHT_CLI), arguments);
-        process.closeWriteChannel();
-        QVERIFY(process.waitForFinished(60000));
-        const QByteArray libraries = process.readAllStandardError();
-        QCOMPARE(libraries.contains("trackwright-udisks.so"), loaded);
-        QCOMPARE(libraries.contains("libQt6DBus.so"), loaded);
+        const Result result = cli(arguments, QString(),
+                                  {{u"LD_DEBUG"_qs, u"libs"_qs},
+                                   {u"TRACKWRIGHT_TEST_VOLUMES"_qs, testVolumes ? m_volumes : QString()}});
+        QVERIFY(result.exitCode >= 0);
+        QCOMPARE(result.err.contains(u"trackwright-udisks.so"_qs), loaded);
+        QCOMPARE(result.err.contains(u"libQt6DBus.so"_qs), loaded);
     }
 
     // A program copied away from its modules still writes its playlists: by names, saying why, when
@@ -113,17 +115,10 @@ private Q_SLOTS:
         const QString copy = m_cases.path(u"bin"_qs) + u"/trackwright-cli"_qs;
         QVERIFY(QDir().mkpath(QFileInfo(copy).path()));
         QVERIFY(QFile::copy(QStringLiteral(TRACKWRIGHT_CLI), copy));
-        QProcess process;
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(u"XDG_CONFIG_HOME"_qs, m_config);
-        environment.insert(u"XDG_CACHE_HOME"_qs, m_cases.path(u"cache"_qs));
-        process.setProcessEnvironment(environment);
-        process.start(copy, {u"--main"_qs, m_drive, u"-q"_qs, u"--tag-order"_qs, u"--ext"_qs, u"mp3"_qs});
-        process.closeWriteChannel();
-        QVERIFY(process.waitForFinished(60000));
-        const QString err = QString::fromUtf8(process.readAllStandardError());
-        QCOMPARE(process.exitCode(), 0);
-        QVERIFY2(err.contains(u"lacks its tag module"_qs), qPrintable(err));
+        const Result result =
+            cli({u"--main"_qs, m_drive, u"-q"_qs, u"--tag-order"_qs, u"--ext"_qs, u"mp3"_qs}, QString(), {}, copy);
+        QCOMPARE(result.exitCode, 0);
+        QVERIFY2(result.err.contains(u"lacks its tag module"_qs), qPrintable(result.err));
         QCOMPARE(PlaFormat::decode(TestTree::read(pla(u"Album"_qs))).mid(3, 2),
                  (QStringList{u"HARP, MUSIC\\Album\\Disk 9\\b.mp3"_qs, u"HARP, MUSIC\\Album\\Disk 10\\a.mp3"_qs}));
     }
