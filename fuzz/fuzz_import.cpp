@@ -31,7 +31,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             std::abort();
         return 0;
     }
-    if (entries.size() > ForeignPlaylist::maxEntries)
+    if (entries.size() > Limits::playlistEntries)
         std::abort();
     QStringList parts;
     for (const QString &entry : std::as_const(entries)) {

@@ -4,7 +4,7 @@
 #include <QString>
 #include <QStringList>
 
-#include "TagReader.h"
+#include "TrackNumbers.h"
 
 #include <vector>
 

@@ -1,11 +1,14 @@
 // SPDX-License-Identifier: MIT
 #include "BoxAnswerer.h"
 #include "EditPlayListU.h"
+#include "MusicTreeModel.h"
 #include "PlaFormat.h"
+#include "PlaylistRun.h"
 #include "PlaylistsFolder.h"
 #include "ScriptedHost.h"
 #include "SmallDisk.h"
 
+#include <QDir>
 #include <QListView>
 #include <QScrollBar>
 #include <QTemporaryDir>
@@ -380,7 +383,7 @@ private Q_SLOTS:
         const QByteArray native = QFile::encodeName(path);
         if (kind == u"huge") {
             TestTree::write(path, "P");
-            QVERIFY(::truncate(native.constData(), PlaFormat::maxFileBytes + 1) == 0);
+            QVERIFY(::truncate(native.constData(), Limits::playerPlaylistBytes + 1) == 0);
         } else if (kind == u"lines") {
             TestTree::write(path, QByteArray(10 * 1000 * 1000, '\n'));
         } else if (kind == u"link") {
@@ -601,6 +604,58 @@ private Q_SLOTS:
 
     // Tracks added go after the selected track line, or before the closing line, as the lines a run
     // writes; the companion gets theirs, the old lines kept as they are.
+    // The tree Add Tracks picks from: each folder's tracks as a run takes and orders them, then its
+    // sub-folders; a folder picked gives exactly the entries a run writes for it.
+    void musicTree()
+    {
+        const QString playerRoot = m_cases.path(u"player"_qs);
+        const QString cardRoot = m_cases.path(u"card"_qs);
+        TestTree::make(cardRoot, {u"Music/Live/Track.mp3"_qs});
+        TestTree::make(playerRoot, {u"MUSIC/Mix/10 c.mp3"_qs, u"MUSIC/Mix/2 b.mp3"_qs, u"MUSIC/Mix/1 a.MP3"_qs,
+                                  u"MUSIC/Mix/notes.txt"_qs, u"MUSIC/Mix/._1 a.mp3"_qs, u"MUSIC/Mix/CD 10/z.mp3"_qs,
+                                  u"MUSIC/Mix/CD 2/y.mp3"_qs, u"MUSIC/Mix/CD 2/Deeper/w.mp3"_qs});
+        QVERIFY(TestTree::makeStrange(playerRoot + u"/MUSIC/Mix/CD 2/Deeper/loop"_qs, playerRoot + u"/MUSIC/Mix"_qs));
+        QVERIFY(TestTree::makeStrange(playerRoot + u"/MUSIC/Mix/away"_qs, u"/usr"_qs));
+        MusicTreeModel model;
+        QString reason;
+        QVERIFY(model.setDrives(playerRoot, cardRoot, {u"mp3"_qs}, false, &reason));
+        QCOMPARE(model.rowCount(), 2);
+        QCOMPARE(model.index(1, 0).data().toString(),
+                 u"SD card: "_qs + QDir::toNativeSeparators(cardRoot + u"/Music"_qs));
+        const QModelIndex player = model.index(0, 0);
+        model.fetchMore(player);
+        QModelIndex mix;
+        for (int row = 0; row < model.rowCount(player); ++row) {
+            if (model.index(row, 0, player).data() == u"Mix"_qs)
+                mix = model.index(row, 0, player);
+        }
+        QVERIFY(mix.isValid());
+        QVERIFY(model.canFetchMore(mix));
+        model.fetchMore(mix);
+        QStringList shown;
+        for (int row = 0; row < model.rowCount(mix); ++row)
+            shown.append(model.index(row, 0, mix).data().toString());
+        QCOMPARE(shown, (QStringList{u"1 a.MP3"_qs, u"2 b.mp3"_qs, u"10 c.mp3"_qs, u"CD 2"_qs, u"CD 10"_qs}));
+
+        // The folder picked (with one of its tracks, counted once) against a run's playlist for it.
+        QStringList entries = model.entries({model.index(1, 0, mix), mix});
+        for (QString &entry : entries)
+            entry = PlaFormat::writtenLine(entry);
+        ScriptedHost host;
+        PlaylistRun run(host);
+        QCOMPARE(run.run(playerRoot, QString(), {u"mp3"_qs}), PlaylistRun::Status::Completed);
+        QCOMPARE(TestTree::playlistFor(entries), TestTree::playlistLines(playerRoot + u"/playlists/Mix.pla"_qs));
+        QCOMPARE(entries.size(), 6);
+
+        // Tracks of the card, and of two folders, in the tree's order whatever the order picked.
+        const QModelIndex card = model.index(1, 0);
+        model.fetchMore(card);
+        const QModelIndex live = model.index(0, 0, card);
+        model.fetchMore(live);
+        QCOMPARE(model.entries({model.index(0, 0, live), model.index(0, 0, mix)}),
+                 (QStringList{u"HARP, MUSIC\\.\\Mix\\1 a.MP3"_qs, u"SDMMC, MUSIC\\.\\Live\\Track.mp3"_qs}));
+    }
+
     void addsTracks_data()
     {
         QTest::addColumn<int>("selected"); // -1: nothing

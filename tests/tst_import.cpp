@@ -2,7 +2,6 @@
 // Playlists of music managers made the player's own: the readers, finding each entry's track, and the
 // files written.
 #include "ForeignPlaylist.h"
-#include "MusicTreeModel.h"
 #include "PlaFormat.h"
 #include "PlayerFolders.h"
 #include "PlaylistImport.h"
@@ -233,11 +232,11 @@ private Q_SLOTS:
         const QString file = m_lists + u'/' + name;
         if (kind == u"huge") {
             QFile huge(file);
-            QVERIFY(huge.open(QIODevice::WriteOnly) && huge.resize(ForeignPlaylist::maxFileBytes + 1));
+            QVERIFY(huge.open(QIODevice::WriteOnly) && huge.resize(Limits::foreignPlaylistBytes + 1));
         } else if (kind == u"fifo") {
             QVERIFY(TestTree::makeStrange(file, u"fifo"_qs));
         } else if (kind == u"entries") {
-            TestTree::write(file, QByteArray("/x/Album/01 Intro.mp3\n").repeated(ForeignPlaylist::maxEntries + 1));
+            TestTree::write(file, QByteArray("/x/Album/01 Intro.mp3\n").repeated(Limits::playlistEntries + 1));
         } else {
             TestTree::write(file, bytes);
         }
@@ -277,55 +276,6 @@ private Q_SLOTS:
         QVERIFY(!QFileInfo::exists(m_player + u"/playlists/B.pla"_qs));
         QCOMPARE(TestTree::read(m_player + u"/playlists/C.pla"_qs),
                  playlistBytes({u"SDMMC, MUSIC\\Live\\Track.mp3"_qs}));
-    }
-
-    // The tree Add Tracks picks from: each folder's tracks as a run takes and orders them, then its
-    // sub-folders; a folder picked gives exactly the entries a run writes for it.
-    void musicTree()
-    {
-        TestTree::make(m_player, {u"MUSIC/Mix/10 c.mp3"_qs, u"MUSIC/Mix/2 b.mp3"_qs, u"MUSIC/Mix/1 a.MP3"_qs,
-                                  u"MUSIC/Mix/notes.txt"_qs, u"MUSIC/Mix/._1 a.mp3"_qs, u"MUSIC/Mix/CD 10/z.mp3"_qs,
-                                  u"MUSIC/Mix/CD 2/y.mp3"_qs, u"MUSIC/Mix/CD 2/Deeper/w.mp3"_qs});
-        QVERIFY(TestTree::makeStrange(m_player + u"/MUSIC/Mix/CD 2/Deeper/loop"_qs, m_player + u"/MUSIC/Mix"_qs));
-        QVERIFY(TestTree::makeStrange(m_player + u"/MUSIC/Mix/away"_qs, u"/usr"_qs));
-        MusicTreeModel model;
-        QString reason;
-        QVERIFY(model.setDrives(m_player, m_card, {u"mp3"_qs}, false, &reason));
-        QCOMPARE(model.rowCount(), 2);
-        QCOMPARE(model.index(1, 0).data().toString(),
-                 u"SD card: "_qs + QDir::toNativeSeparators(m_card + u"/Music"_qs));
-        const QModelIndex player = model.index(0, 0);
-        model.fetchMore(player);
-        QModelIndex mix;
-        for (int row = 0; row < model.rowCount(player); ++row) {
-            if (model.index(row, 0, player).data() == u"Mix"_qs)
-                mix = model.index(row, 0, player);
-        }
-        QVERIFY(mix.isValid());
-        QVERIFY(model.canFetchMore(mix));
-        model.fetchMore(mix);
-        QStringList shown;
-        for (int row = 0; row < model.rowCount(mix); ++row)
-            shown.append(model.index(row, 0, mix).data().toString());
-        QCOMPARE(shown, (QStringList{u"1 a.MP3"_qs, u"2 b.mp3"_qs, u"10 c.mp3"_qs, u"CD 2"_qs, u"CD 10"_qs}));
-
-        // The folder picked (with one of its tracks, counted once) against a run's playlist for it.
-        QStringList entries = model.entries({model.index(1, 0, mix), mix});
-        for (QString &entry : entries)
-            entry = PlaFormat::writtenLine(entry);
-        ScriptedHost host;
-        PlaylistRun run(host);
-        QCOMPARE(run.run(m_player, QString(), {u"mp3"_qs}), PlaylistRun::Status::Completed);
-        QCOMPARE(TestTree::playlistFor(entries), TestTree::playlistLines(m_player + u"/playlists/Mix.pla"_qs));
-        QCOMPARE(entries.size(), 6);
-
-        // Tracks of the card, and of two folders, in the tree's order whatever the order picked.
-        const QModelIndex card = model.index(1, 0);
-        model.fetchMore(card);
-        const QModelIndex live = model.index(0, 0, card);
-        model.fetchMore(live);
-        QCOMPARE(model.entries({model.index(0, 0, live), model.index(0, 0, mix)}),
-                 (QStringList{u"HARP, MUSIC\\.\\Mix\\1 a.MP3"_qs, u"SDMMC, MUSIC\\.\\Live\\Track.mp3"_qs}));
     }
 
     // Names a playlist on the player's FAT cannot have.

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "Limits.h"
+
 #include <QByteArrayView>
 #include <QString>
 #include <QStringList>
@@ -9,14 +11,11 @@
 // What the readers of music managers' playlists share.
 namespace ForeignText {
 
-// Far beyond a music manager's playlist, so that a file of another kind cannot take all memory.
-constexpr qsizetype maxEntries = 100000;
-
 // UTF-8 when the bytes are valid UTF-8 (or `utf8` says they are meant to be), else Windows-1252; a
 // leading byte-order mark skipped.
 QString decoded(QByteArrayView bytes, bool utf8);
 
-// True, with the reason, when `entries` holds more than maxEntries.
+// True, with the reason, when `entries` holds more than Limits::playlistEntries.
 bool tooMany(const QStringList &entries, QString *errorText);
 
 // Calls `take` with each line ended by LF, CR LF or CR, blanks at its ends taken off, until it returns

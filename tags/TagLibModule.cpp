@@ -32,11 +32,11 @@ int leadingNumber(const TagLib::String &text)
         ++i;
     long long value = 0;
     bool any = false;
-    for (; i < bytes.size() && bytes[i] >= '0' && bytes[i] <= '9' && value < 100000000; ++i) {
+    for (; i < bytes.size() && bytes[i] >= '0' && bytes[i] <= '9' && value <= Limits::largestTagNumber; ++i) {
         value = value * 10 + (bytes[i] - '0');
         any = true;
     }
-    return any && value < 100000000 ? int(value) : 0;
+    return any ? TrackNumbers::taken(value) : 0;
 }
 
 // TagLib's DISCNUMBER property. An MP3's comes from its ID3v2 TPOS frame first: that frame is taken as
@@ -61,7 +61,7 @@ TrackNumbers numbersOf(TagLib::File &file)
     if (!file.isValid() || !file.tag())
         return numbers;
     const unsigned track = file.tag()->track();
-    numbers.track = track < 100000000 ? int(track) : 0;
+    numbers.track = TrackNumbers::taken(track);
     const int disc = leadingNumber(discText(file));
     numbers.disc = disc > 0 ? disc : 1;
     return numbers;

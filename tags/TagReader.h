@@ -1,17 +1,12 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "TrackNumbers.h"
+
 #include <QByteArray>
 #include <QStringView>
 
-// A track's place in its album as its tags give it, read with TagLib (the tag module).
-struct TrackNumbers
-{
-    int disc = 1;  // none counts as the first disc
-    int track = 0; // 0: no track number
-    bool operator==(const TrackNumbers &other) const { return disc == other.disc && track == other.track; }
-};
-
+// A track's numbers read with TagLib (the tag module).
 namespace TagReader {
 
 // The tag formats told by a file's extension; the class that reads it is chosen by that.

@@ -14,16 +14,12 @@ enum class Format { None, M3u, M3u8, Pls, Xspf };
 // By the file name's extension, ignoring case.
 Format formatOf(QStringView fileName);
 
-// Far beyond a music manager's playlist, so that a file of another kind cannot take all memory.
-constexpr qint64 maxFileBytes = 16 * 1024 * 1024;
-constexpr qsizetype maxEntries = ForeignText::maxEntries;
-
 // The entries in the file's order, as written there (a path or a URL), through the format's reader
-// (playlist/formats). False with the reason when the bytes are no playlist of that format or hold too
+// (this folder). False with the reason when the bytes are no playlist of that format or hold too
 // many entries.
 bool decode(const QByteArray &bytes, Format format, QStringList *entries, QString *errorText);
 
-// Reads the playlist file at `path`, only as a regular file within the limit above.
+// Reads the playlist file at `path`, only as a regular file within Limits::foreignPlaylistBytes.
 bool readFile(const QString &path, QStringList *entries, QString *errorText);
 
 // An entry's path as its components, for one of `format` in the folder `playlistFolder` (a path on

@@ -21,7 +21,7 @@ bool decode(const QByteArray &bytes, QStringList *entries, QString *errorText)
         const qint64 n = line.mid(4, equals - 4).toLongLong(&number);
         if (number)
             files.emplace_back(n, line.mid(equals + 1).trimmed().toString());
-        return qsizetype(files.size()) <= ForeignText::maxEntries;
+        return qsizetype(files.size()) <= Limits::playlistEntries;
     });
     std::stable_sort(files.begin(), files.end(),
                      [](const auto &a, const auto &b) { return a.first < b.first; });

@@ -11,7 +11,7 @@ bool decode(const QByteArray &bytes, Text text, QStringList *entries, QString *e
     ForeignText::forEachLine(ForeignText::decoded(bytes, text == Text::Utf8), [&](QStringView line) {
         if (!line.isEmpty() && !line.startsWith(u'#'))
             entries->append(line.toString());
-        return entries->size() <= ForeignText::maxEntries;
+        return entries->size() <= Limits::playlistEntries;
     });
     return !ForeignText::tooMany(*entries, errorText);
 }

@@ -38,11 +38,11 @@ QString decoded(QByteArrayView bytes, bool utf8)
 
 bool tooMany(const QStringList &entries, QString *errorText)
 {
-    if (entries.size() <= maxEntries)
+    if (entries.size() <= Limits::playlistEntries)
         return false;
     if (errorText)
         *errorText =
-            QCoreApplication::translate("ForeignPlaylist", "it holds more than %1 entries").arg(maxEntries);
+            QCoreApplication::translate("ForeignPlaylist", "it holds more than %1 entries").arg(Limits::playlistEntries);
     return true;
 }
 

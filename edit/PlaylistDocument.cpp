@@ -38,13 +38,13 @@ void PlaylistDocument::create(const QString &path)
         return;
     QByteArray bytes;
     if (folder.inspect(file.fileName()).isFile &&
-        folder.read(file.fileName(), PlaFormat::maxFileBytes, &bytes, nullptr))
+        folder.read(file.fileName(), Limits::playerPlaylistBytes, &bytes, nullptr))
         m_playlistBytes = bytes.isNull() ? QByteArray("") : bytes;
     // A companion there would name the old tracks: it is written anew from the new playlist.
     const QString companion = RockboxFormat::companionPath(file.fileName());
     if (folder.inspect(companion).isFile) {
         m_hasCompanion = true;
-        if (folder.read(companion, PlaFormat::maxFileBytes, &bytes, nullptr))
+        if (folder.read(companion, Limits::playerPlaylistBytes, &bytes, nullptr))
             m_companionBytes = bytes.isNull() ? QByteArray("") : bytes;
     }
 }
@@ -61,7 +61,7 @@ bool PlaylistDocument::open(const QString &path)
     const QFileInfo file(QDir::fromNativeSeparators(path));
     const PlaylistsFolder folder = PlaylistsFolder::at(file.path(), nullptr);
     bool complete = true;
-    if (!folder.read(file.fileName(), PlaFormat::maxFileBytes, &m_playlistBytes, nullptr))
+    if (!folder.read(file.fileName(), Limits::playerPlaylistBytes, &m_playlistBytes, nullptr))
         return false;
     if (m_playlistBytes.isNull())
         m_playlistBytes = QByteArray("");
@@ -87,7 +87,7 @@ bool PlaylistDocument::open(const QString &path)
     // A link, or anything else that is not a plain file there, is replaced by a companion made from the
     // playlist: what it leads to is not the player's.
     QByteArray bytes;
-    if (!there.isFile || !folder.read(companion, PlaFormat::maxFileBytes, &bytes, nullptr))
+    if (!there.isFile || !folder.read(companion, Limits::playerPlaylistBytes, &bytes, nullptr))
         return true;
     m_companionBytes = bytes.isNull() ? QByteArray("") : bytes;
     m_companionLines = QString::fromUtf8(bytes).split(u'\n', Qt::SkipEmptyParts);
@@ -106,14 +106,14 @@ bool PlaylistDocument::unchangedIn(const PlaylistsFolder &folder) const
         const PlaylistsFolder::FileState there = folder.inspect(name);
         if (there.isFile || there.inode != 0)
             return false;
-    } else if (!folder.read(name, PlaFormat::maxFileBytes, &now, nullptr) || now != m_playlistBytes) {
+    } else if (!folder.read(name, Limits::playerPlaylistBytes, &now, nullptr) || now != m_playlistBytes) {
         return false;
     }
     const QString companion = RockboxFormat::companionPath(name);
     const PlaylistsFolder::FileState there = folder.inspect(companion);
     if (m_companionBytes.isNull())
         return !there.isFile;
-    return there.isFile && folder.read(companion, PlaFormat::maxFileBytes, &now, nullptr) &&
+    return there.isFile && folder.read(companion, Limits::playerPlaylistBytes, &now, nullptr) &&
            now == m_companionBytes;
 }
 

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "PlaylistRun.h"
 
+#include "Limits.h"
 #include "PlaFormat.h"
 #include "PlayerFolders.h"
 #include "TrackEntry.h"
@@ -528,11 +529,8 @@ bool PlaylistRun::ScanFolder(const FolderListing::Folder &musicFolder)
 
 void PlaylistRun::collectTracks(const QString &scanPath, const FolderListing::Folder &folder)
 {
-    // Far below any real collection, and well within the stack: a tree deeper than this was made to
-    // break programs, and it is reported rather than followed down.
-    constexpr int maxDepth = 4000;
-    if (ScanDepth + 1 > maxDepth) {
-        reportUnreadable(scanPath, tr("More than %1 levels of folders").arg(maxDepth));
+    if (ScanDepth + 1 > Limits::folderDepth) {
+        reportUnreadable(scanPath, tr("More than %1 levels of folders").arg(Limits::folderDepth));
         return;
     }
     ++ScanDepth;

@@ -116,7 +116,7 @@ bool readFile(const QString &path, QStringList *entries, QString *errorText)
     if (format == Format::None)
         return decode(bytes, format, entries, errorText);
     QString reason;
-    if (!readRegularFile(path, maxFileBytes, &bytes, &reason)) {
+    if (!readRegularFile(path, Limits::foreignPlaylistBytes, &bytes, &reason)) {
         if (errorText)
             *errorText = reason;
         return false;

@@ -16,7 +16,7 @@ bool decode(const QByteArray &bytes, QStringList *entries, QString *errorText)
     xml.setEntityResolver(nullptr);
     bool inTrack = false;
     bool located = false;
-    while (!xml.atEnd() && entries->size() <= ForeignText::maxEntries) {
+    while (!xml.atEnd() && entries->size() <= Limits::playlistEntries) {
         switch (xml.readNext()) {
         case QXmlStreamReader::DTD:
             if (errorText)

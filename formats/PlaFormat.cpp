@@ -271,7 +271,7 @@ bool readFile(const QString &path, QStringList *lines, QString *errorText)
 {
     lines->clear();
     QByteArray bytes;
-    if (!readRegularFile(path, maxFileBytes, &bytes, errorText))
+    if (!readRegularFile(path, Limits::playerPlaylistBytes, &bytes, errorText))
         return false;
     bool complete = true;
     *lines = decode(bytes, maxLines, &complete);

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "Limits.h"
 #include "TrackEntry.h"
 
 #include <QByteArray>
@@ -34,12 +35,10 @@ QString writtenLine(QStringView text);
 // the text; zero units are dropped. At most `lineLimit` lines; `complete` is false when more were left.
 QStringList decode(const QByteArray &bytes, qsizetype lineLimit = -1, bool *complete = nullptr);
 
-// Far beyond any playlist a player holds (its whole flash in 4 MB tracks), so that a file of another
-// kind cannot take all memory or freeze the editor.
-constexpr qint64 maxFileBytes = 32 * 1024 * 1024;
-constexpr qsizetype maxLines = 200000;
+// The most entries a playlist holds, with its header and closing line.
+constexpr qsizetype maxLines = Limits::playlistEntries + headerLineCount + 1;
 
-// Reads a whole playlist file, which must be a regular file within the limits above; false with the
+// Reads a whole playlist file, which must be a regular file within the limits; false with the
 // reason when it cannot be read.
 bool readFile(const QString &path, QStringList *lines, QString *errorText);
 
