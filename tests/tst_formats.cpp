@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: MIT
+#include "ForeignPlaylist.h"
 #include "PlaFormat.h"
 #include "PlayerFile.h"
 #include "PlaylistBatch.h"
@@ -203,6 +204,65 @@ private Q_SLOTS:
         RockboxFormat::MusicFolders folders;
         folders.sd = u"Music"_qs;
         QCOMPARE(RockboxFormat::encode(tracks, folders), RockboxFormat::encode(entries, folders));
+    }
+
+    // Every format takes as many entries as a playlist may hold, and refuses one more: a playlist's own
+    // companion, or a music manager's copy of it, reads back whole.
+    void entryLimit_data()
+    {
+        QTest::addColumn<QString>("format");
+        QTest::addColumn<int>("extra");
+        for (const char *format : {"pla", "companion", "m3u", "pls", "xspf"}) {
+            QTest::addRow("%s at the limit", format) << QString::fromLatin1(format) << 0;
+            QTest::addRow("%s beyond it", format) << QString::fromLatin1(format) << 1;
+        }
+    }
+    void entryLimit()
+    {
+        QFETCH(QString, format);
+        QFETCH(int, extra);
+        const qsizetype count = Limits::playlistEntries + extra;
+        QStringList entries;
+        entries.reserve(count);
+        for (qsizetype i = 0; i < count; ++i)
+            entries.append(u"HARP, MUSIC\\A\\"_qs + QString::number(i) + u".mp3"_qs);
+        if (format == u"pla") {
+            bool complete = false;
+            const QStringList lines = PlaFormat::decode(PlaFormat::encode(entries), PlaFormat::maxLines, &complete);
+            QCOMPARE(complete, extra == 0);
+            if (complete)
+                QCOMPARE(lines.size(), count + PlaFormat::headerLineCount + 1);
+            return;
+        }
+        QByteArray bytes;
+        ForeignPlaylist::Format kind = ForeignPlaylist::Format::M3u8;
+        if (format == u"companion") {
+            bytes = RockboxFormat::encode(entries, {});
+        } else if (format == u"m3u") {
+            kind = ForeignPlaylist::Format::M3u;
+            for (qsizetype i = 0; i < count; ++i)
+                bytes += "/music/A/" + QByteArray::number(i) + ".mp3\n";
+        } else if (format == u"pls") {
+            kind = ForeignPlaylist::Format::Pls;
+            bytes = "[playlist]\n";
+            for (qsizetype i = 0; i < count; ++i)
+                bytes += "File" + QByteArray::number(i + 1) + "=/music/A/" + QByteArray::number(i) + ".mp3\n";
+            bytes += "NumberOfEntries=" + QByteArray::number(count) + "\nVersion=2\n";
+        } else {
+            kind = ForeignPlaylist::Format::Xspf;
+            bytes = "<?xml version=\"1.0\"?><playlist version=\"1\" xmlns=\"http://xspf.org/ns/0/\"><trackList>";
+            for (qsizetype i = 0; i < count; ++i)
+                bytes += "<track><location>file:///music/A/" + QByteArray::number(i) + ".mp3</location></track>";
+            bytes += "</trackList></playlist>";
+        }
+        QVERIFY(bytes.size() <= Limits::foreignPlaylistBytes);
+        QStringList read;
+        QString reason;
+        QCOMPARE(ForeignPlaylist::decode(bytes, kind, &read, &reason), extra == 0);
+        if (extra == 0)
+            QCOMPARE(read.size(), count);
+        else
+            QVERIFY(!reason.isEmpty());
     }
 
     void fileErrors()
