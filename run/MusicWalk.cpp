@@ -4,20 +4,11 @@
 #include "PlayerFolders.h"
 #include "TagReader.h"
 #include "TrackOrder.h"
+#include "WalkRule.h"
 
 #include <QFileInfo>
 
 #include <algorithm>
-
-namespace {
-
-bool skippedName(QStringView name)
-{
-    return std::any_of(name.begin(), name.end(), [](QChar c) { return c.unicode() < 0x20; }) ||
-           name.startsWith(u"._");
-}
-
-} // namespace
 
 bool MusicWalk::open(const QString &driveRoot, TrackEntry::Drive drive, QString *errorText)
 {
@@ -52,9 +43,8 @@ FolderListing::Folder MusicWalk::openBelow(const Below &below, QString *errorTex
 
 bool MusicWalk::admits(const FolderListing::Folder &folder, const FolderListing::Entry &entry) const
 {
-    if (skippedName(entry.name) || (!entry.isFile && !entry.isFolder))
-        return false;
-    return !entry.isLink || FolderListing::liesWithin(folder.resolved(entry), m_root);
+    const WalkRule::Kind kind = WalkRule::kindOf(folder, entry, m_root);
+    return kind == WalkRule::Kind::Candidate || kind == WalkRule::Kind::Folder;
 }
 
 QString MusicWalk::scanPath(const Below &below)

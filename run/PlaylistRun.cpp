@@ -7,6 +7,7 @@
 #include "TrackEntry.h"
 #include "TrackOrder.h"
 #include "VectorState.h"
+#include "WalkRule.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -17,8 +18,6 @@
 
 namespace {
 
-// The player's FAT allows no control characters in names, and the playlist format cannot hold CR, LF or
-// SUB (which ends the text) inside a line: such a name is nothing the player could play.
 // Names are mostly ASCII: those are copied a unit at a time, without a conversion's allocation.
 void appendUtf8(QByteArray &out, QStringView text)
 {
@@ -32,11 +31,6 @@ void appendUtf8(QByteArray &out, QStringView text)
     char *to = out.data() + start;
     for (QChar c : text)
         *to++ = char(c.unicode());
-}
-
-bool unplayableName(QStringView name)
-{
-    return std::any_of(name.begin(), name.end(), [](QChar c) { return c.unicode() < 0x20; });
 }
 
 QString playlistName(const QString &topFolder)
@@ -428,21 +422,18 @@ bool PlaylistRun::walkFolder(
                                        [](const FolderListing::Entry &e) { return e.isFolder; }));
     }
     for (const FolderListing::Entry &entry : listing.entries) {
-        if (unplayableName(entry.name))
-            continue;
-        // A link may lead anywhere on this computer: only what lies on the drive is the player's.
-        if (entry.isLink && (entry.isFile || entry.isFolder) &&
-            !FolderListing::liesWithin(folder.resolved(entry), m_passRoot)) {
-            reportOutside(scanPath, entry);
-            continue;
-        }
-        // FIFOs, sockets, devices and dangling links are never tracks, whatever their names.
-        if (entry.isFile) {
+        switch (WalkRule::kindOf(folder, entry, m_passRoot)) {
+        case WalkRule::Kind::Candidate:
             takeTrack(scanPath, entry, folder);
             continue;
-        }
-        if (!entry.isFolder)
+        case WalkRule::Kind::OffDrive:
+            reportOutside(scanPath, entry);
             continue;
+        case WalkRule::Kind::Skipped:
+            continue;
+        case WalkRule::Kind::Folder:
+            break;
+        }
         FolderListing::Folder child = folder.child(entry, &reason, m_listedInodes);
         if (!child.isOpen()) {
             reportUnreadable(scanPath + u'\\' + entry.name.toString(), reason);
@@ -545,8 +536,7 @@ void PlaylistRun::takeTrack(const QString &scanPath, const FolderListing::Entry 
                             const FolderListing::Folder &folder)
 {
     const QStringView name = entry.name;
-    // "._" files are macOS metadata companions of the real ones.
-    if ((name.size() >= 2 && name[0] == u'.' && name[1] == u'_') || !m_extensions.matches(name))
+    if (!m_extensions.matches(name))
         return;
     // The entry's start is the same for every track of a folder: made once. The folder's tracks all
     // come with its one scan path, which the copy kept here shares: no need to compare the text.

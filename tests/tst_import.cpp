@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: MIT
 // Playlists of music managers made the player's own: the readers, finding each entry's track, and the
 // files written.
+#include "ExtensionFilter.h"
 #include "ForeignPlaylist.h"
+#include "MusicWalk.h"
 #include "PlaFormat.h"
 #include "PlayerFolders.h"
 #include "PlaylistImport.h"
@@ -276,6 +278,36 @@ private Q_SLOTS:
         QVERIFY(!QFileInfo::exists(m_player + u"/playlists/B.pla"_qs));
         QCOMPARE(TestTree::read(m_player + u"/playlists/C.pla"_qs),
                  playlistBytes({u"SDMMC, MUSIC\\Live\\Track.mp3"_qs}));
+    }
+
+    // The run, the import and the Add Tracks tree take the same files: a "._" file is a macOS companion,
+    // a folder of such a name is a folder.
+    void oneWalkRule()
+    {
+        TestTree::make(m_player, {u"MUSIC/Top/._Sub/a.mp3"_qs, u"MUSIC/Top/._b.mp3"_qs, u"MUSIC/Top/c.mp3"_qs});
+        ScriptedHost host;
+        PlaylistRun run(host);
+        QCOMPARE(run.run(m_player, QString(), {u"mp3"_qs}), PlaylistRun::Status::Completed);
+        const QStringList written = TestTree::playlistLines(m_player + u"/playlists/Top.pla"_qs);
+        QCOMPARE(written, TestTree::playlistFor({u"HARP, MUSIC\\Top\\._Sub\\a.mp3"_qs, u"HARP, MUSIC\\Top\\c.mp3"_qs}));
+
+        MusicWalk walk;
+        QVERIFY(walk.open(m_player, TrackEntry::Drive::Player, nullptr));
+        QStringList folders;
+        QStringList files;
+        QVERIFY(walk.list({u"Top"_qs}, &folders, &files, nullptr));
+        QCOMPARE(folders, QStringList{u"._Sub"_qs});
+        QCOMPARE(files, QStringList{u"c.mp3"_qs});
+        QStringList picked = walk.tracks({u"Top"_qs}, ExtensionFilter({u"mp3"_qs}), false);
+        for (QString &entry : picked)
+            entry = PlaFormat::writtenLine(entry);
+        QCOMPARE(TestTree::playlistFor(picked), written);
+
+        const PlaylistImport::Result result =
+            importOne(u"Mix.m3u"_qs, "/home/u/Music/Top/._Sub/a.mp3\n/home/u/Music/Top/._b.mp3\n", host);
+        QCOMPARE(result.found, 1);
+        QCOMPARE(result.missing.size(), 1);
+        QVERIFY(result.missing.first().endsWith(u"._b.mp3"_qs));
     }
 
     // Names a playlist on the player's FAT cannot have.
