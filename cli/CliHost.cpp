@@ -3,6 +3,7 @@
 
 #include "FolderListing.h"
 #include "PlaylistRun.h"
+#include "RunReport.h"
 #include "Terminal.h"
 
 #include <QCoreApplication>
@@ -83,7 +84,7 @@ void CliHost::progress(const QString &folder, int done, int count, qint64 tracks
     if (m_lastProgress >= 0 && now - m_lastProgress < 200)
         return;
     m_lastProgress = now;
-    const QString line = PlaylistRun::describeProgress(folder, done, count, tracks, readingTags);
+    const QString line = RunReport::progress(folder, done, count, tracks, readingTags);
     const QByteArray bytes = "\r" + line.toUtf8() + "\x1b[K";
     std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stderr);
     std::fflush(stderr);
@@ -103,7 +104,7 @@ void CliHost::summary(const Summary &summary)
     clearProgress();
     if (quiet)
         return;
-    printLine(stderr, PlaylistRun::describe(summary));
+    printLine(stderr, RunReport::summary(summary));
 }
 
 void CliHost::message(const QString &text)

@@ -223,7 +223,7 @@ void printDryRun(const PlaylistRun &run)
                 QCoreApplication::translate("trackwright-cli", "Dry run: nothing was written. A run would:")
                     .toLocal8Bit()
                     .constData());
-    for (const PlaylistRun::Change &change : run.changes()) {
+    for (const PlaylistCommit::Change &change : run.changes()) {
         const char *what[] = {
             QT_TRANSLATE_NOOP("trackwright-cli", "create"), QT_TRANSLATE_NOOP("trackwright-cli", "replace"),
             QT_TRANSLATE_NOOP("trackwright-cli", "leave unchanged"),

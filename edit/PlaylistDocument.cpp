@@ -5,6 +5,7 @@
 #include "PlayerFile.h"
 #include "PlayerFolders.h"
 #include "PlaylistBatch.h"
+#include "PlaylistCommit.h"
 #include "PlaylistsFolder.h"
 #include "RockboxFormat.h"
 #include "TrackEntry.h"
@@ -235,7 +236,7 @@ PlaylistDocument::Saved PlaylistDocument::save(QString *failedPath, QString *err
         return !changed;
     };
     // Both in one batch, under the player's run lock: a failure leaves both old files.
-    if (!PlaylistBatch::save(files, failedPath, errorText, check))
+    if (!PlaylistCommit::save(files, failedPath, errorText, check))
         return changed ? Saved::Changed : Saved::Failed;
     // What is there now is what the next save compares with.
     m_playlistBytes = files.front().bytes();

@@ -4,9 +4,10 @@
 #include "ForeignPlaylist.h"
 #include "PlaFormat.h"
 #include "PlayerFolders.h"
-#include "PlaylistRun.h"
+#include "PlaylistCommit.h"
 #include "PlaylistsFolder.h"
 #include "RockboxFormat.h"
+#include "RunReport.h"
 #include "TrackFinder.h"
 
 #include <QDir>
@@ -116,7 +117,7 @@ QStringList PlaylistImport::prepare(const TrackFinder &finder, const QString &fi
 
 bool PlaylistImport::overwrite(const QString &path)
 {
-    return m_host.askForAll(RunHost::Question::OverwritePlaylist, PlaylistRun::overwriteQuestion(path),
+    return m_host.askForAll(RunHost::Question::OverwritePlaylist, RunReport::overwriteQuestion(path),
                             &m_overwriteAll);
 }
 
@@ -128,8 +129,7 @@ PlaylistImport::Status PlaylistImport::run(const QString &player, const QString 
     QString reason;
     TrackFinder finder;
     if (!finder.addDrive(player, TrackEntry::Drive::Player, &reason)) {
-        m_host.message(
-            tr("Error changing to \\music folder: %1").arg(PlaylistRun::musicFolderTried(player, reason)));
+        m_host.message(RunReport::noMusicFolder(player, reason));
         return Status::NoMusicFolder;
     }
     RockboxFormat::MusicFolders musicFolders;
@@ -165,9 +165,8 @@ PlaylistImport::Status PlaylistImport::run(const QString &player, const QString 
         addPlaylist(&batch, folder, playlistsPath, lines[size_t(i)], musicFolders, &m_results[i]);
     QString failedPath;
     if (!batch.commit(&failedPath, &reason)) {
-        m_host.message(
-            tr("Error writing playlist file %1: %2").arg(FolderListing::shown(failedPath), reason));
-        failAll(reason);
+        // Each file's result names the file that failed: nothing else says it again.
+        failAll(RunReport::cannotWrite(failedPath, reason));
         return Status::Failed;
     }
     for (Result &result : m_results) {
@@ -197,29 +196,21 @@ std::optional<PlaylistImport::Status> PlaylistImport::openFolder(const QString &
         // Looked at only, where it is: a dry run makes no folder.
         *folder = PlaylistsFolder::at(folderPath, nullptr, false);
     } else if (anything) {
+        // Why no file can be imported is said once, in each file's result.
         *folder = PlaylistsFolder::ofDrive(player, &reason);
         if (!folder->isOpen()) {
-            m_host.message(tr("Error creating playlist file %1: %2")
-                               .arg(QDir::toNativeSeparators(FolderListing::shown(folderPath)), reason));
-            failAll(reason);
+            failAll(RunReport::cannotCreate(QDir::toNativeSeparators(folderPath), reason));
             return Status::Failed;
         }
-        switch (folder->lock(&reason)) {
-        case PlaylistsFolder::LockResult::Locked:
+        QString sentence;
+        switch (PlaylistCommit::lock(*folder, player, &sentence)) {
+        case PlaylistCommit::Locked::Yes:
             break;
-        case PlaylistsFolder::LockResult::Busy:
-            reason = tr("Another run is writing playlists in %1; import again once it is done.")
-                         .arg(QDir::toNativeSeparators(folder->path()));
-            m_host.message(reason);
-            failAll(reason);
+        case PlaylistCommit::Locked::Busy:
+            failAll(sentence);
             return Status::PlayerBusy;
-        case PlaylistsFolder::LockResult::ReadOnly:
-            reason = tr("The player is read-only.");
-            Q_FALLTHROUGH();
-        case PlaylistsFolder::LockResult::Failed:
-            m_host.message(tr("Cannot lock %1: %2. Nothing was written.")
-                               .arg(folder->filePath(PlaylistsFolder::lockName), reason));
-            failAll(reason);
+        case PlaylistCommit::Locked::Refused:
+            failAll(sentence);
             return Status::Failed;
         }
     }

@@ -4,6 +4,7 @@
 #include "Limits.h"
 #include "PlaFormat.h"
 #include "PlayerFolders.h"
+#include "RunReport.h"
 #include "TrackEntry.h"
 #include "TrackOrder.h"
 #include "VectorState.h"
@@ -96,13 +97,6 @@ PlaylistRun::Status PlaylistRun::run(const QString &sdDrive, const QStringList &
     return finish();
 }
 
-QString PlaylistRun::musicFolderTried(const QString &drive, const QString &reason)
-{
-    const QString tried = QDir::toNativeSeparators(FolderListing::shown(QDir(drive).filePath(QStringLiteral("MUSIC"))));
-    // A reason of our own (a link off the player) names the folder already.
-    return reason.contains(tried) ? reason : tried + u": "_qs + reason;
-}
-
 PlaylistRun::Status PlaylistRun::prepare(const QStringList &extensions, QString *music)
 {
     m_playlistFailed = false;
@@ -117,8 +111,7 @@ PlaylistRun::Status PlaylistRun::prepare(const QStringList &extensions, QString 
     *music = PlayerFolders::musicFolder(MainDir, &error, &leftOut);
     reportLeftOut(leftOut, *music);
     if (music->isEmpty()) {
-        // The path tried is named, so that a folder given by mistake shows.
-        m_host.message(tr("Error changing to \\music folder: %1").arg(musicFolderTried(MainDir, error)));
+        m_host.message(RunReport::noMusicFolder(MainDir, error));
         return Status::NoMusicFolder;
     }
     // A cell that can match no file would leave its tracks out without a word.
@@ -226,7 +219,7 @@ PlaylistRun::Status PlaylistRun::PreparePlaylistFolder()
     // A player mounted read-only (a FAT the kernel found damaged, a lock switch) can take nothing: said at
     // once rather than at the first playlist. A dry run writes nothing and goes on.
     if (!m_dryRun && PlaylistsFolder::isReadOnlyVolume(MainDir)) {
-        m_host.message(readOnlyMessage());
+        m_host.message(RunReport::readOnly(MainDir));
         return Status::LockFailed;
     }
     openPlaylistsFolder();
@@ -323,34 +316,22 @@ void PlaylistRun::inspect(PlayerFile &file) const
 
 PlaylistRun::Status PlaylistRun::lockPlaylistsFolder()
 {
-    // Two runs at once would mix their files and remove each other's temporary ones.
-    QString reason;
-    switch (m_playlists.lock(&reason)) {
-    case PlaylistsFolder::LockResult::Locked:
+    QString sentence;
+    switch (PlaylistCommit::lock(m_playlists, MainDir, &sentence)) {
+    case PlaylistCommit::Locked::Yes:
         break;
-    case PlaylistsFolder::LockResult::Busy:
-        m_host.message(tr("Another run is writing playlists in %1. This one ends without writing; try again "
-                          "once it is done.")
-                           .arg(QDir::toNativeSeparators(m_playlistsFolder)));
+    case PlaylistCommit::Locked::Busy:
+        m_host.message(sentence);
         return Status::PlayerBusy;
-    case PlaylistsFolder::LockResult::ReadOnly:
-        m_host.message(readOnlyMessage());
-        return Status::LockFailed;
-    case PlaylistsFolder::LockResult::Failed:
-        m_host.message(tr("Cannot lock %1 for this run: %2. Nothing was written.")
-                           .arg(m_playlists.filePath(PlaylistsFolder::lockName), reason));
+    case PlaylistCommit::Locked::Refused:
+        m_host.message(sentence);
         return Status::LockFailed;
     }
     // A read-only player says so at the first playlist.
+    QString reason;
     if (!m_playlists.isWritable(&reason))
         m_playlistsProblem = reason;
     return Status::Completed;
-}
-
-QString PlaylistRun::readOnlyMessage() const
-{
-    return tr("%1 is mounted read-only: no playlist can be written")
-        .arg(QDir::toNativeSeparators(FolderListing::shown(MainDir)));
 }
 
 void PlaylistRun::markOldPlaylists()
@@ -620,8 +601,7 @@ bool PlaylistRun::beginPlaylist(const QString &name)
 {
     const QString playlistPath = QDir::toNativeSeparators(m_playlistsFolder + u'/' + playlistName(name));
     if (!m_playlistsProblem.isEmpty()) {
-        failPlaylist(tr("Error creating playlist file %1: %2")
-                         .arg(FolderListing::shown(playlistPath), m_playlistsProblem));
+        failPlaylist(RunReport::cannotCreate(playlistPath, m_playlistsProblem));
         return false;
     }
     PlaylistHandle = PlayerFile(playlistPath);
@@ -648,8 +628,7 @@ bool PlaylistRun::beginPlaylist(const QString &name)
         return true;
     QString reason;
     if (!PlaylistHandle.checkCreatable(&reason)) {
-        failPlaylist(tr("Error creating playlist file %1: %2")
-                         .arg(FolderListing::shown(PlaylistHandle.path()), reason));
+        failPlaylist(RunReport::cannotCreate(PlaylistHandle.path(), reason));
         return false;
     }
     // The companion's name is one byte longer: one that does not fit costs the companion, not the run.
@@ -680,8 +659,7 @@ bool PlaylistRun::finishPlaylist()
     PlaylistHandle.setBytes(PlaFormat::encode(tracks));
     QString reason;
     if (!m_batch->add(PlaylistHandle, &reason)) {
-        failPlaylist(tr("Error writing playlist file %1: %2")
-                         .arg(FolderListing::shown(PlaylistHandle.path()), reason));
+        failPlaylist(RunReport::cannotWrite(PlaylistHandle.path(), reason));
         return false;
     }
     if (m_writeCompanion) {
@@ -689,8 +667,7 @@ bool PlaylistRun::finishPlaylist()
         m_companion.setBytes(RockboxFormat::encode(tracks, m_musicFolders));
         reportLongRockboxPaths(m_companion.bytes());
         if (!m_batch->add(m_companion, &reason)) {
-            failPlaylist(tr("Error writing playlist file %1: %2")
-                             .arg(FolderListing::shown(m_companion.path()), reason));
+            failPlaylist(RunReport::cannotWrite(m_companion.path(), reason));
             return false;
         }
     }
@@ -719,17 +696,12 @@ void PlaylistRun::reportLongRockboxPaths(const QByteArray &companion)
 
 bool PlaylistRun::overwrite(const PlayerFile &file)
 {
-    const QString question = overwriteQuestion(file.path());
+    const QString question = RunReport::overwriteQuestion(file.path());
     // One written earlier in this run (a card's folder meeting the player's) is always asked about: an
     // answer for all the old playlists is no answer for it.
     if (m_batch->holds(file.name()))
         return m_host.confirm(RunHost::Question::OverwritePlaylist, question);
     return m_host.askForAll(RunHost::Question::OverwritePlaylist, question, &m_overwriteAll);
-}
-
-QString PlaylistRun::overwriteQuestion(const QString &path)
-{
-    return tr("Playlist %1 is present. Do you want to over-write it?").arg(FolderListing::shown(path));
 }
 
 void PlaylistRun::keepPlaylist(const QString &name)
@@ -739,57 +711,9 @@ void PlaylistRun::keepPlaylist(const QString &name)
     m_batch->keep(RockboxFormat::companionPath(playlist));
 }
 
-QString PlaylistRun::describeProgress(const QString &folder, int done, int count, qint64 tracks,
-                                      bool readingTags)
-{
-    return (readingTags ? tr("Reading tags: %1 (%2 of %3), tracks so far: %4")
-                        : tr("Reading %1 (%2 of %3), tracks so far: %4"))
-        .arg(folder)
-        .arg(done + 1)
-        .arg(count)
-        .arg(tracks);
-}
-
-QString PlaylistRun::describe(const RunHost::Summary &summary)
-{
-    return tr("Playlists written: %1, unchanged: %2, kept: %3, deleted: %4; tracks taken: %5; folders not "
-              "read: %6")
-               .arg(summary.written)
-               .arg(summary.unchanged)
-               .arg(summary.kept)
-               .arg(summary.deleted)
-               .arg(summary.tracks)
-               .arg(summary.notRead) +
-           (summary.unnumbered >= 0 ? tr("; without a track number: %1").arg(summary.unnumbered) : QString());
-}
-
 void PlaylistRun::recordChanges()
 {
-    m_changes.clear();
-    // Looked up once per old playlist and written one: sets, not lists, for a run of hundreds.
-    const QSet<QString> created(m_batch->created().begin(), m_batch->created().end());
-    // An old playlist is the file a new one replaced when the folder opens both names as one.
-    QSet<QString> touched;
-    for (const QStringList *names : {&m_batch->written(), &m_batch->unchanged(), &m_batch->deleted()}) {
-        for (const QString &name : *names)
-            touched.insert(m_playlists.sameFileKey(name));
-    }
-    const auto add = [this](Change::Kind kind, const QString &name) {
-        m_changes.append(
-            {kind, FolderListing::shown(m_playlists.isOpen()
-                                            ? m_playlists.filePath(name)
-                                            : QDir::toNativeSeparators(m_playlistsFolder + u'/' + name))});
-    };
-    for (const QString &name : m_batch->written())
-        add(created.contains(name) ? Change::Kind::Created : Change::Kind::Replaced, name);
-    for (const QString &name : m_batch->unchanged())
-        add(Change::Kind::Unchanged, name);
-    for (const QString &name : std::as_const(m_oldPlaylists)) {
-        if (!touched.contains(m_playlists.sameFileKey(name)))
-            add(Change::Kind::Kept, name);
-    }
-    for (const QString &name : m_batch->deleted())
-        add(Change::Kind::Deleted, name);
+    m_changes = PlaylistCommit::changes(*m_batch, m_playlists, m_playlistsFolder, m_oldPlaylists);
 }
 
 RunHost::Summary PlaylistRun::summary() const
@@ -831,8 +755,7 @@ bool PlaylistRun::commitPlaylists()
     recordChanges();
     if (committed)
         return true;
-    failPlaylist(tr("Error writing playlist file %1: %2")
-                     .arg(FolderListing::shown(QDir::toNativeSeparators(failed)), reason));
+    failPlaylist(RunReport::cannotWrite(QDir::toNativeSeparators(failed), reason));
     return false;
 }
 

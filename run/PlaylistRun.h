@@ -5,6 +5,7 @@
 #include "FolderListing.h"
 #include "PlayerFile.h"
 #include "PlaylistBatch.h"
+#include "PlaylistCommit.h"
 #include "PlaylistsFolder.h"
 #include "RockboxFormat.h"
 #include "RunHost.h"
@@ -60,18 +61,6 @@ public:
     // playlist list.
     void ListPlaylists(const QString &dir);
 
-    // "Reading MUSIC/Album (12 of 480), 1234 tracks so far", as a host shows a run's progress.
-    static QString describeProgress(const QString &folder, int done, int count, qint64 tracks,
-                                    bool readingTags = false);
-    // "Playlist <path> is present. Do you want to over-write it?"
-    static QString overwriteQuestion(const QString &path);
-    // The one line that tells what a run did.
-    static QString describe(const RunHost::Summary &summary);
-    // "<drive>/MUSIC: <reason>", what follows "Error changing to \music folder: ", unless the reason
-    // names that folder itself.
-    static QString musicFolderTried(const QString &drive, const QString &reason);
-
-
     // Also writes a Rockbox playlist (".m3u8") beside every playlist, in the same batch.
     void setRockboxPlaylists(bool on) { m_rockbox = on; }
     // Orders each folder's tracks by their tags (disc and track number) rather than by name alone.
@@ -82,12 +71,7 @@ public:
     // A run that changes nothing: no folder made, no lock, no file written or deleted. The questions are
     // still put to the host; changes() then says what a real run would have done.
     void setDryRun(bool on) { m_dryRun = on; }
-    struct Change
-    {
-        enum class Kind { Created, Replaced, Unchanged, Kept, Deleted };
-        Kind kind;
-        QString path; // as people read it
-    };
+    using Change = PlaylistCommit::Change;
     // What the last run did (or, dry, would have done) to each file in the playlists folder, in order.
     const QList<Change> &changes() const { return m_changes; }
 
@@ -113,7 +97,6 @@ private:
     Status PreparePlaylistFolder();
     // Opens the playlists folder (in a dry run, only where it is).
     void openPlaylistsFolder();
-    QString readOnlyMessage() const;
     // Takes the run lock: Completed, or why the run is not to go on.
     Status lockPlaylistsFolder();
     // Lists the playlists folder: its old playlists, and the temporary files a run cut off left there.

@@ -46,49 +46,6 @@ PlaylistBatch::~PlaylistBatch()
     discardTemporaries();
 }
 
-bool PlaylistBatch::save(const std::vector<PlayerFile> &files, QString *failedPath, QString *errorText,
-                         const std::function<bool(const PlaylistsFolder &)> &check)
-{
-    if (files.empty())
-        return true;
-    const auto failed = [&](const QString &path) {
-        if (failedPath)
-            *failedPath = path;
-        return false;
-    };
-    const QString first = files.front().path();
-    const QString folderPath = QFileInfo(QDir::fromNativeSeparators(first)).absolutePath();
-    PlaylistsFolder folder = PlaylistsFolder::at(folderPath, errorText);
-    if (!folder.isOpen())
-        return failed(first);
-    switch (folder.lock(errorText)) {
-    case PlaylistsFolder::LockResult::Locked:
-        break;
-    case PlaylistsFolder::LockResult::Busy:
-        if (errorText)
-            *errorText =
-                QCoreApplication::translate("PlaylistBatch", "A run is writing playlists in %1; save "
-                                                             "again once it is done")
-                    .arg(QDir::toNativeSeparators(folderPath));
-        return failed(first);
-    case PlaylistsFolder::LockResult::Failed:
-    case PlaylistsFolder::LockResult::ReadOnly:
-        return failed(folder.filePath(PlaylistsFolder::lockName));
-    }
-    if (check && !check(folder))
-        return failed(first);
-    PlaylistBatch batch(folder);
-    for (PlayerFile writer : files) {
-        writer.inspect(folder);
-        if (!writer.checkCreatable(errorText) || !batch.add(writer, errorText))
-            return failed(writer.path());
-    }
-    QString path;
-    if (!batch.commit(&path, errorText))
-        return failed(path);
-    return true;
-}
-
 bool PlaylistBatch::isTemporaryName(QStringView name)
 {
     if (name.size() != temporaryStart.size() + temporaryDigits + temporaryEnd.size() ||

@@ -39,12 +39,6 @@ public:
     PlaylistBatch(const PlaylistBatch &) = delete;
     PlaylistBatch &operator=(const PlaylistBatch &) = delete;
 
-    // Writes `files` (a playlist and its companion, all in one folder) as one batch, under the folder's
-    // lock, once `check` (when given) has found the folder fit for it; false with the reason and, where
-    // it concerns one, the file's path (nothing is written when `check` said no).
-    static bool save(const std::vector<PlayerFile> &files, QString *failedPath, QString *errorText,
-                     const std::function<bool(const PlaylistsFolder &)> &check = {});
-
     // A batch that touches nothing: add() and commit() only work out what a real batch would do, and
     // written(), unchanged(), deleted() and created() say it.
     void setDryRun(bool on) { m_dryRun = on; }

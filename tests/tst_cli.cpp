@@ -266,6 +266,36 @@ private Q_SLOTS:
                  qPrintable(result.err));
     }
 
+    // An import whose playlists folder takes nothing says why once, in its file's result, in the
+    // run's words.
+    void importIntoUnusableFolder_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("playlists is a file") << u"file"_qs << u"Error creating playlist file "_qs;
+        QTest::newRow("another run holds the lock") << u"busy"_qs << u"Another run is writing playlists in "_qs;
+    }
+    void importIntoUnusableFolder()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, reason);
+        const QString good = m_cases.path(u"lists"_qs) + u"/Good.m3u"_qs;
+        TestTree::write(good, "/home/me/Music/Album/Disk 9/b.mp3\n");
+        QLockFile lock(m_drive + u"/playlists/.trackwright.lock"_qs);
+        if (kind == u"file") {
+            TestTree::write(m_drive + u"/playlists"_qs, "not a folder");
+        } else {
+            TestTree::make(m_drive, {u"playlists/"_qs});
+            QVERIFY(lock.tryLock(0));
+        }
+        const Result result = cli({u"--main"_qs, m_drive, u"--import"_qs, good});
+        QCOMPARE(result.exitCode, 1);
+        QVERIFY2(result.err.startsWith(u"trackwright-cli: "_qs + good + u" was not imported: "_qs + reason),
+                 qPrintable(result.err));
+        QCOMPARE(result.err.count(u'\n'), 1);
+        QVERIFY(result.out.isEmpty());
+    }
+
     // A Sansa shows its memory and its card as two drives of one USB device: one player, listed with its
     // card, whose card --card scans.
     void playerWithItsCard()

@@ -457,8 +457,8 @@ private Q_SLOTS:
             BoxAnswerer boxes({u"&Yes"_qs, u"OK"_qs});
             QTest::mouseClick(button(dialog, "btOK"), Qt::LeftButton);
             QCOMPARE(boxes.texts().value(1),
-                     u"Error creating playlist file "_qs + m_path + u": A run is writing playlists in "_qs +
-                         QFileInfo(m_path).absolutePath() + u"; save again once it is done"_qs);
+                     u"Error creating playlist file "_qs + m_path + u": Another run is writing playlists in "_qs +
+                         QFileInfo(m_path).absolutePath() + u". This one ends without writing; try again once it is done."_qs);
         }
         QVERIFY(dialog.isVisible());
         QCOMPARE(TestTree::read(m_path), before);

@@ -331,7 +331,7 @@ private Q_SLOTS:
                     !QFileInfo(QFile::decodeName(lock)).isSymLink());
         } else {
             QCOMPARE(errors, u"trackwright-cli: Cannot lock "_qs + QFile::decodeName(lock) +
-                                 u" for this run: Directory not empty. Nothing was written.\n"_qs);
+                                 u": Directory not empty. Nothing was written.\n"_qs);
         }
         QVERIFY(QDir(m_elsewhere.path()).isEmpty());
     }

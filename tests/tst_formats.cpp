@@ -2,7 +2,7 @@
 #include "ForeignPlaylist.h"
 #include "PlaFormat.h"
 #include "PlayerFile.h"
-#include "PlaylistBatch.h"
+#include "PlaylistCommit.h"
 #include "RockboxFormat.h"
 
 #include <QFile>
@@ -116,7 +116,7 @@ private Q_SLOTS:
         QString error;
         PlayerFile writer(path);
         writer.setBytes(PlaFormat::encodeLines(read));
-        QVERIFY2(PlaylistBatch::save({writer}, nullptr, &error), qPrintable(error));
+        QVERIFY2(PlaylistCommit::save({writer}, nullptr, &error), qPrintable(error));
         QStringList again;
         QVERIFY(PlaFormat::readFile(path, &again, &error));
         QCOMPARE(again, lines);
@@ -284,7 +284,7 @@ private Q_SLOTS:
         error.clear();
         PlayerFile writer(notFolder + u"/Top.pla"_qs);
         writer.setBytes(PlaFormat::encode({u"a"_qs}));
-        QVERIFY(!PlaylistBatch::save({writer}, nullptr, &error));
+        QVERIFY(!PlaylistCommit::save({writer}, nullptr, &error));
         QVERIFY(!error.isEmpty());
         QVERIFY(plain.open(QIODevice::ReadOnly));
         QCOMPARE(plain.readAll(), QByteArray("old"));

@@ -202,13 +202,6 @@ Klicken Sie hier, um diese Meldung zu schließen.</translation>
     </message>
 </context>
 <context>
-    <name>PlaylistBatch</name>
-    <message>
-        <source>A run is writing playlists in %1; save again once it is done</source>
-        <translation>Ein Lauf schreibt gerade Wiedergabelisten in %1; speichern Sie erneut, sobald er fertig ist</translation>
-    </message>
-</context>
-<context>
     <name>PlaylistImport</name>
     <message>
         <source>Would import %1 (%2 of %3 tracks)</source>
@@ -251,40 +244,16 @@ Klicken Sie hier, um diese Meldung zu schließen.</translation>
         <translation>mehrdeutig: %1 (%2 oder %3)</translation>
     </message>
     <message>
-        <source>Error changing to \music folder: %1</source>
-        <translation>Fehler beim Wechsel in den Ordner \music: %1</translation>
-    </message>
-    <message>
         <source>The SD card&apos;s music folder could not be entered (%1): only the player&apos;s tracks are found.</source>
         <translation>Der Musikordner der SD-Karte ließ sich nicht öffnen (%1): Nur die Titel des Players werden gefunden.</translation>
-    </message>
-    <message>
-        <source>Error creating playlist file %1: %2</source>
-        <translation>Fehler beim Anlegen der Wiedergabeliste %1: %2</translation>
-    </message>
-    <message>
-        <source>Another run is writing playlists in %1; import again once it is done.</source>
-        <translation>Ein anderer Lauf schreibt Wiedergabelisten in %1; importieren Sie erneut, wenn er fertig ist.</translation>
-    </message>
-    <message>
-        <source>The player is read-only.</source>
-        <translation>Der Player ist schreibgeschützt.</translation>
-    </message>
-    <message>
-        <source>Cannot lock %1: %2. Nothing was written.</source>
-        <translation>%1 lässt sich nicht sperren: %2. Es wurde nichts geschrieben.</translation>
     </message>
     <message>
         <source>The Rockbox playlist %1 was not written: %2</source>
         <translation>Die Rockbox-Wiedergabeliste %1 wurde nicht geschrieben: %2</translation>
     </message>
-    <message>
-        <source>Error writing playlist file %1: %2</source>
-        <translation>Fehler beim Schreiben der Wiedergabeliste %1: %2</translation>
-    </message>
 </context>
 <context>
-    <name>PlaylistListWidget</name>
+    <name>PlaylistListView</name>
     <message>
         <source>Playlist lines</source>
         <translation>Zeilen der Wiedergabeliste</translation>
@@ -297,10 +266,6 @@ Klicken Sie hier, um diese Meldung zu schließen.</translation>
 <context>
     <name>PlaylistRun</name>
     <message>
-        <source>Error changing to \music folder: %1</source>
-        <translation>Fehler beim Wechsel in den Ordner \music: %1</translation>
-    </message>
-    <message>
         <source>None of the file extensions can match a file, so no playlist was written. Write each extension without its dot or blanks, for example mp3 and wma.</source>
         <translation>Keine der Dateiendungen kann zu einer Datei passen, daher wurde keine Wiedergabeliste geschrieben. Geben Sie jede Endung ohne Punkt und Leerzeichen an, zum Beispiel mp3 und wma.</translation>
     </message>
@@ -309,40 +274,12 @@ Klicken Sie hier, um diese Meldung zu schließen.</translation>
         <translation>Der Musikordner %1 der SD-Karte lässt sich nicht öffnen: %2</translation>
     </message>
     <message>
-        <source>Another run is writing playlists in %1. This one ends without writing; try again once it is done.</source>
-        <translation>Ein anderer Lauf schreibt gerade Wiedergabelisten in %1. Dieser endet, ohne etwas zu schreiben; versuchen Sie es erneut, sobald der andere fertig ist.</translation>
-    </message>
-    <message>
-        <source>Cannot lock %1 for this run: %2. Nothing was written.</source>
-        <translation>%1 lässt sich für diesen Lauf nicht sperren: %2. Es wurde nichts geschrieben.</translation>
-    </message>
-    <message>
         <source>Old Playlists are present.  Delete them?</source>
         <translation>Es sind alte Wiedergabelisten vorhanden.  Sollen sie gelöscht werden?</translation>
     </message>
     <message>
         <source>More than %1 levels of folders</source>
         <translation>Mehr als %1 Ordnerebenen</translation>
-    </message>
-    <message>
-        <source>Error creating playlist file %1: %2</source>
-        <translation>Fehler beim Anlegen der Wiedergabeliste %1: %2</translation>
-    </message>
-    <message>
-        <source>Playlist %1 is present. Do you want to over-write it?</source>
-        <translation>Die Wiedergabeliste %1 ist vorhanden. Möchten Sie sie überschreiben?</translation>
-    </message>
-    <message>
-        <source>Error writing playlist file %1: %2</source>
-        <translation>Fehler beim Schreiben der Wiedergabeliste %1: %2</translation>
-    </message>
-    <message>
-        <source>Reading %1 (%2 of %3), tracks so far: %4</source>
-        <translation>Lese %1 (%2 von %3), bisher aufgenommene Titel: %4</translation>
-    </message>
-    <message>
-        <source>Playlists written: %1, unchanged: %2, kept: %3, deleted: %4; tracks taken: %5; folders not read: %6</source>
-        <translation>Wiedergabelisten geschrieben: %1, unverändert: %2, behalten: %3, gelöscht: %4; aufgenommene Titel: %5; nicht gelesene Ordner: %6</translation>
     </message>
     <message>
         <source>%1 is left out: %2, whose name differs only in case, is used</source>
@@ -365,24 +302,59 @@ Klicken Sie hier, um diese Meldung zu schließen.</translation>
         <translation>Rockbox wird %1 nicht finden: Der Pfad ist länger als die %2 Bytes, die Rockbox aufnimmt</translation>
     </message>
     <message>
-        <source>%1 is mounted read-only: no playlist can be written</source>
-        <translation>%1 ist schreibgeschützt eingehängt: Es kann keine Wiedergabeliste geschrieben werden</translation>
-    </message>
-    <message>
         <source>The cache of tags could not be written: %1</source>
         <translation>Der Zwischenspeicher der Tags konnte nicht geschrieben werden: %1</translation>
     </message>
     <message>
+        <source>The tags cannot be read: this installation lacks its tag module. The tracks are ordered by their names.</source>
+        <translation>Die Tags können nicht gelesen werden: Dieser Installation fehlt ihr Tag-Modul. Die Titel werden nach ihren Namen geordnet.</translation>
+    </message>
+</context>
+<context>
+    <name>RunReport</name>
+    <message>
         <source>Reading tags: %1 (%2 of %3), tracks so far: %4</source>
         <translation>Lese Tags: %1 (%2 von %3), bisher aufgenommene Titel: %4</translation>
+    </message>
+    <message>
+        <source>Reading %1 (%2 of %3), tracks so far: %4</source>
+        <translation>Lese %1 (%2 von %3), bisher aufgenommene Titel: %4</translation>
+    </message>
+    <message>
+        <source>Playlist %1 is present. Do you want to over-write it?</source>
+        <translation>Die Wiedergabeliste %1 ist vorhanden. Möchten Sie sie überschreiben?</translation>
+    </message>
+    <message>
+        <source>Playlists written: %1, unchanged: %2, kept: %3, deleted: %4; tracks taken: %5; folders not read: %6</source>
+        <translation>Wiedergabelisten geschrieben: %1, unverändert: %2, behalten: %3, gelöscht: %4; aufgenommene Titel: %5; nicht gelesene Ordner: %6</translation>
     </message>
     <message>
         <source>; without a track number: %1</source>
         <translation>; ohne Titelnummer: %1</translation>
     </message>
     <message>
-        <source>The tags cannot be read: this installation lacks its tag module. The tracks are ordered by their names.</source>
-        <translation>Die Tags können nicht gelesen werden: Dieser Installation fehlt ihr Tag-Modul. Die Titel werden nach ihren Namen geordnet.</translation>
+        <source>Error changing to \music folder: %1</source>
+        <translation>Fehler beim Wechsel in den Ordner \music: %1</translation>
+    </message>
+    <message>
+        <source>Error creating playlist file %1: %2</source>
+        <translation>Fehler beim Anlegen der Wiedergabeliste %1: %2</translation>
+    </message>
+    <message>
+        <source>Error writing playlist file %1: %2</source>
+        <translation>Fehler beim Schreiben der Wiedergabeliste %1: %2</translation>
+    </message>
+    <message>
+        <source>%1 is mounted read-only: no playlist can be written</source>
+        <translation>%1 ist schreibgeschützt eingehängt: Es kann keine Wiedergabeliste geschrieben werden</translation>
+    </message>
+    <message>
+        <source>Another run is writing playlists in %1. This one ends without writing; try again once it is done.</source>
+        <translation>Ein anderer Lauf schreibt gerade Wiedergabelisten in %1. Dieser endet, ohne etwas zu schreiben; versuchen Sie es erneut, sobald der andere fertig ist.</translation>
+    </message>
+    <message>
+        <source>Cannot lock %1: %2. Nothing was written.</source>
+        <translation>%1 lässt sich nicht sperren: %2. Es wurde nichts geschrieben.</translation>
     </message>
 </context>
 <context>

@@ -164,13 +164,6 @@ Click here to close this message.</source>
     </message>
 </context>
 <context>
-    <name>PlaylistBatch</name>
-    <message>
-        <source>A run is writing playlists in %1; save again once it is done</source>
-        <translation type="unfinished"></translation>
-    </message>
-</context>
-<context>
     <name>PlaylistImport</name>
     <message>
         <source>Would import %1 (%2 of %3 tracks)</source>
@@ -213,40 +206,16 @@ Click here to close this message.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Error changing to \music folder: %1</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>The SD card&apos;s music folder could not be entered (%1): only the player&apos;s tracks are found.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Error creating playlist file %1: %2</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Another run is writing playlists in %1; import again once it is done.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>The player is read-only.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Cannot lock %1: %2. Nothing was written.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
         <source>The Rockbox playlist %1 was not written: %2</source>
         <translation type="unfinished"></translation>
     </message>
-    <message>
-        <source>Error writing playlist file %1: %2</source>
-        <translation type="unfinished"></translation>
-    </message>
 </context>
 <context>
-    <name>PlaylistListWidget</name>
+    <name>PlaylistListView</name>
     <message>
         <source>Playlist lines</source>
         <translation type="unfinished"></translation>
@@ -258,14 +227,6 @@ Click here to close this message.</source>
 </context>
 <context>
     <name>PlaylistRun</name>
-    <message>
-        <source>Error changing to \music folder: %1</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Another run is writing playlists in %1. This one ends without writing; try again once it is done.</source>
-        <translation type="unfinished"></translation>
-    </message>
     <message>
         <source>Cannot open the SD card&apos;s music folder %1: %2</source>
         <translation type="unfinished"></translation>
@@ -279,31 +240,7 @@ Click here to close this message.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Error creating playlist file %1: %2</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Playlist %1 is present. Do you want to over-write it?</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Error writing playlist file %1: %2</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>None of the file extensions can match a file, so no playlist was written. Write each extension without its dot or blanks, for example mp3 and wma.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Cannot lock %1 for this run: %2. Nothing was written.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Reading %1 (%2 of %3), tracks so far: %4</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Playlists written: %1, unchanged: %2, kept: %3, deleted: %4; tracks taken: %5; folders not read: %6</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -327,15 +264,30 @@ Click here to close this message.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>%1 is mounted read-only: no playlist can be written</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>The cache of tags could not be written: %1</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
+        <source>The tags cannot be read: this installation lacks its tag module. The tracks are ordered by their names.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>RunReport</name>
+    <message>
         <source>Reading tags: %1 (%2 of %3), tracks so far: %4</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Reading %1 (%2 of %3), tracks so far: %4</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Playlist %1 is present. Do you want to over-write it?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Playlists written: %1, unchanged: %2, kept: %3, deleted: %4; tracks taken: %5; folders not read: %6</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -343,7 +295,27 @@ Click here to close this message.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>The tags cannot be read: this installation lacks its tag module. The tracks are ordered by their names.</source>
+        <source>Error changing to \music folder: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Error creating playlist file %1: %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Error writing playlist file %1: %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 is mounted read-only: no playlist can be written</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Another run is writing playlists in %1. This one ends without writing; try again once it is done.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cannot lock %1: %2. Nothing was written.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

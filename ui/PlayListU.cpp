@@ -10,6 +10,7 @@
 #include "PlaylistImport.h"
 #include "PlaylistsFolder.h"
 #include "PlaylistRun.h"
+#include "RunReport.h"
 #include "Settings.h"
 #include "Version.h"
 #include "WindowRunHost.h"
@@ -765,11 +766,11 @@ void TfrmPlayList::importPlaylists(const QStringList &files)
 {
     PlaylistImport import(*m_host);
     import.setRockboxPlaylists(m_rockbox->isChecked());
-    const PlaylistImport::Status status =
-        import.run(player(), cbUseSD->isChecked() ? selectedCardRoot() : QString(), files);
+    import.run(player(), cbUseSD->isChecked() ? selectedCardRoot() : QString(), files);
     // The playlist list shows what is there now, imported ones among them.
     m_run->ListPlaylists(player());
-    if (status != PlaylistImport::Status::Completed && status != PlaylistImport::Status::Failed)
+    // Without results it ended before any file (no music folder), and has said why.
+    if (import.results().isEmpty())
         return;
     QStringList lines;
     QStringList entries;
@@ -815,7 +816,7 @@ bool TfrmPlayList::newPlaylist(const QString &name)
     // Looked at as the player's file system compares names: "mix.pla" is "Mix.pla" on its FAT.
     const PlaylistsFolder playlists = PlaylistsFolder::at(folder, nullptr, false);
     if (playlists.isOpen() && playlists.inspect(name + u".pla"_qs).inode != 0 &&
-        !Boxes::confirm(this, PlaylistRun::overwriteQuestion(path)))
+        !Boxes::confirm(this, RunReport::overwriteQuestion(path)))
         return false;
     editPlaylist(path, true);
     m_run->ListPlaylists(player());

@@ -5,6 +5,7 @@
 #include "FolderListing.h"
 #include "LineListModel.h"
 #include "PlaylistRun.h"
+#include "RunReport.h"
 #include "VectorState.h"
 
 #include <QCoreApplication>
@@ -170,7 +171,7 @@ void WindowRunHost::summary(const Summary &summary)
     m_progressPending = false;
     if (!m_statusText)
         return;
-    m_statusText->setText(PlaylistRun::describe(summary));
+    m_statusText->setText(RunReport::summary(summary));
 }
 
 void WindowRunHost::flush()
@@ -185,7 +186,7 @@ void WindowRunHost::show(bool takeInput)
     if (m_progressPending && m_progressBar && m_statusText) {
         m_progressBar->setRange(0, std::max(1, m_progressCount));
         m_progressBar->setValue(m_progressDone);
-        m_statusText->setText(PlaylistRun::describeProgress(m_progressFolder, m_progressDone, m_progressCount,
+        m_statusText->setText(RunReport::progress(m_progressFolder, m_progressDone, m_progressCount,
                                                             m_progressTracks, m_progressTags));
     }
     m_progressPending = false;
