@@ -99,7 +99,7 @@ void CliHost::clearProgress()
     m_progressShown = false;
 }
 
-void CliHost::summary(const Summary &summary)
+void CliHost::printSummary(const Summary &summary)
 {
     clearProgress();
     if (quiet)
@@ -146,7 +146,6 @@ void CliHost::setBusy(bool busy)
 
 void CliHost::trackTaken(QStringView displayLine)
 {
-    ++m_tracks;
     if (!quiet) {
         clearProgress();
         printLine(stdout, displayLine);
@@ -156,7 +155,6 @@ void CliHost::trackTaken(QStringView displayLine)
 void CliHost::playlistFinished(const QString &path)
 {
     m_playlists.append(path);
-    ++m_finished;
 }
 
 void CliHost::setPlaylists(const QStringList &paths)

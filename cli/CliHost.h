@@ -26,9 +26,6 @@ public:
     void setPlaylists(const QStringList &paths) override;
     void setBusy(bool busy) override;
     void progress(const QString &folder, int done, int count, qint64 tracks, bool readingTags) override;
-    void summary(const Summary &summary) override;
-    void foldersNotRead(const QList<UnreadFolder> &folders) override { m_notRead = int(folders.size()); }
-    void playlistsNotDeleted(const QList<NotDeleted> &files) override { m_notDeleted = files; }
     bool stopRequested() override;
 
     // From here on SIGINT and SIGTERM stop the run at its next folder (a second one ends the program at
@@ -38,20 +35,12 @@ public:
 
     // Prints the playlists section, once the run has ended.
     void printPlaylists();
+    // Prints the line that tells what the run did, unless quiet.
+    void printSummary(const Summary &summary);
 
-    qint64 tracksTaken() const { return m_tracks; }
-    // Playlists written in the run (not those listed at its end).
-    int playlistsFinished() const { return m_finished; }
-    // Folders the run could not read in full, and old playlists it could not delete.
-    int foldersNotReadCount() const { return m_notRead; }
-    const QList<NotDeleted> &notDeleted() const { return m_notDeleted; }
 
 private:
     QStringList m_playlists;
-    qint64 m_tracks = 0;
-    int m_finished = 0;
-    int m_notRead = 0;
-    QList<NotDeleted> m_notDeleted;
     bool m_started = false;
     qint64 m_lastProgress = -1; // when the progress line was last written (ms since the epoch)
     bool m_progressShown = false;

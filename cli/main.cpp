@@ -217,13 +217,13 @@ int chooseDrives(const CommandLine &options, const QList<Volume> &volumes, const
 }
 
 // What a run would leave in the playlists folder, file by file.
-void printDryRun(const PlaylistRun &run)
+void printDryRun(const PlaylistRun::Result &result)
 {
     std::printf("%s\n",
                 QCoreApplication::translate("trackwright-cli", "Dry run: nothing was written. A run would:")
                     .toLocal8Bit()
                     .constData());
-    for (const PlaylistCommit::Change &change : run.changes()) {
+    for (const PlaylistCommit::Change &change : result.changes) {
         const char *what[] = {
             QT_TRANSLATE_NOOP("trackwright-cli", "create"), QT_TRANSLATE_NOOP("trackwright-cli", "replace"),
             QT_TRANSLATE_NOOP("trackwright-cli", "leave unchanged"),
@@ -234,9 +234,10 @@ void printDryRun(const PlaylistRun &run)
 }
 
 // Playlists written empty are what the extensions asked for, but seldom what was meant.
-void warnIfNothingMatched(const CliHost &host, const QStringList &extensions)
+void warnIfNothingMatched(const PlaylistRun::Result &result, const QStringList &extensions)
 {
-    if (host.playlistsFinished() == 0 || host.tracksTaken() > 0)
+    if (!result.summary || result.summary->written + result.summary->unchanged == 0 ||
+        result.summary->tracks > 0)
         return;
     QStringList given;
     for (const QString &cell : extensions) {
@@ -326,23 +327,25 @@ int makePlaylists(const CommandLine &options, const QString &player, const QStri
     run.setTagOrder(tagOrder);
     run.setDryRun(options.isSet(options.dryRun));
     CliHost::stopOnSignals();
-    const PlaylistRun::Status status = run.run(player, sdDrive, extensions);
+    const PlaylistRun::Result result = run.run(player, sdDrive, extensions);
     // As a shell reports a command ended by the signal: 128 + its number.
-    if (status == PlaylistRun::Status::Stopped) {
+    if (result.status == PlaylistRun::Status::Stopped) {
         printError(QCoreApplication::translate("trackwright-cli", "Stopped: nothing was written."));
         return 128 + CliHost::stopSignal();
     }
+    if (result.summary)
+        host.printSummary(*result.summary);
     if (options.isSet(options.dryRun))
-        printDryRun(run);
+        printDryRun(result);
     else
         host.printPlaylists();
-    warnIfNothingMatched(host, extensions);
+    warnIfNothingMatched(result, extensions);
     // The window lists what is there after a run; here a deletion that did not happen is said.
-    for (const RunHost::NotDeleted &file : host.notDeleted())
+    for (const RunHost::NotDeleted &file : result.notDeleted)
         printError(QCoreApplication::translate("trackwright-cli", "could not delete old playlist %1: %2")
                        .arg(file.path, file.reason));
-    const bool allRead = host.foldersNotReadCount() == 0 && host.notDeleted().isEmpty();
-    const int runStatus = status == PlaylistRun::Status::Completed && allRead ? 0 : 1;
+    const bool allRead = result.notRead.isEmpty() && result.notDeleted.isEmpty();
+    const int runStatus = result.status == PlaylistRun::Status::Completed && allRead ? 0 : 1;
     if (!options.isSet(options.eject))
         return runStatus;
     // As `trackwright-cli ... && udisksctl power-off ...`: a player whose run went wrong stays, so that

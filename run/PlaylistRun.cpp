@@ -45,11 +45,27 @@ PlaylistRun::PlaylistRun(RunHost &host) : m_host(host) {}
 
 PlaylistRun::~PlaylistRun() = default;
 
-PlaylistRun::Status PlaylistRun::run(const QString &player, const QString &sdDrive,
+PlaylistRun::Result PlaylistRun::run(const QString &player, const QString &sdDrive,
                                      const QStringList &extensions)
 {
     MainDir = player;
     return run(sdDrive, extensions);
+}
+
+PlaylistRun::Result PlaylistRun::run(const QString &sdDrive, const QStringList &extensions)
+{
+    m_finished = false;
+    m_changes.clear();
+    Result result;
+    result.status = perform(sdDrive, extensions);
+    result.changes = m_changes;
+    if (!m_finished)
+        return result;
+    result.summary = summary();
+    result.notRead = m_unread;
+    for (const PlaylistBatch::Undeleted &file : m_undeleted)
+        result.notDeleted.append({file.path, file.reason});
+    return result;
 }
 
 bool PlaylistRun::endsApplication(Status status)
@@ -57,7 +73,7 @@ bool PlaylistRun::endsApplication(Status status)
     return status == Status::NoMusicFolder || status == Status::PlaylistFailed;
 }
 
-PlaylistRun::Status PlaylistRun::run(const QString &sdDrive, const QStringList &extensions)
+PlaylistRun::Status PlaylistRun::perform(const QString &sdDrive, const QStringList &extensions)
 {
     QString music;
     Status status = prepare(extensions, &music);
@@ -176,15 +192,7 @@ PlaylistRun::Status PlaylistRun::finish()
     commitPlaylists();
     listRunPlaylists();
     m_host.setBusy(false);
-    if (!m_unread.isEmpty())
-        m_host.foldersNotRead(m_unread);
-    if (!m_undeleted.empty()) {
-        QList<RunHost::NotDeleted> files;
-        for (const PlaylistBatch::Undeleted &file : m_undeleted)
-            files.append({file.path, file.reason});
-        m_host.playlistsNotDeleted(files);
-    }
-    m_host.summary(summary());
+    m_finished = true;
     return m_playlistFailed ? Status::PlaylistFailed : Status::Completed;
 }
 

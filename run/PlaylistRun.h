@@ -40,6 +40,21 @@ public:
     };
 
     using UnreadFolder = RunHost::UnreadFolder;
+    using NotDeleted = RunHost::NotDeleted;
+    using Change = PlaylistCommit::Change;
+
+    // What a run did: the one outcome the front ends show and exit by.
+    struct Result
+    {
+        Status status = Status::Completed;
+        // Once the run got as far as its commit: what it changed, every folder not read in full (each
+        // reported as well when it was met), and the old playlists it was to delete and could not.
+        std::optional<RunHost::Summary> summary;
+        QList<UnreadFolder> notRead;
+        QList<NotDeleted> notDeleted;
+        // What it did (or, dry, would have done) to each file in the playlists folder, in order.
+        QList<Change> changes;
+    };
 
     // The run was given up in a way that ends the application (after the host has shown why).
     static bool endsApplication(Status status);
@@ -53,9 +68,9 @@ public:
 
     // `sdDrive` is a drive root (a folder); empty means no SD pass. `extensions` are the cells of the
     // extension list, taken as they stand.
-    Status run(const QString &sdDrive, const QStringList &extensions);
+    Result run(const QString &sdDrive, const QStringList &extensions);
     // The same on `player`, which becomes the player.
-    Status run(const QString &player, const QString &sdDrive, const QStringList &extensions);
+    Result run(const QString &player, const QString &sdDrive, const QStringList &extensions);
 
     // Reports the ".pla" files of the playlists folder of `dir` (a player; empty: none) as the
     // playlist list.
@@ -69,16 +84,14 @@ public:
     // Replaces the commit's device steps (tests make one fail); null for the real ones.
     void setCommitSteps(PlaylistBatch::Steps *steps) { m_commitSteps = steps; }
     // A run that changes nothing: no folder made, no lock, no file written or deleted. The questions are
-    // still put to the host; changes() then says what a real run would have done.
+    // still put to the host; the result's changes then say what a real run would have done.
     void setDryRun(bool on) { m_dryRun = on; }
-    using Change = PlaylistCommit::Change;
-    // What the last run did (or, dry, would have done) to each file in the playlists folder, in order.
-    const QList<Change> &changes() const { return m_changes; }
 
     // Called between opening the run lock and locking it (tests slow a run down there).
     void setLockSeam(std::function<void()> seam) { m_lockSeam = std::move(seam); }
 
 private:
+    Status perform(const QString &sdDrive, const QStringList &extensions);
     // Finds the music folder and checks the extensions: Completed, or why there is no run.
     Status prepare(const QStringList &extensions, QString *music);
     // Whether the host asked the run to stop, once asked: from then on the walk only returns.
@@ -195,6 +208,7 @@ private:
     bool m_stopped = false;             // the host asked the run to stop
     std::optional<bool> m_overwriteAll; // the over-write question answered for the rest of the run
     QList<UnreadFolder> m_unread;
+    bool m_finished = false; // the run got as far as its commit
     qint64 m_tracksTaken = 0;
     QString m_playlistStart; // TrackEntry::folderStart() of the current playlist's top folder
     QString m_entryStart;         // prefix + scan path + "\\" of the folder whose tracks are being taken

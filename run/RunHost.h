@@ -7,8 +7,8 @@
 
 #include <optional>
 
-// What a playlist run asks and reports. The window answers with real boxes and lists, the command line
-// with its streams, the tests with a script.
+// What a playlist run asks and reports while it goes; its outcome is what run() returns. The window
+// answers with real boxes and lists, the command line with its streams, the tests with a script.
 class RunHost
 {
 public:
@@ -33,7 +33,7 @@ public:
         QString reason;
     };
 
-    // What a run changed, told once at its end.
+    // What a run changed (PlaylistRun::Result).
     struct Summary
     {
         int written = 0;   // playlists written new
@@ -101,10 +101,6 @@ public:
     // Something the user should know that is no failure (a link not followed, a companion not written),
     // told once; the run goes on.
     virtual void notice(const QString &text) { Q_UNUSED(text); }
-    // At the end of a run, every folder that was not read in full, each reported before as well.
-    virtual void foldersNotRead(const QList<UnreadFolder> &folders) { Q_UNUSED(folders); }
-    // At the end of a run, the old playlists it was to delete and could not.
-    virtual void playlistsNotDeleted(const QList<NotDeleted> &files) { Q_UNUSED(files); }
     // The run starts on the top-level folder `folder` (its path below the drive, as "MUSIC/Album"),
     // number `done` + 1 of `count` in this drive's music folder, with `tracks` taken so far;
     // `readingTags`: the tracks' tags are read as well.
@@ -116,8 +112,6 @@ public:
         Q_UNUSED(count);
         Q_UNUSED(tracks);
     }
-    // The run is over (it got as far as committing its playlists).
-    virtual void summary(const Summary &summary) { Q_UNUSED(summary); }
     // A playlist was written whole.
     virtual void playlistFinished(const QString &path) { Q_UNUSED(path); }
     // Replaces the playlist list.

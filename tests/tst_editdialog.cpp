@@ -643,7 +643,7 @@ private Q_SLOTS:
             entry = PlaFormat::writtenLine(entry);
         ScriptedHost host;
         PlaylistRun run(host);
-        QCOMPARE(run.run(playerRoot, QString(), {u"mp3"_qs}), PlaylistRun::Status::Completed);
+        QCOMPARE(run.run(playerRoot, QString(), {u"mp3"_qs}).status, PlaylistRun::Status::Completed);
         QCOMPARE(TestTree::playlistFor(entries), TestTree::playlistLines(playerRoot + u"/playlists/Mix.pla"_qs));
         QCOMPARE(entries.size(), 6);
 

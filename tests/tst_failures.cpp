@@ -355,7 +355,7 @@ private Q_SLOTS:
         ScriptedHost secondHost;
         const auto runSecond = [&] {
             PlaylistRun run(secondHost);
-            second = run.run(drive, QString(), cells);
+            second = run.run(drive, QString(), cells).status;
         };
         class FirstHost : public ScriptedHost
         {
@@ -376,7 +376,7 @@ private Q_SLOTS:
             });
         else
             firstHost.whileAsking = runSecond;
-        QCOMPARE(first.run(drive, QString(), cells), PlaylistRun::Status::Completed);
+        QCOMPARE(first.run(drive, QString(), cells).status, PlaylistRun::Status::Completed);
         QCOMPARE(second,
                  when == u"locking" ? PlaylistRun::Status::Completed : PlaylistRun::Status::PlayerBusy);
         QVERIFY(firstHost.log.filter(u"Another run"_qs).isEmpty());
@@ -410,7 +410,7 @@ private Q_SLOTS:
         host.target = m_elsewhere.path();
         host.answers = {u"yes"_qs};
         PlaylistRun run(host);
-        QCOMPARE(run.run(drive, QString(), cells), PlaylistRun::Status::Completed);
+        QCOMPARE(run.run(drive, QString(), cells).status, PlaylistRun::Status::Completed);
         QCOMPARE(QDir(m_elsewhere.path()).entryList(QDir::Files | QDir::Hidden), QStringList{u"Old.pla"_qs});
         QCOMPARE(TestTree::read(m_elsewhere.filePath(u"Old.pla"_qs)), QByteArray("not the player's"));
         QCOMPARE(QDir(playlists() + u"-moved"_qs).entryList(QDir::Files | QDir::Hidden),
@@ -452,7 +452,7 @@ private Q_SLOTS:
         ScriptedHost host;
         host.answers = {u"yes"_qs, u"yes"_qs};
         PlaylistRun run(host);
-        const PlaylistRun::Status status = run.run(drive, QString(), cells);
+        const PlaylistRun::Status status = run.run(drive, QString(), cells).status;
         if (message.isEmpty()) {
             QVERIFY2(status == PlaylistRun::Status::Completed && host.log.filter(u"message"_qs).isEmpty(),
                      qPrintable(host.log.join(u'\n')));
@@ -490,7 +490,7 @@ private Q_SLOTS:
         host.answers = answers;
         PlaylistRun run(host);
         run.setRockboxPlaylists(true);
-        QCOMPARE(run.run(drive, QString(), cells), PlaylistRun::Status::Completed);
+        QCOMPARE(run.run(drive, QString(), cells).status, PlaylistRun::Status::Completed);
         QVERIFY(host.log.contains(u"confirm: Playlist "_qs + playlists() +
                                   u"/Mix.m3u8 is present. Do you want to over-write it?"_qs));
         QCOMPARE(TestTree::read(playlists() + u"/Mix.m3u8"_qs),
@@ -526,7 +526,7 @@ private Q_SLOTS:
         host.answers = {u"yes"_qs};
         PlaylistRun run(host);
         run.setRockboxPlaylists(true);
-        QCOMPARE(run.run(drive, QString(), cells), PlaylistRun::Status::Completed);
+        QCOMPARE(run.run(drive, QString(), cells).status, PlaylistRun::Status::Completed);
         QVERIFY2(host.log.contains(u"notice: The Rockbox playlist "_qs + playlists() + u'/' + name +
                                    u".m3u8 was not written: File name too long"_qs),
                  qPrintable(host.log.join(u'\n')));

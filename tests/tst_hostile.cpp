@@ -203,15 +203,15 @@ private Q_SLOTS:
         ScriptedHost host;
         host.answers = answers;
         PlaylistRun run(host);
-        QCOMPARE(run.run(m_drive, QString(), cells), PlaylistRun::Status::Completed);
+        const PlaylistRun::Result result = run.run(m_drive, QString(), cells);
+        QCOMPARE(result.status, PlaylistRun::Status::Completed);
 
         const QString shownPath = m_drive + u"/playlists/Caf\u00e9.pla"_qs;
         QCOMPARE(host.log.contains(u"confirm: Playlist "_qs + shownPath +
                                    u" is present. Do you want to over-write it?"_qs),
                  answers.size() > 1);
         QVERIFY(host.log.filter(u"message: "_qs).isEmpty());
-        QCOMPARE((QList<int>{host.summarised.written, host.summarised.kept, host.summarised.deleted}),
-                 summary);
+        QCOMPARE((QList<int>{result.summary->written, result.summary->kept, result.summary->deleted}), summary);
         // One file, under the folder's own bytes; none under their UTF-8 reading.
         std::vector<std::string> names;
         for (const auto &entry :
@@ -270,7 +270,8 @@ private Q_SLOTS:
             QVERIFY(QFile::link(targets[i], m_drive + u'/' + links[i]));
         ScriptedHost host;
         PlaylistRun run(host);
-        QCOMPARE(run.run(m_drive, QString(), cells), PlaylistRun::Status::Completed);
+        const PlaylistRun::Result result = run.run(m_drive, QString(), cells);
+        QCOMPARE(result.status, PlaylistRun::Status::Completed);
         QCOMPARE(playlist(u"Album"_qs).mid(3),
                  (QStringList{u"HARP, MUSIC\\Album\\a.mp3"_qs, u"HARP, MUSIC\\Album\\inside\\b.mp3"_qs,
                               QString()}));
@@ -282,8 +283,8 @@ private Q_SLOTS:
                               music + u"Album/private is a link to a folder that is not on the player"_qs,
                               music + u"Album/root is a link to a folder that is not on the player"_qs,
                               music + u"Everything is a link to a folder that is not on the player"_qs}));
-        QCOMPARE(host.log.filter(u"not read: "_qs), QStringList{});
-        QCOMPARE(host.summarised.notRead, 0);
+        QVERIFY(result.notRead.isEmpty());
+        QCOMPARE(result.summary->notRead, 0);
         QVERIFY(!QFileInfo::exists(m_drive + u"/playlists/Everything.pla"_qs));
     }
 
@@ -360,7 +361,7 @@ private Q_SLOTS:
         ::close(fd);
         ScriptedHost host;
         PlaylistRun run(host);
-        QCOMPARE(run.run(m_drive, QString(), cells), PlaylistRun::Status::Completed);
+        QCOMPARE(run.run(m_drive, QString(), cells).status, PlaylistRun::Status::Completed);
         QStringList lines = playlist(u"Deep"_qs).mid(3);
         QCOMPARE(lines.takeLast(), QString());
         lines.sort();
@@ -381,15 +382,15 @@ private Q_SLOTS:
         for (const char *folder : {"/MUSIC/Album/Locked", "/MUSIC/Secret"})
             QVERIFY(::chmod(QFile::encodeName(m_drive + QLatin1String(folder)).constData(), 0) == 0);
         ScriptedHost host;
+        PlaylistRun::Result result;
         {
             WithoutRootReading plainUser;
             if (!plainUser.works())
                 QSKIP("this process cannot set root's reading rights aside");
             host.answers = {u"yes"_qs}; // delete old playlists
             PlaylistRun run(host);
-            run.run(m_drive, QString(), cells);
-            QCOMPARE(host.summarised.notRead, 2);
-            QCOMPARE(host.log.filter(u"not read: "_qs).size(), 1);
+            result = run.run(m_drive, QString(), cells);
+            QCOMPARE(result.summary->notRead, 2);
         }
         for (const char *folder : {"/MUSIC/Album/Locked", "/MUSIC/Secret"})
             ::chmod(QFile::encodeName(m_drive + QLatin1String(folder)).constData(), 0755);
@@ -397,11 +398,12 @@ private Q_SLOTS:
             host.log.contains(u"unreadable: "_qs + m_drive + u"/MUSIC/Album/Locked: Permission denied"_qs),
             qPrintable(host.log.join(u'\n')));
         QVERIFY(host.log.contains(u"unreadable: "_qs + m_drive + u"/MUSIC/Secret: Permission denied"_qs));
-        // Told once more at the end, together.
-        const QStringList notRead = host.log.filter(u"not read: "_qs);
-        QCOMPARE(notRead.size(), 1);
-        QVERIFY(notRead[0].contains(m_drive + u"/MUSIC/Album/Locked"_qs));
-        QVERIFY(notRead[0].contains(m_drive + u"/MUSIC/Secret"_qs));
+        // Told once more in the outcome, together.
+        QStringList notRead;
+        for (const RunHost::UnreadFolder &folder : std::as_const(result.notRead))
+            notRead.append(folder.folder);
+        notRead.sort();
+        QCOMPARE(notRead, (QStringList{m_drive + u"/MUSIC/Album/Locked"_qs, m_drive + u"/MUSIC/Secret"_qs}));
         QVERIFY(!QFileInfo::exists(m_drive + u"/playlists/Album.pla"_qs));
         QCOMPARE(TestTree::read(m_drive + u"/playlists/Secret.pla"_qs), QByteArray("playlists/Secret.pla"));
         QCOMPARE(playlist(u"Zebra"_qs).mid(3), (QStringList{u"HARP, MUSIC\\Zebra\\z.mp3"_qs, QString()}));
@@ -433,7 +435,7 @@ private Q_SLOTS:
         ScriptedHost host;
         host.answers = {u"no"_qs, u"yes"_qs}; // old ones kept, Album.pla over-written
         PlaylistRun run(host);
-        QCOMPARE(run.run(m_drive, QString(), cells), PlaylistRun::Status::Completed);
+        QCOMPARE(run.run(m_drive, QString(), cells).status, PlaylistRun::Status::Completed);
         const QFileInfo info(QFile::decodeName(pla));
         QVERIFY(info.isFile() && !info.isSymLink());
         QCOMPARE(playlist(u"Album"_qs).mid(3), (QStringList{u"HARP, MUSIC\\Album\\a.mp3"_qs, QString()}));
@@ -453,7 +455,7 @@ private Q_SLOTS:
         ScriptedHost host;
         host.answers = {u"yes"_qs, u"yes"_qs};
         PlaylistRun run(host);
-        QCOMPARE(run.run(m_drive, QString(), cells), PlaylistRun::Status::PlaylistFailed);
+        QCOMPARE(run.run(m_drive, QString(), cells).status, PlaylistRun::Status::PlaylistFailed);
         QCOMPARE(host.log.value(2), u"message: Error creating playlist file "_qs + m_drive +
                                         u"/playlists/Album.pla: The playlists folder "_qs + m_drive +
                                         u"/playlists is a link to a folder that is not on the player"_qs);

@@ -287,7 +287,7 @@ private Q_SLOTS:
         TestTree::make(m_player, {u"MUSIC/Top/._Sub/a.mp3"_qs, u"MUSIC/Top/._b.mp3"_qs, u"MUSIC/Top/c.mp3"_qs});
         ScriptedHost host;
         PlaylistRun run(host);
-        QCOMPARE(run.run(m_player, QString(), {u"mp3"_qs}), PlaylistRun::Status::Completed);
+        QCOMPARE(run.run(m_player, QString(), {u"mp3"_qs}).status, PlaylistRun::Status::Completed);
         const QStringList written = TestTree::playlistLines(m_player + u"/playlists/Top.pla"_qs);
         QCOMPARE(written, TestTree::playlistFor({u"HARP, MUSIC\\Top\\._Sub\\a.mp3"_qs, u"HARP, MUSIC\\Top\\c.mp3"_qs}));
 

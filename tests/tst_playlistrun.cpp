@@ -89,7 +89,7 @@ class TestPlaylistRun : public QObject
     CaseFolders m_cases;
     QString m_drive;
 
-    PlaylistRun::Status runOn(ScriptedHost &host, const QString &sdDrive = QString(),
+    PlaylistRun::Result runOn(ScriptedHost &host, const QString &sdDrive = QString(),
                               const QStringList &cells = defaultCells)
     {
         PlaylistRun run(host);
@@ -114,7 +114,7 @@ private Q_SLOTS:
                         u"music/Top Folder/Disk 2/9 a.MP3"_qs, u"music/Top Folder/cover.jpg"_qs,
                         u"music/Top Folder/Disk 2/Deep/x.wma"_qs});
         ScriptedHost host;
-        QCOMPARE(runOn(host), PlaylistRun::Status::Completed);
+        QCOMPARE(runOn(host).status, PlaylistRun::Status::Completed);
 
         const QString playlist = pla(u"Top Folder"_qs);
         QCOMPARE(host.log, (QStringList{u"busy on"_qs, u"playlists: "_qs, u"finished: "_qs + playlist,
@@ -136,7 +136,7 @@ private Q_SLOTS:
     {
         TestTree::make(m_drive, {u"music/root.mp3"_qs, u"music/Empty/"_qs, u"music/Full/a.mp3"_qs});
         ScriptedHost host;
-        QCOMPARE(runOn(host), PlaylistRun::Status::Completed);
+        QCOMPARE(runOn(host).status, PlaylistRun::Status::Completed);
         QVERIFY(host.tracks.contains(u".\\root.mp3"_qs));
         QCOMPARE(TestTree::playlistLines(pla(u"Empty"_qs)), TestTree::playlistFor({}));
         QCOMPARE(TestTree::playlistLines(pla(u"Full"_qs)),
@@ -148,7 +148,7 @@ private Q_SLOTS:
     {
         TestTree::make(m_drive, {u"MUSIC/"_qs});
         ScriptedHost host;
-        QCOMPARE(runOn(host), PlaylistRun::Status::Completed);
+        QCOMPARE(runOn(host).status, PlaylistRun::Status::Completed);
         QCOMPARE(host.log,
                  (QStringList{u"busy on"_qs, u"playlists: "_qs, u"playlists: "_qs, u"busy off"_qs}));
         QVERIFY(host.tracks.isEmpty());
@@ -170,7 +170,7 @@ private Q_SLOTS:
         QFETCH(QString, reason);
         TestTree::make(m_drive, {made});
         ScriptedHost host;
-        QCOMPARE(runOn(host), PlaylistRun::Status::NoMusicFolder);
+        QCOMPARE(runOn(host).status, PlaylistRun::Status::NoMusicFolder);
         QCOMPARE(host.log,
                  QStringList{u"message: Error changing to \\music folder: "_qs + m_drive + u"/MUSIC: "_qs + reason});
         QVERIFY(!QFileInfo::exists(m_drive + u"/playlists"_qs));
@@ -198,7 +198,7 @@ private Q_SLOTS:
 
         ScriptedHost host;
         host.answers = answers;
-        QCOMPARE(runOn(host), PlaylistRun::Status::Completed);
+        QCOMPARE(runOn(host).status, PlaylistRun::Status::Completed);
 
         QCOMPARE(host.log.first(), u"confirm: Old Playlists are present.  Delete them?"_qs);
         const QString overwrite =
@@ -233,7 +233,7 @@ private Q_SLOTS:
             sd, {u"Music/Same/card.mp3"_qs, u"Music/Card Only/c 10.mp3"_qs, u"Music/Card Only/c 9.mp3"_qs});
         ScriptedHost host;
         host.answers = {answer};
-        QCOMPARE(runOn(host, sd), PlaylistRun::Status::Completed);
+        QCOMPARE(runOn(host, sd).status, PlaylistRun::Status::Completed);
 
         QVERIFY(host.log.contains(u"confirm: Playlist "_qs + pla(u"Same"_qs) +
                                   u" is present. Do you want to over-write it?"_qs));
@@ -252,7 +252,7 @@ private Q_SLOTS:
     {
         TestTree::make(m_drive, {u"music/Top/a.mp3"_qs});
         ScriptedHost host;
-        QCOMPARE(runOn(host, m_drive + u"-nothing"_qs), PlaylistRun::Status::SdFolderFailed);
+        QCOMPARE(runOn(host, m_drive + u"-nothing"_qs).status, PlaylistRun::Status::SdFolderFailed);
         QCOMPARE(host.log, (QStringList{u"busy on"_qs, u"playlists: "_qs, u"finished: "_qs + pla(u"Top"_qs),
                                         u"error: Cannot open the SD card's music folder "_qs + m_drive +
                                             u"-nothing/MUSIC: No such file or directory"_qs,
@@ -292,7 +292,7 @@ private Q_SLOTS:
         cells[0] = u"zzz"_qs;
         cells[5] = cell;
         ScriptedHost host;
-        QCOMPARE(runOn(host, QString(), cells), PlaylistRun::Status::Completed);
+        QCOMPARE(runOn(host, QString(), cells).status, PlaylistRun::Status::Completed);
         QCOMPARE(host.tracks, taken ? QStringList{u"Top\\"_qs + file} : QStringList());
         QCOMPARE(TestTree::playlistLines(pla(u"Top"_qs)).size(), taken ? 5 : 4);
     }
@@ -342,7 +342,7 @@ private Q_SLOTS:
         TestTree::make(m_drive, {u"music/Top/a.mp3"_qs, u"playlists/Top.pla"_qs, u"playlists/Old.pla"_qs});
         ScriptedHost host;
         host.answers = {u"yes"_qs, u"yes"_qs};
-        QCOMPARE(runOn(host, QString(), cells), PlaylistRun::Status::NoExtensions);
+        QCOMPARE(runOn(host, QString(), cells).status, PlaylistRun::Status::NoExtensions);
         QCOMPARE(host.log, QStringList{u"message: "_qs + said});
         QCOMPARE(TestTree::read(pla(u"Top"_qs)), QByteArray("playlists/Top.pla"));
         QCOMPARE(TestTree::read(pla(u"Old"_qs)), QByteArray("playlists/Old.pla"));
@@ -354,7 +354,7 @@ private Q_SLOTS:
         TestTree::make(m_drive, {u"music/A/a.mp3"_qs, u"music/B/b.mp3"_qs, u"playlists"_qs});
         ScriptedHost host;
         PlaylistRun run(host);
-        QCOMPARE(run.run(m_drive, QString(), defaultCells), PlaylistRun::Status::PlaylistFailed);
+        QCOMPARE(run.run(m_drive, QString(), defaultCells).status, PlaylistRun::Status::PlaylistFailed);
         QCOMPARE(host.log.size(), 5);
         QVERIFY2(host.log[2].startsWith(u"message: Error creating playlist file "_qs + m_drive +
                                         u"/playlists/"_qs),
@@ -427,7 +427,7 @@ private Q_SLOTS:
         PlaylistRun run(host);
         run.setRockboxPlaylists(true);
         QCOMPARE(fits.toUtf8().size(), 259);
-        QCOMPARE(run.run(m_drive, QString(), defaultCells), PlaylistRun::Status::Completed);
+        QCOMPARE(run.run(m_drive, QString(), defaultCells).status, PlaylistRun::Status::Completed);
         QCOMPARE(host.log.filter(u"notice: "_qs),
                  QStringList{u"notice: Rockbox will not find /MUSIC/Long/"_qs + longPath +
                              u": its path is longer than the 259 bytes Rockbox takes"_qs});
@@ -452,7 +452,7 @@ private Q_SLOTS:
         QFETCH(QString, used);
         TestTree::make(m_drive, tree);
         ScriptedHost host;
-        QCOMPARE(runOn(host), PlaylistRun::Status::Completed);
+        QCOMPARE(runOn(host).status, PlaylistRun::Status::Completed);
         QCOMPARE(host.log.filter(u"notice: "_qs),
                  QStringList{u"notice: "_qs + m_drive + u'/' + leftOut + u" is left out: "_qs + m_drive +
                              u'/' + used + u", whose name differs only in case, is used"_qs});
@@ -468,7 +468,7 @@ private Q_SLOTS:
         ScriptedHost host;
         PlaylistRun run(host);
         run.setRockboxPlaylists(true);
-        QCOMPARE(run.run(m_drive, sd, defaultCells), PlaylistRun::Status::Completed);
+        QCOMPARE(run.run(m_drive, sd, defaultCells).status, PlaylistRun::Status::Completed);
         QCOMPARE(TestTree::read(m_drive + u"/playlists/Card.m3u8"_qs),
                  QByteArray("/<microSD1>/music/Card/c.mp3\n"));
         QCOMPARE(TestTree::read(m_drive + u"/playlists/Album.m3u8"_qs), QByteArray("/MUSIC/Album/a.mp3\n"));
@@ -486,7 +486,7 @@ private Q_SLOTS:
         host.answers = {u"no"_qs, u"yes"_qs};
         PlaylistRun run(host);
         run.setCommitSteps(&steps);
-        QCOMPARE(run.run(m_drive, QString(), defaultCells), PlaylistRun::Status::Completed);
+        QCOMPARE(run.run(m_drive, QString(), defaultCells).status, PlaylistRun::Status::Completed);
         QCOMPARE(steps.flushes, 2);
         QCOMPARE(steps.renames, 40);
         // Only temporary files wait for the first flush; the playlists listed are the real ones.
@@ -512,7 +512,7 @@ private Q_SLOTS:
         TestTree::make(m_drive, {u"music/A/a.mp3"_qs, u"music/B/b.mp3"_qs, u"music/C/c.mp3"_qs});
         {
             ScriptedHost first;
-            QCOMPARE(runOn(first), PlaylistRun::Status::Completed);
+            QCOMPARE(runOn(first).status, PlaylistRun::Status::Completed);
         }
         const QStringList names{u"A"_qs, u"B"_qs, u"C"_qs};
         QHash<QString, FileStamp> before;
@@ -526,7 +526,7 @@ private Q_SLOTS:
         again.answers = {answer, u"yes"_qs, u"yes"_qs, u"yes"_qs};
         PlaylistRun run(again);
         run.setCommitSteps(&steps);
-        QCOMPARE(run.run(m_drive, QString(), defaultCells), PlaylistRun::Status::Completed);
+        QCOMPARE(run.run(m_drive, QString(), defaultCells).status, PlaylistRun::Status::Completed);
         QCOMPARE(steps.log, QStringList());
         QCOMPARE(again.log.count(u"finished: "_qs + pla(u"B"_qs)), 1);
         for (const QString &name : names)
@@ -539,7 +539,7 @@ private Q_SLOTS:
         third.answers = {answer, u"yes"_qs, u"yes"_qs, u"yes"_qs};
         PlaylistRun run3(third);
         run3.setCommitSteps(&oneChanged);
-        QCOMPARE(run3.run(m_drive, QString(), defaultCells), PlaylistRun::Status::Completed);
+        QCOMPARE(run3.run(m_drive, QString(), defaultCells).status, PlaylistRun::Status::Completed);
         QCOMPARE(oneChanged.renames, 1);
         QCOMPARE(oneChanged.flushes, 2);
         QVERIFY(stampOf(pla(u"A"_qs)) == before.value(u"A"_qs));
@@ -570,7 +570,7 @@ private Q_SLOTS:
         host.answers = {u"yes"_qs};
         PlaylistRun run(host);
         run.setCommitSteps(&steps);
-        QCOMPARE(run.run(m_drive, QString(), defaultCells), PlaylistRun::Status::Completed);
+        QCOMPARE(run.run(m_drive, QString(), defaultCells).status, PlaylistRun::Status::Completed);
         // Deleting all means no over-write question for a playlist that was there.
         QCOMPARE(host.log.count(), 6);
         QCOMPARE(steps.log.mid(1, 2), (QStringList{u"gone is there"_qs, u"rename 1"_qs}));
@@ -633,7 +633,7 @@ private Q_SLOTS:
         run.setCommitSteps(&steps);
         // The order of the music folder is the file system's; the renames follow it.
         QStringList order;
-        QCOMPARE(run.run(m_drive, QString(), defaultCells), PlaylistRun::Status::PlaylistFailed);
+        QCOMPARE(run.run(m_drive, QString(), defaultCells).status, PlaylistRun::Status::PlaylistFailed);
         for (const QString &line : host.log) {
             if (line.startsWith(u"finished: "_qs))
                 order.append(QFileInfo(line.mid(10)).completeBaseName());
@@ -666,8 +666,9 @@ private Q_SLOTS:
     {
         TestTree::make(m_drive, {u"music/A/a.mp3"_qs, u"music/B/b.mp3"_qs, u"music/C/c.mp3"_qs});
         ScriptedHost first;
-        QCOMPARE(runOn(first), PlaylistRun::Status::Completed);
-        QCOMPARE(first.summarised.written, 3);
+        PlaylistRun::Result result = runOn(first);
+        QCOMPARE(result.status, PlaylistRun::Status::Completed);
+        QCOMPARE(result.summary->written, 3);
         // One report per top-level folder, numbered in the order the walk meets them.
         QStringList folders;
         QStringList numbers;
@@ -683,19 +684,21 @@ private Q_SLOTS:
         ScriptedHost second;
         // No to deleting, and to over-writing each playlist.
         second.answers = {u"no"_qs};
-        QCOMPARE(runOn(second), PlaylistRun::Status::Completed);
-        QCOMPARE(second.summarised.written, 0);
-        QCOMPARE(second.summarised.kept, 4);
-        QCOMPARE(second.summarised.tracks, 4);
+        result = runOn(second);
+        QCOMPARE(result.status, PlaylistRun::Status::Completed);
+        QCOMPARE(result.summary->written, 0);
+        QCOMPARE(result.summary->kept, 4);
+        QCOMPARE(result.summary->tracks, 4);
 
         ScriptedHost third;
         third.answers = {u"yes"_qs};
-        QCOMPARE(runOn(third), PlaylistRun::Status::Completed);
-        QCOMPARE(third.summarised.written, 1);   // B has a new track
-        QCOMPARE(third.summarised.unchanged, 2); // A and C
-        QCOMPARE(third.summarised.deleted, 1);   // Gone
-        QCOMPARE(third.summarised.kept, 0);
-        QCOMPARE(third.summarised.notRead, 0);
+        result = runOn(third);
+        QCOMPARE(result.status, PlaylistRun::Status::Completed);
+        QCOMPARE(result.summary->written, 1);   // B has a new track
+        QCOMPARE(result.summary->unchanged, 2); // A and C
+        QCOMPARE(result.summary->deleted, 1);   // Gone
+        QCOMPARE(result.summary->kept, 0);
+        QCOMPARE(result.summary->notRead, 0);
     }
 
     // A run cut off leaves temporary files; the next one removes them and never lists them.
@@ -704,7 +707,7 @@ private Q_SLOTS:
         TestTree::make(m_drive, {u"music/A/a.mp3"_qs, u"playlists/.tw000000.tmp"_qs,
                                  u"playlists/.tw000417.tmp"_qs, u"playlists/.twnotmine.tmp"_qs});
         ScriptedHost host;
-        QCOMPARE(runOn(host), PlaylistRun::Status::Completed);
+        QCOMPARE(runOn(host).status, PlaylistRun::Status::Completed);
         QCOMPARE(QDir(m_drive + u"/playlists"_qs).entryList(QDir::Files | QDir::Hidden),
                  (QStringList{u".twnotmine.tmp"_qs, u"A.pla"_qs}));
         QCOMPARE(host.playlists, QStringList{pla(u"A"_qs)});
@@ -742,7 +745,7 @@ private Q_SLOTS:
         TestTree::make(sd, {u"MUSIC/B/card.mp3"_qs});
         ScriptedHost host;
         host.answers = answers;
-        QCOMPARE(runOn(host, card ? sd : QString()), PlaylistRun::Status::Completed);
+        QCOMPARE(runOn(host, card ? sd : QString()).status, PlaylistRun::Status::Completed);
         QStringList files = host.deletionFiles;
         files.sort();
         const QString playlists = m_drive + u"/playlists/"_qs;
@@ -781,7 +784,7 @@ private Q_SLOTS:
         host.answers = {u"yes"_qs};
         host.stopAfter = stopAfter;
         PlaylistRun run(host);
-        QCOMPARE(run.run(m_drive, card, defaultCells), PlaylistRun::Status::Stopped);
+        QCOMPARE(run.run(m_drive, card, defaultCells).status, PlaylistRun::Status::Stopped);
         QCOMPARE(QDir(playlists).entryList(QDir::Files | QDir::Hidden), before);
         QCOMPARE(TestTree::read(pla(u"A"_qs)), QByteArray("playlists/A.pla"));
         QVERIFY(!host.committed);
@@ -793,7 +796,7 @@ private Q_SLOTS:
 
         host.stopAfter = -1;
         host.answers = {u"yes"_qs};
-        QCOMPARE(run.run(m_drive, card, defaultCells), PlaylistRun::Status::Completed);
+        QCOMPARE(run.run(m_drive, card, defaultCells).status, PlaylistRun::Status::Completed);
         QCOMPARE(QDir(playlists).entryList(QDir::Files | QDir::Hidden),
                  (QStringList{u"A.pla"_qs, u"B.pla"_qs, u"C.pla"_qs, u"D.pla"_qs}));
     }
@@ -810,15 +813,16 @@ private Q_SLOTS:
         ScriptedHost host;
         host.answers = {u"yes"_qs};
         PlaylistRun run(host);
-        QCOMPARE(run.run(m_drive, QString(), defaultCells), PlaylistRun::Status::LockFailed);
+        QCOMPARE(run.run(m_drive, QString(), defaultCells).status, PlaylistRun::Status::LockFailed);
         QCOMPARE(host.log, QStringList{u"message: "_qs + m_drive +
                                        u" is mounted read-only: no playlist can be written"_qs});
         ScriptedHost dry;
         dry.answers = {u"yes"_qs};
         PlaylistRun dryRun(dry);
         dryRun.setDryRun(true);
-        QCOMPARE(dryRun.run(m_drive, QString(), defaultCells), PlaylistRun::Status::Completed);
-        QCOMPARE(dryRun.changes().size(), 2);
+        const PlaylistRun::Result dryResult = dryRun.run(m_drive, QString(), defaultCells);
+        QCOMPARE(dryResult.status, PlaylistRun::Status::Completed);
+        QCOMPARE(dryResult.changes.size(), 2);
         QCOMPARE(QDir(m_drive + u"/playlists"_qs).entryList(QDir::Files | QDir::Hidden),
                  QStringList{u"Old.pla"_qs});
     }
@@ -844,7 +848,7 @@ private Q_SLOTS:
             bool unmounted = false;
         } host;
         host.drive = m_drive;
-        QCOMPARE(runOn(host), PlaylistRun::Status::Completed);
+        QCOMPARE(runOn(host).status, PlaylistRun::Status::Completed);
         QVERIFY(!QFileInfo::exists(pla(u"A"_qs)));
         QStringList listed = host.playlists;
         listed.sort();
@@ -873,7 +877,7 @@ private Q_SLOTS:
         ScriptedHost host;
         host.answers = {u"no"_qs, u"yes"_qs, u"yes"_qs};
         PlaylistRun run(host);
-        QCOMPARE(run.run(m_drive, QString(), defaultCells), PlaylistRun::Status::PlaylistFailed);
+        QCOMPARE(run.run(m_drive, QString(), defaultCells).status, PlaylistRun::Status::PlaylistFailed);
         QCOMPARE(TestTree::read(playlists + u"/Big.pla"_qs), old);
         const QString failure = u"message: Error writing playlist file "_qs + playlists + u"/Big.pla: "_qs;
         const auto found = std::find_if(host.log.begin(), host.log.end(),

@@ -70,7 +70,7 @@ class TestTagOrder : public QObject
         TestTree::write(m_drive + u"/MUSIC/"_qs + path, bytes);
         return path;
     }
-    PlaylistRun::Status runOn(ScriptedHost &host, bool tagOrder = true)
+    PlaylistRun::Result runOn(ScriptedHost &host, bool tagOrder = true)
     {
         PlaylistRun run(host);
         run.setTagOrder(tagOrder);
@@ -162,28 +162,30 @@ private Q_SLOTS:
         write(u"Album/Disk 2/Deep/y.mp3"_qs, id3v2(3, {{"TRCK", "1"}}));
         write(u"Album/Disk 2/x.mp3"_qs, id3v2(3, {{"TRCK", "3"}}));
         ScriptedHost host;
-        QCOMPARE(runOn(host), PlaylistRun::Status::Completed);
+        const PlaylistRun::Result result = runOn(host);
+        QCOMPARE(result.status, PlaylistRun::Status::Completed);
         const QString a = u"HARP, MUSIC\\Album\\"_qs;
         QCOMPARE(entries(u"Album"_qs),
                  TestTree::playlistFor(QStringList{
                      a + u"Intro.mp3"_qs, a + u"Middle.mp3"_qs, a + u"Outro.mp3"_qs, a + u"Another.mp3"_qs,
                      a + u"bonus.mp3"_qs, a + u"Disk 2\\z.mp3"_qs, a + u"Disk 2\\x.mp3"_qs,
                      a + u"Disk 2\\Deep\\y.mp3"_qs, a + u"Disk 10\\b.mp3"_qs, a + u"Disk 10\\a.mp3"_qs}));
-        QCOMPARE(host.summarised.unnumbered, 2);
+        QCOMPARE(result.summary->unnumbered, 2);
         QVERIFY(host.progressed.size() == 1);
 
         // Off: the order by names, byte for byte as before.
         const QByteArray tagged = TestTree::read(m_drive + u"/playlists/Album.pla"_qs);
         ScriptedHost plain;
         plain.answers = {u"yes"_qs};
-        QCOMPARE(runOn(plain, false), PlaylistRun::Status::Completed);
+        const PlaylistRun::Result byNames = runOn(plain, false);
+        QCOMPARE(byNames.status, PlaylistRun::Status::Completed);
         QCOMPARE(entries(u"Album"_qs),
                  TestTree::playlistFor(QStringList{a + u"Another.mp3"_qs, a + u"bonus.mp3"_qs,
                                                    a + u"Disk 2\\Deep\\y.mp3"_qs, a + u"Disk 2\\x.mp3"_qs,
                                                    a + u"Disk 2\\z.mp3"_qs, a + u"Disk 10\\a.mp3"_qs,
                                                    a + u"Disk 10\\b.mp3"_qs, a + u"Intro.mp3"_qs,
                                                    a + u"Middle.mp3"_qs, a + u"Outro.mp3"_qs}));
-        QCOMPARE(plain.summarised.unnumbered, -1);
+        QCOMPARE(byNames.summary->unnumbered, -1);
         QVERIFY(tagged != TestTree::read(m_drive + u"/playlists/Album.pla"_qs));
     }
 
@@ -195,7 +197,7 @@ private Q_SLOTS:
         write(u"Artist/CD 2/c.mp3"_qs, id3v2(3, {{"TRCK", "1"}}));
         write(u"Artist/CD 2/d.mp3"_qs, id3v2(3, {{"TRCK", "3"}}));
         ScriptedHost host;
-        QCOMPARE(runOn(host), PlaylistRun::Status::Completed);
+        QCOMPARE(runOn(host).status, PlaylistRun::Status::Completed);
         const QString a = u"HARP, MUSIC\\Artist\\"_qs;
         QCOMPARE(entries(u"Artist"_qs),
                  TestTree::playlistFor(QStringList{a + u"CD 1\\b.mp3"_qs, a + u"CD 1\\a.mp3"_qs,
@@ -209,7 +211,7 @@ private Q_SLOTS:
         write(u"Album/a.mp3"_qs, id3v2(3, {{"TRCK", "2"}}));
         write(u"Album/b.mp3"_qs, id3v2(3, {{"TRCK", "1"}}));
         ScriptedHost first;
-        QCOMPARE(runOn(first), PlaylistRun::Status::Completed);
+        QCOMPARE(runOn(first).status, PlaylistRun::Status::Completed);
         const QString file = TagCache::fileFor(m_drive);
         QVERIFY2(QFileInfo::exists(file), qPrintable(file));
         QVERIFY(!QFileInfo::exists(m_drive + u"/.cache"_qs));
@@ -236,14 +238,14 @@ private Q_SLOTS:
             return ::stat(QFile::encodeName(file).constData(), &status) == 0 ? status.st_ino : 0;
         };
         const auto cacheBefore = inode();
-        QCOMPARE(rerun(), PlaylistRun::Status::Completed);
+        QCOMPARE(rerun().status, PlaylistRun::Status::Completed);
         QCOMPARE(entries(u"Album"_qs), TestTree::playlistFor(QStringList{a + u"b.mp3"_qs, a + u"a.mp3"_qs}));
         // Nothing new to keep: the file is not written again.
         QCOMPARE(inode(), cacheBefore);
 
         // One changed for real (a new time): that one is read again.
         TestTree::write(m_drive + u"/MUSIC/Album/b.mp3"_qs, id3v2(3, {{"TRCK", "3"}}));
-        QCOMPARE(rerun(), PlaylistRun::Status::Completed);
+        QCOMPARE(rerun().status, PlaylistRun::Status::Completed);
         QCOMPARE(entries(u"Album"_qs), TestTree::playlistFor(QStringList{a + u"a.mp3"_qs, a + u"b.mp3"_qs}));
 
         // Damaged: ignored whole, and written anew from the tags.
@@ -252,20 +254,20 @@ private Q_SLOTS:
                                          QByteArray("trackwright tags 9\n"), QByteArray(300, '\xff')}) {
             TestTree::write(file, damage);
             rewriteKeepingStamp(u"a.mp3"_qs, id3v2(3, {{"TRCK", "5"}}));
-            QCOMPARE(rerun(), PlaylistRun::Status::Completed);
+            QCOMPARE(rerun().status, PlaylistRun::Status::Completed);
             QCOMPARE(entries(u"Album"_qs),
                      TestTree::playlistFor(QStringList{a + u"b.mp3"_qs, a + u"a.mp3"_qs}));
             TagCache reread;
             QVERIFY(reread.decode(TestTree::read(file)));
             rewriteKeepingStamp(u"a.mp3"_qs, id3v2(3, {{"TRCK", "1"}}));
-            QCOMPARE(rerun(), PlaylistRun::Status::Completed);
+            QCOMPARE(rerun().status, PlaylistRun::Status::Completed);
             QCOMPARE(entries(u"Album"_qs),
                      TestTree::playlistFor(QStringList{a + u"b.mp3"_qs, a + u"a.mp3"_qs}));
             // Back as it was for the next damage: read afresh.
             TestTree::write(file, QByteArray());
             write(u"Album/a.mp3"_qs, id3v2(3, {{"TRCK", "2"}}));
             write(u"Album/b.mp3"_qs, id3v2(3, {{"TRCK", "1"}}));
-            QCOMPARE(rerun(), PlaylistRun::Status::Completed);
+            QCOMPARE(rerun().status, PlaylistRun::Status::Completed);
         }
     }
 
@@ -278,7 +280,7 @@ private Q_SLOTS:
         TestTree::write(outside, id3v2(3, {{"TRCK", "1"}}));
         QVERIFY(QFile::link(outside, m_drive + u"/MUSIC/Album/c.mp3"_qs));
         ScriptedHost host;
-        QCOMPARE(runOn(host), PlaylistRun::Status::Completed);
+        QCOMPARE(runOn(host).status, PlaylistRun::Status::Completed);
         QCOMPARE(entries(u"Album"_qs), TestTree::playlistFor({u"HARP, MUSIC\\Album\\b.mp3"_qs}));
     }
 };

@@ -624,12 +624,17 @@ void TfrmPlayList::btCreatePlayListsClick()
     setRunning(true);
     m_run->setRockboxPlaylists(m_rockbox->isChecked());
     m_run->setTagOrder(m_tagOrder->isChecked());
-    const PlaylistRun::Status status = m_run->run(sdDrive, extensionCells());
+    const PlaylistRun::Result result = m_run->run(sdDrive, extensionCells());
+    const PlaylistRun::Status status = result.status;
     m_host->flush();
+    if (!result.notRead.isEmpty())
+        m_host->showFoldersNotRead(result.notRead);
+    if (result.summary)
+        m_host->showSummary(*result.summary);
     setRunning(false);
     if (status == PlaylistRun::Status::Stopped)
         m_statusLabel->setText(tr("Stopped: nothing was written."));
-    showUndeleted();
+    showUndeleted(result.notDeleted);
     // A run that went through, or one after which the program ends, uses the command up.
     if (status == PlaylistRun::Status::Completed || PlaylistRun::endsApplication(status)) {
         m_runCompleted = true;
@@ -656,9 +661,8 @@ void TfrmPlayList::setRunning(bool running)
     updateCommands();
 }
 
-void TfrmPlayList::showUndeleted()
+void TfrmPlayList::showUndeleted(const QList<RunHost::NotDeleted> &undeleted)
 {
-    const QList<RunHost::NotDeleted> undeleted = m_host->takeNotDeleted();
     if (undeleted.isEmpty())
         return;
     QStringList lines;

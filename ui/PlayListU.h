@@ -3,6 +3,7 @@
 
 #include "DiskService.h"
 #include "PlayerWatcher.h"
+#include "RunHost.h"
 
 #include <QMainWindow>
 
@@ -116,7 +117,7 @@ private:
     // in the window or another player is taken.
     void keepStatus(bool keep);
     // Tells which old playlists the run could not delete, and why.
-    void showUndeleted();
+    void showUndeleted(const QList<RunHost::NotDeleted> &undeleted);
     QString selectedDriveName() const;
     void copyTracks();
     int selectedDrive() const;

@@ -91,7 +91,7 @@ void WindowRunHost::message(const QString &text)
     Boxes::message(&m_window, text);
 }
 
-void WindowRunHost::foldersNotRead(const QList<UnreadFolder> &folders)
+void WindowRunHost::showFoldersNotRead(const QList<UnreadFolder> &folders)
 {
     // One box for all of them, not one per folder: a failing card can make hundreds.
     constexpr int shown = 15;
@@ -165,7 +165,7 @@ void WindowRunHost::progress(const QString &folder, int done, int count, qint64 
         flush();
 }
 
-void WindowRunHost::summary(const Summary &summary)
+void WindowRunHost::showSummary(const Summary &summary)
 {
     // The last progress is over: it must not come back over the summary at the next flush.
     m_progressPending = false;

@@ -3,8 +3,6 @@
 
 #include "RunHost.h"
 
-#include <utility>
-
 #include <QElapsedTimer>
 #include <QStringList>
 #include <functional>
@@ -48,17 +46,16 @@ public:
     void trackTaken(QStringView displayLine) override;
     void folderUnreadable(const QString &folder, const QString &reason) override;
     void notice(const QString &text) override;
-    void foldersNotRead(const QList<UnreadFolder> &folders) override;
-    void playlistsNotDeleted(const QList<NotDeleted> &files) override { m_notDeleted = files; }
-    // The old playlists the last run could not delete; taken once.
-    QList<NotDeleted> takeNotDeleted() { return std::exchange(m_notDeleted, {}); }
+    // At the end of a run: one box for every folder it could not read in full.
+    void showFoldersNotRead(const QList<UnreadFolder> &folders);
     void playlistFinished(const QString &path) override;
     void setPlaylists(const QStringList &paths) override;
     // The path of the playlist on line `line` of the list.
     QString playlistPath(int line) const;
     void setBusy(bool busy) override;
     void progress(const QString &folder, int done, int count, qint64 tracks, bool readingTags) override;
-    void summary(const Summary &summary) override;
+    // At the end of a run: what it did, in the status line.
+    void showSummary(const Summary &summary);
     bool stopRequested() override;
     void committing() override;
 
@@ -100,5 +97,4 @@ private:
     unsigned m_tracksSinceLook = 0;
     int m_progressDone = 0;
     int m_progressCount = 0;
-    QList<NotDeleted> m_notDeleted;
 };

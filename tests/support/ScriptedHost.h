@@ -15,7 +15,6 @@ public:
     QStringList tracks;
     QStringList playlists;
     QStringList progressed; // "MUSIC/Album 1/3" for each top-level folder begun
-    Summary summarised;
     QStringList deletionFiles; // what "Delete them?" was told it would delete
     int stopAfter = -1;        // stopRequested() says yes from this call on (counted from 0); -1: never
     int stopAsked = 0;
@@ -48,13 +47,6 @@ public:
     {
         log.append(u"unreadable: "_qs + folder + u": "_qs + reason);
     }
-    void foldersNotRead(const QList<UnreadFolder> &folders) override
-    {
-        QStringList paths;
-        for (const UnreadFolder &folder : folders)
-            paths.append(folder.folder);
-        log.append(u"not read: "_qs + paths.join(u'|'));
-    }
     void playlistFinished(const QString &path) override
     {
         log.append(u"finished: "_qs + path);
@@ -69,7 +61,6 @@ public:
     {
         progressed.append(folder + u' ' + QString::number(done + 1) + u'/' + QString::number(count));
     }
-    void summary(const Summary &summary) override { summarised = summary; }
     bool stopRequested() override { return stopAfter >= 0 && stopAsked++ >= stopAfter; }
     void committing() override { committed = true; }
     void setBusy(bool busy) override { log.append(busy ? u"busy on"_qs : u"busy off"_qs); }
