@@ -68,6 +68,12 @@ class TestMainWindow : public QObject
         return volume;
     }
 
+    // The run goes on a thread of its own: true once it has ended and the window shows its outcome.
+    static bool ended(const TfrmPlayList &window)
+    {
+        return QTest::qWaitFor([&] { return !window.isRunning(); }, 20000);
+    }
+
     // FAT volumes at `roots`, as a card reader or a player shows up.
     static QList<Volume> fatVolumes(const QStringList &roots)
     {
@@ -317,6 +323,7 @@ private Q_SLOTS:
         // System volumes are never cards either.
         QCOMPARE(find<QListWidget>(window, "lbDrives")->count(), 0);
         window.btCreatePlayListsClick();
+        QVERIFY(ended(window));
         QVERIFY(!QFileInfo::exists(home + u"/playlists"_qs));
 
         TestTree::make(m_drive, {u"playlists/Old.pla"_qs});
@@ -437,6 +444,7 @@ private Q_SLOTS:
         window.show();
         BoxAnswerer boxes;
         window.btCreatePlayListsClick();
+        QVERIFY(ended(window));
         QCOMPARE(boxes.seen.size(), 1);
         QCOMPARE(boxes.seen[0].title, u"Trackwright "_qs + QStringLiteral(TRACKWRIGHT_VERSION));
         QCOMPARE(boxes.seen[0].text,
@@ -515,6 +523,7 @@ private Q_SLOTS:
             window.btCreatePlayListsClick();
         });
         QTest::mouseClick(create, Qt::LeftButton);
+        QVERIFY(ended(window));
         QCOMPARE(during, (QStringList{u"Stop"_qs, u"0"_qs, u"0"_qs, u"Esc"_qs}));
         QCOMPARE(find<QLabel>(window, "statusLabel")->text(), u"Stopped: nothing was written."_qs);
         QCOMPARE(playlistFiles(), before);
@@ -524,6 +533,7 @@ private Q_SLOTS:
 
         BoxAnswerer boxes({u"&No"_qs, u"&No"_qs});
         QTest::mouseClick(create, Qt::LeftButton);
+        QVERIFY(ended(window));
         QStringList tracks;
         const QAbstractItemModel *shown = find<QListView>(window, "Memo1")->model();
         for (int row = 0; row < shown->rowCount(); ++row)
@@ -558,6 +568,7 @@ private Q_SLOTS:
             window.close();
         });
         QTest::mouseClick(find<QPushButton>(window, "btCreatePlayLists"), Qt::LeftButton);
+        QVERIFY(ended(window));
         QVERIFY(boxes);
         QCOMPARE(boxes->texts(), QStringList{u"A run is writing playlists. Stop it and exit?"_qs});
         if (answer == u"&Yes") {
@@ -599,6 +610,7 @@ private Q_SLOTS:
             find<QTableWidget>(window, "StringGrid1")->item(2, 0)->setText(cell);
         BoxAnswerer boxes;
         QTest::mouseClick(find<QPushButton>(window, "btCreatePlayLists"), Qt::LeftButton);
+        QVERIFY(ended(window));
         QCOMPARE(boxes.texts(), QStringList{said});
         QCOMPARE(playlistFiles(), before);
         QVERIFY(find<QPushButton>(window, "btCreatePlayLists")->isEnabled());
@@ -618,6 +630,7 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         BoxAnswerer boxes({u"&Yes"_qs});
         QTest::mouseClick(find<QPushButton>(window, "btCreatePlayLists"), Qt::LeftButton);
+        QVERIFY(ended(window));
         QProcess::execute(u"umount"_qs, {old});
         QCOMPARE(boxes.texts().value(1),
                  u"These old playlists could not be deleted:\n\n"_qs + old + u": Device or resource busy"_qs);
@@ -634,6 +647,7 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         BoxAnswerer boxes({u"&No"_qs, u"Yes to &All"_qs});
         QTest::mouseClick(find<QPushButton>(window, "btCreatePlayLists"), Qt::LeftButton);
+        QVERIFY(ended(window));
         QCOMPARE(boxes.seen.size(), 2);
         QStringList details = boxes.seen[0].details.split(u'\n');
         details.sort();

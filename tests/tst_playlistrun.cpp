@@ -3,6 +3,7 @@
 #include "PlayerFolders.h"
 #include "PlaylistBatch.h"
 #include "PlaylistRun.h"
+#include "QueuedHost.h"
 #include "ScriptedHost.h"
 #include "SmallDisk.h"
 
@@ -10,6 +11,11 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
+#include <QTimer>
+
+#include <memory>
+#include <optional>
 
 #include <sys/stat.h>
 
@@ -759,6 +765,68 @@ private Q_SLOTS:
             QCOMPARE(TestTree::read(pla(u"B"_qs)), QByteArray("playlists/B.pla"));
         else
             QCOMPARE(TestTree::playlistLines(pla(u"B"_qs)), TestTree::playlistFor({bEntry}));
+    }
+
+    // A run on a thread of its own (the window's) tells its host, through QueuedHost, what a run on the
+    // host's thread tells it, in the same order and on the host's thread, whose events go on meanwhile.
+    // A stop, or a cancel when the user leaves, ends it with nothing written.
+    void runOnAThreadOfItsOwn_data()
+    {
+        QTest::addColumn<QString>("end");
+        QTest::newRow("to its end") << u"end"_qs;
+        QTest::newRow("stopped") << u"stop"_qs;
+        QTest::newRow("cancelled") << u"cancel"_qs;
+    }
+    void runOnAThreadOfItsOwn()
+    {
+        QFETCH(QString, end);
+        const QString twin = m_drive + u"-twin"_qs;
+        for (const QString &drive : {m_drive, twin})
+            TestTree::make(drive, {u"MUSIC/A/a.mp3"_qs, u"MUSIC/B/b.mp3"_qs, u"MUSIC/B/C/c.mp3"_qs,
+                                   u"playlists/A.pla"_qs, u"playlists/Old.pla"_qs});
+        const QStringList answers{u"yes"_qs, u"no"_qs};
+        ScriptedHost direct;
+        direct.answers = answers;
+        PlaylistRun(direct).run(twin, QString(), defaultCells);
+
+        ScriptedHost host;
+        host.answers = answers;
+        QueuedHost queued(host);
+        if (end == u"stop")
+            queued.requestStop();
+        else if (end == u"cancel")
+            queued.cancel();
+        int ticks = 0;
+        QTimer timer;
+        QObject::connect(&timer, &QTimer::timeout, [&] { ++ticks; });
+        timer.start(5);
+        std::optional<PlaylistRun::Result> result;
+        std::unique_ptr<QThread> thread(QThread::create([&] {
+            PlaylistRun run(queued);
+            // Slowed while it takes its lock: the host's thread is to go on meanwhile.
+            run.setLockSeam([] { QThread::msleep(200); });
+            const PlaylistRun::Result outcome = run.run(m_drive, QString(), defaultCells);
+            queued.post([&result, outcome] { result = outcome; });
+        }));
+        thread->start();
+        QTRY_VERIFY_WITH_TIMEOUT(result.has_value(), 20000);
+        QVERIFY(thread->wait(5000));
+        QCOMPARE(host.strayCalls, 0);
+        QVERIFY2(ticks >= 10, qPrintable(QString::number(ticks)));
+        if (end == u"end") {
+            QCOMPARE(result->status, PlaylistRun::Status::Completed);
+            QCOMPARE(host.log.join(u'\n').replace(m_drive, u"<drive>"_qs),
+                     direct.log.join(u'\n').replace(twin, u"<drive>"_qs));
+            QCOMPARE(host.tracks, direct.tracks);
+            QCOMPARE(TestTree::read(pla(u"B"_qs)), TestTree::read(twin + u"/playlists/B.pla"_qs));
+            return;
+        }
+        QCOMPARE(result->status, PlaylistRun::Status::Stopped);
+        QCOMPARE(QDir(m_drive + u"/playlists"_qs).entryList(QDir::Files | QDir::Hidden),
+                 (QStringList{u"A.pla"_qs, u"Old.pla"_qs}));
+        // A cancelled run put no question: nobody was left to answer it.
+        if (end == u"cancel")
+            QVERIFY(host.log.filter(u"confirm: "_qs).isEmpty());
     }
 
     // A run stopped at any folder, on the player or on the card, commits nothing: every old playlist

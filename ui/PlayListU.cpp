@@ -10,6 +10,7 @@
 #include "PlaylistImport.h"
 #include "PlaylistsFolder.h"
 #include "PlaylistRun.h"
+#include "QueuedHost.h"
 #include "RunReport.h"
 #include "Settings.h"
 #include "Version.h"
@@ -42,6 +43,7 @@
 #include <QStandardPaths>
 #include <QStatusBar>
 #include <QTableWidget>
+#include <QThread>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTimer>
@@ -127,11 +129,19 @@ TfrmPlayList::TfrmPlayList(Startup startup, QWidget *parent)
         m_committing = true;
         updateCommands();
     });
+    m_queued = std::make_unique<QueuedHost>(*m_host);
     m_run = std::make_unique<PlaylistRun>(*m_host);
     FormCreate();
 }
 
-TfrmPlayList::~TfrmPlayList() = default;
+TfrmPlayList::~TfrmPlayList()
+{
+    // Nobody is left to answer the run: it ends at its next folder, before its calls come back here.
+    if (m_runThread) {
+        m_queued->cancel();
+        m_runThread->wait();
+    }
+}
 
 void TfrmPlayList::buildControls()
 {
@@ -426,13 +436,20 @@ void TfrmPlayList::FormClose()
 
 void TfrmPlayList::closeEvent(QCloseEvent *event)
 {
-    // The run goes on inside this event; the window closes once it has returned.
+    // The window closes once the run has ended.
     if (m_running) {
         event->ignore();
-        if (!m_exitAfterRun && Boxes::confirm(this, tr("A run is writing playlists. Stop it and exit?"))) {
+        if (m_exitAfterRun)
+            return;
+        // The run's own questions wait behind this one.
+        m_queued->setHeld(true);
+        const bool leave = Boxes::confirm(this, tr("A run is writing playlists. Stop it and exit?"));
+        if (leave) {
             m_exitAfterRun = true;
-            m_host->requestStop();
+            // Nothing more is asked: the run stops and commits nothing, unless it is committing already.
+            m_queued->cancel();
         }
+        m_queued->setHeld(false);
         return;
     }
     FormClose();
@@ -487,7 +504,7 @@ void TfrmPlayList::refreshVolumes()
 void TfrmPlayList::volumesChanged()
 {
     // Not while a run is using the lists: they are brought up to date once it is over.
-    if (m_host->busy())
+    if (m_running || m_host->busy())
         return;
     fillPlayers();
     fillDrives(selectedCardRoot());
@@ -608,7 +625,7 @@ void TfrmPlayList::btCreatePlayListsClick()
     // During a run the command is its Stop.
     if (m_running) {
         if (!m_committing)
-            m_host->requestStop();
+            m_queued->requestStop();
         return;
     }
     if (!btCreatePlayLists->isEnabled() || player().isEmpty())
@@ -621,12 +638,30 @@ void TfrmPlayList::btCreatePlayListsClick()
     const QString sdDrive = selectedCardRoot();
 
     m_host->startRun();
+    m_queued->reset();
     setRunning(true);
-    m_run->setRockboxPlaylists(m_rockbox->isChecked());
-    m_run->setTagOrder(m_tagOrder->isChecked());
-    const PlaylistRun::Result result = m_run->run(sdDrive, extensionCells());
+    // The run goes on a thread of its own with what it was given now; the window stays live meanwhile,
+    // and what could change the run is disabled until it has ended.
+    const QString player = this->player();
+    const QStringList extensions = extensionCells();
+    const bool rockbox = m_rockbox->isChecked();
+    const bool tagOrder = m_tagOrder->isChecked();
+    m_runThread.reset(QThread::create([this, player, sdDrive, extensions, rockbox, tagOrder] {
+        PlaylistRun run(*m_queued);
+        run.setRockboxPlaylists(rockbox);
+        run.setTagOrder(tagOrder);
+        const PlaylistRun::Result result = run.run(player, sdDrive, extensions);
+        m_queued->post([this, result] { runEnded(result); });
+    }));
+    m_runThread->start();
+}
+
+void TfrmPlayList::runEnded(const PlaylistRun::Result &result)
+{
+    m_runThread->wait();
+    m_runThread.reset();
     const PlaylistRun::Status status = result.status;
-    m_host->flush();
+    m_host->endRun();
     if (!result.notRead.isEmpty())
         m_host->showFoldersNotRead(result.notRead);
     if (result.summary)
@@ -640,9 +675,10 @@ void TfrmPlayList::btCreatePlayListsClick()
         m_runCompleted = true;
         updateCommands();
     }
-    // The run has finished its remaining steps; the window closes (saving the settings) afterwards.
+    // The window closes (saving the settings) once this is over.
     if (PlaylistRun::endsApplication(status) || m_exitAfterRun)
         QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
+    Q_EMIT runFinished();
 }
 
 void TfrmPlayList::setRunning(bool running)

@@ -3,6 +3,7 @@
 
 #include "DiskService.h"
 #include "PlayerWatcher.h"
+#include "PlaylistRun.h"
 #include "RunHost.h"
 
 #include <QMainWindow>
@@ -25,7 +26,8 @@ class QPushButton;
 class QTableWidget;
 class TfrmEditPlayList;
 class HelpPanel;
-class PlaylistRun;
+class QThread;
+class QueuedHost;
 class WindowRunHost;
 
 // What the main window takes from the system when it is created; tests give their own.
@@ -63,6 +65,12 @@ public:
     void setEditDialog(TfrmEditPlayList *dialog) { m_editDialog = dialog; }
     // The player in use; empty when there is none yet.
     QString player() const;
+    // A run is going (on a thread of its own).
+    bool isRunning() const { return m_running; }
+
+Q_SIGNALS:
+    // A run has ended, and the window shows its outcome.
+    void runFinished();
 
 public Q_SLOTS:
     void btCreatePlayListsClick();
@@ -116,6 +124,8 @@ private:
     // While kept, the status line is not replaced by the player's state, until the user clicks or types
     // in the window or another player is taken.
     void keepStatus(bool keep);
+    // Shows what the run did, on the window's thread once it has ended.
+    void runEnded(const PlaylistRun::Result &result);
     // Tells which old playlists the run could not delete, and why.
     void showUndeleted(const QList<RunHost::NotDeleted> &undeleted);
     QString selectedDriveName() const;
@@ -130,7 +140,10 @@ private:
     Startup m_startup;
     TfrmEditPlayList *m_editDialog = nullptr;
     std::unique_ptr<WindowRunHost> m_host;
-    std::unique_ptr<PlaylistRun> m_run; // holds the player in use between runs too
+    // The run's calls, handed over from its thread; the thread while a run goes.
+    std::unique_ptr<QueuedHost> m_queued;
+    std::unique_ptr<QThread> m_runThread;
+    std::unique_ptr<PlaylistRun> m_run; // holds the player in use between runs
     bool Loading = false;
     bool m_runCompleted = false;
     bool m_running = false;      // a run is going: the create command is its Stop

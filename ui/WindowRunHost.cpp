@@ -6,7 +6,6 @@
 #include "LineListModel.h"
 #include "PlaylistRun.h"
 #include "RunReport.h"
-#include "VectorState.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>
@@ -19,9 +18,9 @@
 
 namespace {
 
-// How often the track list is repainted during a run: often enough to show progress, seldom enough
-// that painting does not cost more than the walk.
-constexpr int flushMilliseconds = 100;
+// How often the lists and the status line are brought up to date during a run: often enough to show
+// progress, seldom enough that painting does not cost more than the walk.
+constexpr int refreshMilliseconds = 100;
 
 } // namespace
 
@@ -29,22 +28,20 @@ WindowRunHost::WindowRunHost(QWidget &window, LineListModel &tracks, QListView &
                              QPlainTextEdit &playlists)
     : m_window(window), m_tracks(tracks), m_trackView(trackView), m_playlists(playlists)
 {
+    m_refresh.setInterval(refreshMilliseconds);
+    QObject::connect(&m_refresh, &QTimer::timeout, &m_window, [this] { flush(); });
 }
 
 void WindowRunHost::startRun()
 {
-    m_stopRequested = false;
     m_tracks.clear();
-    m_sinceFlush.start();
+    m_refresh.start();
 }
 
-bool WindowRunHost::stopRequested()
+void WindowRunHost::endRun()
 {
-    // A folder on a slow player may take long: the window answers between folders too, with or without
-    // anything new to show.
-    if (m_sinceFlush.isValid() && m_sinceFlush.elapsed() >= flushMilliseconds)
-        show(true);
-    return m_stopRequested;
+    m_refresh.stop();
+    flush();
 }
 
 void WindowRunHost::committing()
@@ -134,10 +131,6 @@ WindowRunHost::NormalCursor::~NormalCursor()
 void WindowRunHost::trackTaken(QStringView displayLine)
 {
     m_tracks.add(displayLine);
-    // The clock is read every so many tracks, not for each: thousands of tracks go by in a millisecond.
-    if ((++m_tracksSinceLook & 255) == 0 && m_sinceFlush.isValid() &&
-        m_sinceFlush.elapsed() >= flushMilliseconds)
-        flush();
 }
 
 void WindowRunHost::folderUnreadable(const QString &folder, const QString &reason)
@@ -161,8 +154,6 @@ void WindowRunHost::progress(const QString &folder, int done, int count, qint64 
     m_progressDone = done;
     m_progressCount = count;
     m_progressPending = true;
-    if (m_sinceFlush.isValid() && m_sinceFlush.elapsed() >= flushMilliseconds)
-        flush();
 }
 
 void WindowRunHost::showSummary(const Summary &summary)
@@ -176,22 +167,14 @@ void WindowRunHost::showSummary(const Summary &summary)
 
 void WindowRunHost::flush()
 {
-    show(false);
-}
-
-void WindowRunHost::show(bool takeInput)
-{
-    m_sinceFlush.restart();
-    // The status line says where the walk is, a few times a second at most.
+    // The status line says where the walk is.
     if (m_progressPending && m_progressBar && m_statusText) {
         m_progressBar->setRange(0, std::max(1, m_progressCount));
         m_progressBar->setValue(m_progressDone);
         m_statusText->setText(RunReport::progress(m_progressFolder, m_progressDone, m_progressCount,
-                                                            m_progressTracks, m_progressTags));
+                                                  m_progressTracks, m_progressTags));
     }
     m_progressPending = false;
-    if (!takeInput && !m_tracks.hasUnpublished() && m_pendingPlaylists.isEmpty())
-        return;
     if (m_tracks.hasUnpublished()) {
         m_tracks.publish();
         m_trackView.scrollToBottom();
@@ -201,11 +184,6 @@ void WindowRunHost::show(bool takeInput)
         m_playlists.appendPlainText(FolderListing::shown(m_pendingPlaylists.join(u'\n')));
         m_pendingPlaylists.clear();
     }
-    // Paint what was added, and take input now rather than after the run, when it would act on a window
-    // that has moved on: what could change the run is disabled while it goes.
-    QCoreApplication::processEvents();
-    // Painting ran Qt's own vector code: the run goes on with the vector unit in its fast state.
-    clearUpperVectors();
 }
 
 void WindowRunHost::playlistFinished(const QString &path)

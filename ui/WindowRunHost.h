@@ -3,7 +3,7 @@
 
 #include "RunHost.h"
 
-#include <QElapsedTimer>
+#include <QTimer>
 #include <QStringList>
 #include <functional>
 
@@ -15,7 +15,8 @@ class QPlainTextEdit;
 class QWidget;
 
 // A run's questions and reports, answered in the main window: boxes over it, the busy cursor, and the
-// track and playlist lists filled in batches, so that painting costs less than the walk.
+// track and playlist lists filled in batches, so that painting costs less than the walk. The run itself
+// goes on a thread of its own (QueuedHost hands its calls over); this lives on the window's.
 class WindowRunHost : public RunHost
 {
 public:
@@ -27,14 +28,13 @@ public:
         m_statusText = text;
     }
 
-    // Before a run: the batches start, the track list is emptied, and no stop is requested.
+    // Before a run: the track list is emptied, and what the run reports shows a few times a second.
     void startRun();
-    // Shows what is pending, paints it and takes the user's input as it comes (the window keeps what
-    // could change the run disabled meanwhile); nothing when nothing is pending.
+    // After it: everything it reported is shown.
+    void endRun();
+    // Shows what is pending; nothing when nothing is pending.
     void flush();
     bool busy() const { return m_busy; }
-    // The run is to stop at its next folder.
-    void requestStop() { m_stopRequested = true; }
     // Called when the run's commit begins, from when it can no longer be stopped.
     void setCommitting(std::function<void()> committing) { m_committing = std::move(committing); }
 
@@ -56,13 +56,9 @@ public:
     void progress(const QString &folder, int done, int count, qint64 tracks, bool readingTags) override;
     // At the end of a run: what it did, in the status line.
     void showSummary(const Summary &summary);
-    bool stopRequested() override;
     void committing() override;
 
 private:
-    // Shows what is pending; paints it and takes the user's input when there is something, or always
-    // with `takeInput`.
-    void show(bool takeInput);
 
     // For the life of a box shown during a run: the normal cursor instead of the busy one.
     class NormalCursor
@@ -82,11 +78,10 @@ private:
     QListView &m_trackView;
     QPlainTextEdit &m_playlists;
     bool m_busy = false;
-    bool m_stopRequested = false;
     std::function<void()> m_committing;
     QStringList m_pendingPlaylists;
     QStringList m_playlistPaths; // the list's lines, as the program holds paths
-    QElapsedTimer m_sinceFlush;
+    QTimer m_refresh;
     QProgressBar *m_progressBar = nullptr;
     QLabel *m_statusText = nullptr;
     // The last progress, shown at the next flush.
@@ -94,7 +89,6 @@ private:
     bool m_progressTags = false;
     qint64 m_progressTracks = 0;
     bool m_progressPending = false;
-    unsigned m_tracksSinceLook = 0;
     int m_progressDone = 0;
     int m_progressCount = 0;
 };
