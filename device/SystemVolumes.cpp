@@ -2,7 +2,9 @@
 #include "SystemVolumes.h"
 
 #include "DiskService.h"
+#include "MountTable.h"
 #include "SafeRead.h"
+#include "Udev.h"
 
 #include <QDir>
 #include <QFile>
@@ -10,11 +12,13 @@
 #include <QHash>
 #include <QStorageInfo>
 
+#include <algorithm>
+
 namespace SystemVolumes {
 
 namespace {
 
-// Small sysfs and udev files only; a few bytes each.
+// Small sysfs files only; a few bytes each.
 QString readSmall(const QString &path)
 {
     QByteArray bytes;
@@ -80,43 +84,11 @@ BlockFacts factsOfDevice(const Roots &roots, const QString &device)
                       roots.sys + QStringLiteral("/class/block/") + (name.isEmpty() ? device.mid(5) : name));
 }
 
-// udev's record of a block device: "E:KEY=VALUE" lines.
 QHash<QString, QString> udevProperties(const Roots &roots, const QString &dev)
 {
-    QHash<QString, QString> properties;
     if (dev.isEmpty())
-        return properties;
-    const QStringList lines = readSmall(roots.udev + QStringLiteral("/b") + dev).split(u'\n');
-    for (const QString &line : lines) {
-        if (line.startsWith(u"E:")) {
-            const qsizetype equals = line.indexOf(u'=');
-            if (equals > 2)
-                properties.insert(line.mid(2, equals - 2), line.mid(equals + 1));
-        }
-    }
-    return properties;
-}
-
-// "\040" in the mount table, "\x20" in udev's records: escaped bytes back.
-QString unescape(const QString &text, bool octal)
-{
-    QByteArray out;
-    const QByteArray bytes = text.toUtf8();
-    for (qsizetype i = 0; i < bytes.size(); ++i) {
-        const qsizetype start = octal ? i + 1 : i + 2;
-        const qsizetype digits = octal ? 3 : 2;
-        if (bytes[i] == '\\' && start + digits <= bytes.size() && (octal || bytes[i + 1] == 'x')) {
-            bool ok = false;
-            const int code = bytes.mid(start, digits).toInt(&ok, octal ? 8 : 16);
-            if (ok) {
-                out.append(char(code));
-                i = start + digits - 1;
-                continue;
-            }
-        }
-        out.append(bytes[i]);
-    }
-    return QFile::decodeName(out);
+        return {};
+    return roots.udev ? roots.udev(dev) : Udev::properties(dev);
 }
 
 void addFacts(Volume &volume, const BlockFacts &facts)
@@ -160,29 +132,9 @@ QList<Volume> measured(QList<Volume> volumes)
 
 namespace {
 
-QByteArray mountTable(const Roots &roots)
+QString decoded(const QByteArray &field)
 {
-    QByteArray table;
-    if (!readRegularFile(roots.mountInfo, 16 << 20, &table, nullptr)) {
-        // /proc files report no size; they are read as they come.
-        QFile file(roots.mountInfo);
-        if (file.open(QIODevice::ReadOnly))
-            table = file.readAll();
-    }
-    return table;
-}
-
-// Calls `use(fields, separator)` for each line of the mount table, split into its fields, with the index
-// of the "-" that ends the optional ones.
-template <typename Use> void forEachMount(const Roots &roots, Use use)
-{
-    const QList<QByteArray> lines = mountTable(roots).split('\n');
-    for (const QByteArray &line : lines) {
-        const QStringList fields = QString::fromUtf8(line).split(u' ');
-        const qsizetype separator = fields.indexOf(u"-"_qs);
-        if (separator >= 6 && separator + 2 < fields.size())
-            use(fields, separator);
-    }
+    return QFile::decodeName(field);
 }
 
 } // namespace
@@ -190,46 +142,45 @@ template <typename Use> void forEachMount(const Roots &roots, Use use)
 QStringList mountedFrom(const QStringList &numbers, const QStringList &devices, const Roots &roots)
 {
     QStringList points;
-    forEachMount(roots, [&](const QStringList &fields, qsizetype separator) {
-        if (numbers.contains(fields[2]) || devices.contains(unescape(fields[separator + 2], true)))
-            points.append(QDir::cleanPath(unescape(fields[4], true)));
-    });
+    for (const MountTable::Mount &mount : MountTable::read(roots.mountInfo)) {
+        if (numbers.contains(decoded(mount.device)) || devices.contains(decoded(mount.source)))
+            points.append(QDir::cleanPath(decoded(mount.point)));
+    }
     return points;
 }
 
 bool isMountPoint(const QString &folder, const Roots &roots)
 {
     const QString clean = QDir::cleanPath(folder);
-    bool found = false;
-    forEachMount(roots, [&](const QStringList &fields, qsizetype) {
-        found = found || QDir::cleanPath(unescape(fields[4], true)) == clean;
-    });
-    return found;
+    const std::vector<MountTable::Mount> mounts = MountTable::read(roots.mountInfo);
+    return std::any_of(mounts.begin(), mounts.end(),
+                       [&](const MountTable::Mount &mount) { return QDir::cleanPath(decoded(mount.point)) == clean; });
 }
 
 QList<Volume> fromMountTable(const Roots &roots)
 {
     QList<Volume> volumes;
     QHash<QString, qsizetype> byRoot;
-    forEachMount(roots, [&](const QStringList &fields, qsizetype separator) {
+    for (const MountTable::Mount &mount : MountTable::read(roots.mountInfo)) {
         Volume volume;
-        volume.root = QDir::cleanPath(unescape(fields[4], true));
-        volume.type = fields[separator + 1];
-        const QString source = unescape(fields[separator + 2], true);
-        volume.readOnly = fields[5].split(u',').contains(u"ro"_qs);
+        volume.root = QDir::cleanPath(decoded(mount.point));
+        volume.type = decoded(mount.type);
+        const QString source = decoded(mount.source);
+        const QString numbers = decoded(mount.device);
+        volume.readOnly = mount.options.split(',').contains("ro");
         if (source.startsWith(u"/dev/"))
             volume.device = source;
         if (!Volumes::isSystem(volume)) {
             const BlockFacts facts =
                 volume.device.isEmpty()
-                    ? blockFacts(roots, roots.sys + QStringLiteral("/dev/block/") + fields[2])
+                    ? blockFacts(roots, roots.sys + QStringLiteral("/dev/block/") + numbers)
                     : factsOfDevice(roots, volume.device);
             addFacts(volume, facts);
             const QHash<QString, QString> udev =
-                udevProperties(roots, facts.dev.isEmpty() ? fields[2] : facts.dev);
+                udevProperties(roots, facts.dev.isEmpty() ? numbers : facts.dev);
             const QString label = udev.value(QStringLiteral("ID_FS_LABEL_ENC"));
             volume.label =
-                label.isEmpty() ? udev.value(QStringLiteral("ID_FS_LABEL")) : unescape(label, false);
+                label.isEmpty() ? udev.value(QStringLiteral("ID_FS_LABEL")) : Udev::decoded(label);
             // A FUSE file system on a block device says what it is only through udev.
             if (volume.type == u"fuseblk" && udev.contains(QStringLiteral("ID_FS_TYPE")))
                 volume.type += u'.' + udev.value(QStringLiteral("ID_FS_TYPE"));
@@ -242,7 +193,7 @@ QList<Volume> fromMountTable(const Roots &roots)
             byRoot.insert(volume.root, volumes.size());
             volumes.append(volume);
         }
-    });
+    }
     return measured(volumes);
 }
 

@@ -3,17 +3,22 @@
 
 #include "Volumes.h"
 
+#include <QHash>
+
+#include <functional>
+
 // The volumes the system has mounted, with what finding a player needs to know about each: read from
 // the disk service where it runs, else from the mount table and sysfs. Only volumes that may be a
 // player are looked at further (their size asked); the others are never woken.
 namespace SystemVolumes {
 
-// Where the system shows its mounts and devices; tests give a tree of their own.
+// Where the system shows its mounts and devices; tests give a tree of their own, and udev's records.
 struct Roots
 {
     QString mountInfo = QStringLiteral("/proc/self/mountinfo");
     QString sys = QStringLiteral("/sys");
-    QString udev = QStringLiteral("/run/udev/data");
+    // What udev knows of the block device "8:17" (Udev::properties).
+    std::function<QHash<QString, QString>(const QString &numbers)> udev;
 };
 
 // The mount points in the mount table of the devices with these numbers ("8:17") or from these device

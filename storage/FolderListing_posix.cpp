@@ -3,6 +3,7 @@
 #include "FolderListing.h"
 
 #include "HeldBytes.h"
+#include "MountTable.h"
 
 #include <QFile>
 
@@ -336,27 +337,13 @@ bool Folder::listedInodesIdentify(const NativePath &path) const
     constexpr long tmpfs = 0x01021994;
     if (volume.f_type != ext4 && volume.f_type != xfs && volume.f_type != tmpfs)
         return false;
-    // The mount table's fifth field is each mount point, with blanks, tabs, newlines and backslashes in octal.
-    QByteArray table;
-    QFile mounts(QStringLiteral("/proc/self/mountinfo"));
-    if (!mounts.open(QIODevice::ReadOnly) || (table = mounts.readAll()).isEmpty())
+    // Something mounted below it would be a folder whose inode number the listing does not tell.
+    const std::vector<MountTable::Mount> mounts = MountTable::read();
+    if (mounts.empty())
         return false;
     const NativePath below = path.endsWith('/') ? path : path + '/';
-    for (const QByteArray &line : table.split('\n')) {
-        const QList<QByteArray> fields = line.split(' ');
-        if (fields.size() < 5)
-            continue;
-        QByteArray point;
-        const QByteArray &escaped = fields[4];
-        for (qsizetype i = 0; i < escaped.size(); ++i) {
-            if (escaped[i] == '\\' && i + 3 < escaped.size()) {
-                point += char(escaped.mid(i + 1, 3).toInt(nullptr, 8));
-                i += 3;
-            } else {
-                point += escaped[i];
-            }
-        }
-        if (point.startsWith(below))
+    for (const MountTable::Mount &mount : mounts) {
+        if (mount.point.startsWith(below))
             return false;
     }
     return true;

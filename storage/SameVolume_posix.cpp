@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "SameVolume.h"
 
-#include "SafeRead.h"
+#include "Udev.h"
 
 #include <QFile>
 
@@ -23,21 +23,11 @@ QString fileSystemUuid(const QString &root)
     struct stat status;
     if (::stat(QFile::encodeName(root).constData(), &status) != 0)
         return {};
-    QByteArray record;
-    const QString path =
-        QStringLiteral("/run/udev/data/b%1:%2").arg(major(status.st_dev)).arg(minor(status.st_dev));
-    if (!readRegularFile(path, 1 << 20, &record, nullptr))
-        return {};
-    for (const QByteArray &line : record.split('\n')) {
-        if (line.startsWith("E:ID_FS_UUID=")) {
-            QString uuid;
-            // Only what a file name can hold safely.
-            for (const char c : line.mid(13)) {
-                if (std::isalnum(uchar(c)) || c == '-')
-                    uuid += QLatin1Char(c);
-            }
-            return uuid;
-        }
+    QString uuid;
+    // Only what a file name can hold safely.
+    for (const QChar c : Udev::properties(major(status.st_dev), minor(status.st_dev)).value(QStringLiteral("ID_FS_UUID"))) {
+        if (c.unicode() < 0x80 && (std::isalnum(c.unicode()) || c == u'-'))
+            uuid += c;
     }
-    return {};
+    return uuid;
 }

@@ -2,6 +2,7 @@
 // The player as the system shows it: volumes read from a mount table, sysfs and udev (a fixture tree
 // in the real layout), the drives of one USB device taken as one player with its card, the choice of
 // the player, and a Sansa in MTP mode.
+#include "MountTable.h"
 #include "PlayerWatcher.h"
 #include "Players.h"
 #include "ScriptedHost.h"
@@ -50,6 +51,7 @@ class TestDevices : public QObject
 
     QTemporaryDir m_dir;
     SystemVolumes::Roots m_roots;
+    QHash<QString, QHash<QString, QString>> m_udev; // udev's records of the devices, by their numbers
 
     QString media(const QString &name) const { return m_dir.filePath(u"media/"_qs + name); }
 
@@ -107,16 +109,15 @@ private Q_SLOTS:
         qputenv("DBUS_SYSTEM_BUS_ADDRESS", "unix:path=" + QFile::encodeName(m_dir.filePath(u"no-bus"_qs)));
         m_roots.mountInfo = m_dir.filePath(u"mountinfo"_qs);
         m_roots.sys = m_dir.filePath(u"sys"_qs);
-        m_roots.udev = m_dir.filePath(u"udev"_qs);
+        m_roots.udev = [this](const QString &numbers) { return m_udev.value(numbers); };
         addUsbDevice(usbDevice, "0781", "SanDisk", "Sansa e250", "08");
         addDisk(usbDevice + u"/1-2:1.0"_qs, u"6:0:0:0"_qs, u"sdb"_qs, 16);
         addDisk(usbDevice + u"/1-2:1.0"_qs, u"6:0:0:1"_qs, u"sdc"_qs, 32);
         addUsbDevice(stickDevice, "0951", "Kingston", "DataTraveler", "08");
         addDisk(stickDevice + u"/1-3:1.0"_qs, u"6:0:0:0"_qs, u"sdd"_qs, 48);
-        TestTree::write(m_dir.filePath(u"udev/b8:17"_qs),
-                        "E:ID_FS_LABEL_ENC=SANSA\\x20E250\nE:ID_FS_TYPE=vfat\n");
-        TestTree::write(m_dir.filePath(u"udev/b8:33"_qs), "E:ID_FS_LABEL=CARD\nE:ID_FS_TYPE=vfat\n");
-        TestTree::write(m_dir.filePath(u"udev/b8:49"_qs), "E:ID_FS_LABEL=STICK\nE:ID_FS_TYPE=exfat\n");
+        m_udev[u"8:17"_qs] = {{u"ID_FS_LABEL_ENC"_qs, u"SANSA\\x20E250"_qs}, {u"ID_FS_TYPE"_qs, u"vfat"_qs}};
+        m_udev[u"8:33"_qs] = {{u"ID_FS_LABEL"_qs, u"CARD"_qs}, {u"ID_FS_TYPE"_qs, u"vfat"_qs}};
+        m_udev[u"8:49"_qs] = {{u"ID_FS_LABEL"_qs, u"STICK"_qs}, {u"ID_FS_TYPE"_qs, u"exfat"_qs}};
         // Both drives of the Sansa hold a music folder, as they do: the card's is read by the SD pass.
         TestTree::make(media(u"SANSA E250"_qs), {u"MUSIC/"_qs});
         TestTree::make(media(u"CARD"_qs), {u"MUSIC/"_qs});
@@ -140,6 +141,40 @@ private Q_SLOTS:
                                                base +
                                                "STACK rw - tmpfs tmpfs rw\n"
                                                "35 22 0:51 / /net/music rw - nfs4 server:/music rw\n");
+    }
+
+    // The mount table's fields back to their own bytes, with or without optional fields; what is no
+    // mount line is none.
+    void mountTableLines_data()
+    {
+        QTest::addColumn<QByteArray>("line");
+        QTest::addColumn<QByteArray>("point"); // empty: no mount
+        QTest::addColumn<QByteArray>("source");
+        QTest::newRow("plain") << QByteArray("31 22 8:33 / /media/CARD rw - vfat /dev/sdc1 rw")
+                               << QByteArray("/media/CARD") << QByteArray("/dev/sdc1");
+        QTest::newRow("blank, tab, newline, backslash")
+            << QByteArray("30 22 8:17 / /media/A\\040B\\011C\\012D\\134E rw shared:5 master:1 - vfat /dev/sdb1 rw")
+            << QByteArray("/media/A B\tC\nD\\E") << QByteArray("/dev/sdb1");
+        QTest::newRow("a blank at the end") << QByteArray("30 22 8:17 / /media/A\\040 rw - vfat /dev/x\\040y rw")
+                                            << QByteArray("/media/A ") << QByteArray("/dev/x y");
+        QTest::newRow("no escape after all") << QByteArray("30 22 8:17 / /media/A\\04 rw - vfat /dev/sdb1 rw")
+                                             << QByteArray("/media/A\\04") << QByteArray("/dev/sdb1");
+        QTest::newRow("no separator") << QByteArray("30 22 8:17 / /media/A rw vfat /dev/sdb1 rw") << QByteArray()
+                                      << QByteArray();
+        QTest::newRow("empty") << QByteArray() << QByteArray() << QByteArray();
+    }
+    void mountTableLines()
+    {
+        QFETCH(QByteArray, line);
+        QFETCH(QByteArray, point);
+        QFETCH(QByteArray, source);
+        MountTable::Mount mount;
+        QCOMPARE(MountTable::parseLine(line, &mount), !point.isEmpty());
+        if (point.isEmpty())
+            return;
+        QCOMPARE(mount.point, point);
+        QCOMPARE(mount.source, source);
+        QCOMPARE(mount.type, QByteArray("vfat"));
     }
 
     void mountTable()
@@ -186,9 +221,9 @@ private Q_SLOTS:
                 0);
         addDisk(u"devices/pci0000:00/0000:00:17.0/ata1"_qs, u"0:0:0:0"_qs, u"sdj"_qs, 112, 1, false,
                 "ATA     ", "WDC WD10EZEX-08W");
-        TestTree::write(m_dir.filePath(u"udev/b8:81"_qs), "E:ID_FS_LABEL=SANSA\nE:ID_FS_TYPE=vfat\n");
-        TestTree::write(m_dir.filePath(u"udev/b8:88"_qs), "E:ID_FS_LABEL=CARD2\nE:ID_FS_TYPE=exfat\n");
-        TestTree::write(m_dir.filePath(u"udev/b8:113"_qs), "E:ID_FS_LABEL=DATA\nE:ID_FS_TYPE=exfat\n");
+        m_udev[u"8:81"_qs] = {{u"ID_FS_LABEL"_qs, u"SANSA"_qs}, {u"ID_FS_TYPE"_qs, u"vfat"_qs}};
+        m_udev[u"8:88"_qs] = {{u"ID_FS_LABEL"_qs, u"CARD2"_qs}, {u"ID_FS_TYPE"_qs, u"exfat"_qs}};
+        m_udev[u"8:113"_qs] = {{u"ID_FS_LABEL"_qs, u"DATA"_qs}, {u"ID_FS_TYPE"_qs, u"exfat"_qs}};
         TestTree::make(media(u"SANSA"_qs), {u"PLAYLISTS/"_qs});
         TestTree::make(media(u"CARD2"_qs), {u"MUSIC/CardAlbum/a.mp3"_qs});
         TestTree::make(media(u"E280"_qs), {u"MUSIC/"_qs});
@@ -219,10 +254,11 @@ private Q_SLOTS:
         QVERIFY(!Volumes::isCandidate(volumes[3]));
     }
 
-    // The devices above with real mounts, in a private mount namespace: the sysfs tree and udev's records
-    // bound over the system's, device nodes with the numbers of loop devices on a /dev of its own, each
-    // loop's file system mounted through its node (exFAT through FUSE, as Linux mounts it without a
-    // kernel driver). The programs read the real mount table there, with no disk service.
+    // The devices above with real mounts, in a private mount namespace: the sysfs tree bound over the
+    // system's, device nodes with the numbers of loop devices on a /dev of its own, each loop's file
+    // system mounted through its node (exFAT through FUSE, as Linux mounts it without a kernel driver).
+    // The programs read the real mount table there, with no disk service; libudev, which takes only a
+    // real sysfs, knows none of these devices, so each label is its mount point's name.
     void realMountsInAPrivateNamespace()
     {
         if (::geteuid() != 0)
@@ -266,7 +302,7 @@ private Q_SLOTS:
         }
         const QByteArray script = R"(
             mount --make-rprivate / && mount --bind "$1" /sys &&
-            mount -t tmpfs tmpfs /run && mkdir -p /run/udev/data && mount --bind "$2" /run/udev/data &&
+            mount -t tmpfs tmpfs /run &&
             mount -t tmpfs tmpfs /dev && mknod -m 666 /dev/null c 1 3 && mknod -m 666 /dev/fuse c 10 229 &&
             mknod /dev/sdf1 b $4 && mknod /dev/sdg b $5 && mknod /dev/sdh1 b $6 && mknod /dev/sdj1 b $7 &&
             mount -t tmpfs tmpfs /mnt && mkdir /mnt/SANSA /mnt/CARD2 /mnt/E280 /mnt/DATA &&
@@ -285,7 +321,7 @@ private Q_SLOTS:
         shell.setProcessChannelMode(QProcess::MergedChannels);
         shell.start(u"unshare"_qs, QStringList{u"-m"_qs, u"sh"_qs, u"-c"_qs, QString::fromUtf8(script),
                                                u"sh"_qs, m_dir.filePath(u"sys"_qs),
-                                               m_dir.filePath(u"udev"_qs), QStringLiteral(TRACKWRIGHT_CLI)} +
+                                               QString(), QStringLiteral(TRACKWRIGHT_CLI)} +
                                        numbers);
         QVERIFY(shell.waitForFinished(60000));
         const QString out = QString::fromUtf8(shell.readAll());

@@ -7,7 +7,9 @@
 #include "PlayerWatcher.h"
 #include "Players.h"
 #include "SafeRemoval.h"
+#include "SameVolume.h"
 #include "ScriptedHost.h"
+#include "SystemVolumes.h"
 #include "UDisks.h"
 
 #include <QProcess>
@@ -212,6 +214,22 @@ private Q_SLOTS:
         QVERIFY(playerAt(m_mountPoint, findPlayers(volumes)));
         // Every other volume the service knows is the machine's own, never a player.
         QCOMPARE(findPlayers(volumes).size(), 1);
+    }
+
+    // Without the service, the mount table and udev's records (through libudev) tell the same: the image's
+    // volume, its label, and its file system's UUID, which names the drive's cache of tags.
+    void mountTableAndUdev()
+    {
+        const QList<Volume> volumes = SystemVolumes::fromMountTable();
+        const auto found = std::find_if(volumes.begin(), volumes.end(),
+                                        [&](const Volume &v) { return v.root == m_mountPoint; });
+        QVERIFY(found != volumes.end());
+        QCOMPARE(found->label, u"SANSA E250"_qs);
+        QCOMPARE(found->device, m_device);
+        QString uuid;
+        QVERIFY(run(u"blkid"_qs, {u"-s"_qs, u"UUID"_qs, u"-o"_qs, u"value"_qs, m_device}, &uuid));
+        QVERIFY(!uuid.trimmed().isEmpty());
+        QCOMPARE(fileSystemUuid(m_mountPoint), uuid.trimmed());
     }
 
     // Unmounted and mounted again, the watcher follows from the service's signals alone.
