@@ -4,6 +4,7 @@
 #include "DiskService.h"
 #include "MountTableWatch.h"
 #include "SystemVolumes.h"
+#include "TestVolumes.h"
 
 #include <QTimer>
 
@@ -37,7 +38,7 @@ PlayerWatcher::PlayerWatcher(Volumes::Source source, QObject *parent)
     m_soon->setSingleShot(true);
     m_soon->setInterval(150);
     connect(m_soon, &QTimer::timeout, this, &PlayerWatcher::refresh);
-    if (!m_source && qEnvironmentVariableIsSet("TRACKWRIGHT_TEST_VOLUMES"))
+    if (!m_source && TestVolumes::given())
         m_source = &SystemVolumes::current;
     if (!m_source) {
         m_diskService = diskService();

@@ -4,6 +4,7 @@
 #include "DiskService.h"
 #include "MountTable.h"
 #include "SafeRead.h"
+#include "TestVolumes.h"
 #include "Udev.h"
 
 #include <QDir>
@@ -227,9 +228,8 @@ void addDeviceFacts(Volume &volume, const Roots &roots)
 
 QList<Volume> current()
 {
-    const QString injected = qEnvironmentVariable("TRACKWRIGHT_TEST_VOLUMES");
-    if (!injected.isEmpty())
-        return Volumes::readList(injected);
+    if (std::optional<QList<Volume>> given = TestVolumes::given())
+        return *given;
     QList<Volume> volumes;
     if (DiskService *service = diskService(); service && service->volumes(&volumes))
         return volumes;

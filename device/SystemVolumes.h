@@ -38,8 +38,8 @@ void addDeviceFacts(Volume &volume, const Roots &roots = {});
 // The volumes with labels, and those that may be a player with their sizes; one that reports no size
 // (a sandbox's empty placeholder) left out. Only those are asked: a hung network mount is never touched.
 QList<Volume> measured(QList<Volume> volumes);
-// What the programs see: the list TRACKWRIGHT_TEST_VOLUMES names, else the disk service's (its module,
-// on the system bus), else the mount table's.
+// What the programs see: the disk service's volumes (its module, on the system bus), else the mount
+// table's; in a build made with the tests, those a test gives (TestVolumes) before either.
 QList<Volume> current();
 
 // A SanDisk USB device is connected that offers no mass storage: a Sansa in its MTP mode, which shows

@@ -3,13 +3,11 @@
 
 #include "PathWithin.h"
 #include "PlayerFolders.h"
-#include "SafeRead.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QLocale>
-#include <QStorageInfo>
 
 #include <algorithm>
 
@@ -80,47 +78,6 @@ QString space(const Volume &volume)
             .arg(QLocale().formattedDataSize(volume.bytesFree, 1, QLocale::DataSizeSIFormat));
     // Free space that no playlist can use.
     return volume.readOnly ? QCoreApplication::translate("Volumes", "%1 (read-only)").arg(free) : free;
-}
-
-QList<Volume> readList(const QString &path)
-{
-    QList<Volume> volumes;
-    // Only a regular file of a sensible size: a FIFO or /dev/zero named here must not hang the program.
-    QByteArray bytes;
-    if (!readRegularFile(path, 1 << 20, &bytes, nullptr))
-        return volumes;
-    const QList<QByteArray> lines = bytes.split('\n');
-    for (const QByteArray &line : lines) {
-        const QStringList fields = QString::fromUtf8(line).trimmed().split(u'\t');
-        if (fields.size() < 3 || fields[0].isEmpty())
-            continue;
-        Volume volume;
-        volume.root = cleanRoot(fields[0]);
-        volume.label = fields[1];
-        volume.type = fields[2];
-        const QStringList flags = fields.value(3).split(u',', Qt::SkipEmptyParts);
-        for (const QString &flag : flags) {
-            const QString key = flag.section(u'=', 0, 0);
-            const QString value = flag.section(u'=', 1);
-            if (key == u"removable")
-                volume.removable = true;
-            else if (key == u"usb")
-                volume.usb = true;
-            else if (key == u"ro")
-                volume.readOnly = true;
-            else if (key == u"group")
-                volume.deviceGroup = value;
-            else if (key == u"unit")
-                volume.unit = value.toInt();
-            else if (key == u"model")
-                volume.model = value;
-        }
-        const QStorageInfo info(volume.root);
-        volume.bytesTotal = info.bytesTotal();
-        volume.bytesFree = info.bytesAvailable();
-        volumes.append(volume);
-    }
-    return volumes;
 }
 
 } // namespace Volumes

@@ -57,9 +57,4 @@ QString space(const Volume &volume);
 // "LABEL — /media/me/LABEL".
 QString describeShort(const Volume &volume);
 
-// Volumes written one a line as "root<TAB>label<TAB>type<TAB>flags", the flags separated by commas:
-// "removable", "usb", "ro", "group=KEY", "unit=N", "model=TEXT". For tests that run the programs with
-// volumes of their own (TRACKWRIGHT_TEST_VOLUMES names such a file).
-QList<Volume> readList(const QString &path);
-
 } // namespace Volumes
