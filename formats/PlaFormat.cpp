@@ -177,20 +177,20 @@ QByteArray encode(const QStringList &entries)
     return linesBytes(header(), entries, closing);
 }
 
-QByteArray encode(const TrackEntry::Tracks &tracks)
+QByteArray encode(const TrackEntry::Playlist &playlist)
 {
     QByteArray start;
-    WritePlaylistLine(start, tracks.folderStart);
+    WritePlaylistLine(start, playlist.folderStart);
     start.chop(4);
     const QByteArray head = encodeLines(header());
     qsizetype size = head.size() + 4;
-    for (const QString &entry : tracks.entries)
-        size += start.size() + 2 * (entry.size() - tracks.folderStart.size()) + 4;
+    for (const QString &entry : playlist.entries)
+        size += start.size() + 2 * (entry.size() - playlist.folderStart.size()) + 4;
     QByteArray out(size, Qt::Uninitialized);
     std::memcpy(out.data(), head.constData(), size_t(head.size()));
     char *p = out.data() + head.size();
-    for (const QString &entry : tracks.entries)
-        p = putEntry(p, start, QStringView(entry).mid(tracks.folderStart.size()));
+    for (const QString &entry : playlist.entries)
+        p = putEntry(p, start, QStringView(entry).mid(playlist.folderStart.size()));
     p = putLineEnd(p);
     out.truncate(p - out.constData());
     return out;

@@ -24,7 +24,7 @@ void WritePlaylistLine(QByteArray &out, QStringView text);
 // A whole playlist: the header, one line per entry, the closing line.
 QByteArray encode(const QStringList &entries);
 // The same for a run's tracks, whose folder start is looked through once rather than in every entry.
-QByteArray encode(const TrackEntry::Tracks &tracks);
+QByteArray encode(const TrackEntry::Playlist &playlist);
 // The lines as they are, for a playlist whose header is among them (the editor's).
 QByteArray encodeLines(const QStringList &lines);
 // The line as a file holds it once written: what WritePlaylistLine() writes, read back.

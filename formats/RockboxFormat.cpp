@@ -139,25 +139,28 @@ QByteArray startOf(TrackEntry::Drive drive, const MusicFolders &folders)
 
 } // namespace
 
-QByteArray encode(const TrackEntry::Tracks &tracks, const MusicFolders &folders)
+QByteArray encode(const TrackEntry::Playlist &playlist, const MusicFolders &folders)
 {
-    // The drive's start and the folder start's path are encoded once; each entry adds its tail.
-    TrackEntry::Drive drive;
-    QStringView below;
-    if (!TrackEntry::split(tracks.folderStart, &drive, &below))
-        return QByteArray();
-    QByteArray start = startOf(drive, folders);
+    // The drive's start and the folder's path are encoded once; each entry adds its tail.
+    QStringView below = playlist.folder;
+    if (below.startsWith(u".\\"))
+        below = below.mid(2);
+    else if (below == u".")
+        below = {};
+    QByteArray start = startOf(playlist.drive, folders);
     const qsizetype startSize = start.size();
     start.resize(startSize + 3 * below.size());
     start.truncate(putPath(start.data() + startSize, below.utf16(), below.utf16() + below.size()) -
                    start.constData());
-    const qsizetype skip = tracks.folderStart.size();
+    if (!below.isEmpty())
+        start += '/';
+    const qsizetype skip = playlist.folderStart.size();
     qsizetype capacity = 0;
-    for (const QString &entry : tracks.entries)
+    for (const QString &entry : playlist.entries)
         capacity += start.size() + 3 * (entry.size() - skip) + 1;
     QByteArray bytes(capacity, Qt::Uninitialized);
     char *out = bytes.data();
-    for (const QString &entry : tracks.entries) {
+    for (const QString &entry : playlist.entries) {
         std::memcpy(out, start.constData(), size_t(start.size()));
         const char16_t *in = reinterpret_cast<const char16_t *>(entry.constData());
         out = putPath(out + start.size(), in + skip, in + entry.size());

@@ -25,6 +25,6 @@ bool isCompanionName(QStringView fileName);
 // The file's bytes for a playlist's lines (header and closing line are left out: they are no tracks).
 QByteArray encode(const QStringList &entries, const MusicFolders &folders);
 // The same for a run's tracks, whose folder start (and with it the drive) is known.
-QByteArray encode(const TrackEntry::Tracks &tracks, const MusicFolders &folders);
+QByteArray encode(const TrackEntry::Playlist &playlist, const MusicFolders &folders);
 
 } // namespace RockboxFormat

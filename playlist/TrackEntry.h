@@ -27,11 +27,13 @@ qsizetype displayStart(Drive drive, QStringView scanPath);
 // leading ".\"; false for a line that is no track entry.
 bool split(QStringView entry, Drive *drive, QStringView *below);
 
-// A playlist's tracks as a run makes them: every entry starts with `folderStart`, the folderStart()
-// of the playlist's top folder (which tells the drive), so that the steps after the walk need not look
-// for it in each entry.
-struct Tracks
+// A playlist as a run makes it, made once and handed to every format: the drive its tracks are on, its
+// top folder's scan path (".\Top"), and its entries, each of which starts with `folderStart`, the
+// folderStart() of that drive and folder, so that no step after the walk looks for either in an entry.
+struct Playlist
 {
+    Drive drive;
+    QStringView folder;
     QStringView folderStart;
     const QStringList &entries;
 };

@@ -493,6 +493,7 @@ bool PlaylistRun::ScanFolder(const FolderListing::Folder &musicFolder)
                               return false;
                           m_topFolderRead = true;
                           const QString topPath = scanPath + u'\\' + name;
+                          m_playlistFolder = topPath;
                           m_playlistStart = TrackEntry::folderStart(passDrive(), topPath);
                           collectTracks(topPath, folder);
                           // Part of a folder read: nothing of it is to be written.
@@ -656,7 +657,7 @@ bool PlaylistRun::finishPlaylist()
     // The host may have run anything since (a question, painting): the sort and the encoding are the
     // vector-heavy part of the run.
     clearUpperVectors();
-    const TrackEntry::Tracks tracks{m_playlistStart, TrackList};
+    const TrackEntry::Playlist playlist{passDrive(), m_playlistFolder, m_playlistStart, TrackList};
     if (m_tagOrder) {
         SortTracksByTags(TrackList, m_trackNumbers, m_playlistStart.size());
         m_unnumbered += std::count_if(m_trackNumbers.begin(), m_trackNumbers.end(),
@@ -664,7 +665,7 @@ bool PlaylistRun::finishPlaylist()
     } else {
         SortTracks(TrackList, m_playlistStart.size());
     }
-    PlaylistHandle.setBytes(PlaFormat::encode(tracks));
+    PlaylistHandle.setBytes(PlaFormat::encode(playlist));
     QString reason;
     if (!m_batch->add(PlaylistHandle, &reason)) {
         failPlaylist(RunReport::cannotWrite(PlaylistHandle.path(), reason));
@@ -672,7 +673,7 @@ bool PlaylistRun::finishPlaylist()
     }
     if (m_writeCompanion) {
         // As it was looked at when the playlist was begun.
-        m_companion.setBytes(RockboxFormat::encode(tracks, m_musicFolders));
+        m_companion.setBytes(RockboxFormat::encode(playlist, m_musicFolders));
         reportLongRockboxPaths(m_companion.bytes());
         if (!m_batch->add(m_companion, &reason)) {
             failPlaylist(RunReport::cannotWrite(m_companion.path(), reason));

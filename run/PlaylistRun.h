@@ -210,7 +210,8 @@ private:
     QList<UnreadFolder> m_unread;
     bool m_finished = false; // the run got as far as its commit
     qint64 m_tracksTaken = 0;
-    QString m_playlistStart; // TrackEntry::folderStart() of the current playlist's top folder
+    QString m_playlistFolder; // the current playlist's top folder, as a scan path
+    QString m_playlistStart;  // and its TrackEntry::folderStart()
     QString m_entryStart;         // prefix + scan path + "\\" of the folder whose tracks are being taken
     QString m_entryStartPath;     // that scan path
     qsizetype m_displayStart = 0; // where the display line starts in those entries

@@ -199,11 +199,11 @@ private Q_SLOTS:
         QStringList entries;
         for (const QString &tail : tails)
             entries.append(start + tail);
-        const TrackEntry::Tracks tracks{start, entries};
-        QCOMPARE(PlaFormat::encode(tracks).toHex(' '), PlaFormat::encode(entries).toHex(' '));
+        const TrackEntry::Playlist playlist{drive, topPath, start, entries};
+        QCOMPARE(PlaFormat::encode(playlist).toHex(' '), PlaFormat::encode(entries).toHex(' '));
         RockboxFormat::MusicFolders folders;
         folders.sd = u"Music"_qs;
-        QCOMPARE(RockboxFormat::encode(tracks, folders), RockboxFormat::encode(entries, folders));
+        QCOMPARE(RockboxFormat::encode(playlist, folders), RockboxFormat::encode(entries, folders));
     }
 
     // Every format takes as many entries as a playlist may hold, and refuses one more: a playlist's own
