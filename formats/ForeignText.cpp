@@ -42,7 +42,7 @@ bool tooMany(const QStringList &entries, QString *errorText)
         return false;
     if (errorText)
         *errorText =
-            QCoreApplication::translate("ForeignPlaylist", "it holds more than %1 entries").arg(Limits::playlistEntries);
+            QCoreApplication::translate("PlaylistFormats", "it holds more than %1 entries").arg(Limits::playlistEntries);
     return true;
 }
 

@@ -12,11 +12,7 @@
 // "/<music folder>/", SD tracks under "/<microSD1>/<music folder>/", as Rockbox names the card.
 namespace RockboxFormat {
 
-struct MusicFolders
-{
-    QString main = QStringLiteral("MUSIC"); // the music folder's name on the player, as found
-    QString sd = QStringLiteral("MUSIC");   // and on the SD card
-};
+using MusicFolders = TrackEntry::MusicFolders;
 
 // "X.pla" -> "X.m3u8".
 QString companionPath(const QString &playlistPath);

@@ -21,7 +21,7 @@ bool decode(const QByteArray &bytes, QStringList *entries, QString *errorText)
         case QXmlStreamReader::DTD:
             if (errorText)
                 *errorText = QCoreApplication::translate(
-                    "ForeignPlaylist", "it holds a document type declaration, which is not read");
+                    "PlaylistFormats", "it holds a document type declaration, which is not read");
             return false;
         case QXmlStreamReader::StartElement:
             if (xml.name() == u"track") {
@@ -46,7 +46,7 @@ bool decode(const QByteArray &bytes, QStringList *entries, QString *errorText)
     if (xml.hasError()) {
         if (errorText)
             *errorText =
-                QCoreApplication::translate("ForeignPlaylist", "it is not well-formed XML: %1 (line %2)")
+                QCoreApplication::translate("PlaylistFormats", "it is not well-formed XML: %1 (line %2)")
                     .arg(xml.errorString())
                     .arg(xml.lineNumber());
         return false;

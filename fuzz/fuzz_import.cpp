@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: MIT
 // Any bytes read as an M3U, M3U8, PLS or XSPF playlist, and each entry taken apart as a path: nothing
 // crashes or hangs, the limits hold, and no component is empty, "." or "..".
-#include "ForeignPlaylist.h"
+#include "EntryPath.h"
 #include "FuzzSeeds.h"
+#include "Limits.h"
 
 #include <cstdlib>
 
@@ -22,11 +23,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     if (size == 0)
         return 0;
-    const auto format = ForeignPlaylist::Format(1 + data[0] % 4);
+    const PlaylistFormat &format = *PlaylistFormats::imported().at(data[0] % 4);
     const QByteArray bytes(reinterpret_cast<const char *>(data) + 1, qsizetype(size - 1));
     QStringList entries;
     QString reason;
-    if (!ForeignPlaylist::decode(bytes, format, &entries, &reason)) {
+    if (!format.read(bytes, &entries, &reason)) {
         if (reason.isEmpty())
             std::abort();
         return 0;
@@ -35,7 +36,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         std::abort();
     QStringList parts;
     for (const QString &entry : std::as_const(entries)) {
-        if (!ForeignPlaylist::components(entry, format, QStringLiteral("/home/me/lists"), &parts))
+        if (!EntryPath::components(entry, format, QStringLiteral("/home/me/lists"), &parts))
             continue;
         for (const QString &part : std::as_const(parts)) {
             if (part.isEmpty() || part == u"." || part == u".." || part.contains(u'/') || part.contains(u'\\'))

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "PlaylistImport.h"
 
-#include "ForeignPlaylist.h"
+#include "EntryPath.h"
 #include "PlaFormat.h"
 #include "PlayerFolders.h"
 #include "PlaylistCommit.h"
@@ -78,17 +78,17 @@ QStringList PlaylistImport::prepare(const TrackFinder &finder, const QString &fi
     }
     QStringList entries;
     QString reason;
-    if (!ForeignPlaylist::readFile(file, &entries, &reason)) {
+    if (!PlaylistFormats::readImported(file, &entries, &reason)) {
         result->outcome = Result::Outcome::Refused;
         result->reason = reason;
         return {};
     }
-    const ForeignPlaylist::Format format = ForeignPlaylist::formatOf(file);
+    const PlaylistFormat &format = *PlaylistFormats::importedFormatOf(file);
     const QString folder = info.absolutePath();
     QStringList lines;
     QStringList parts;
     for (const QString &entry : std::as_const(entries)) {
-        if (!ForeignPlaylist::components(entry, format, folder, &parts)) {
+        if (!EntryPath::components(entry, format, folder, &parts)) {
             result->missing.append(tr("not a file on a disk: %1").arg(readable(entry)));
             continue;
         }

@@ -27,6 +27,13 @@ qsizetype displayStart(Drive drive, QStringView scanPath);
 // leading ".\"; false for a line that is no track entry.
 bool split(QStringView entry, Drive *drive, QStringView *below);
 
+// The names of the music folders as found on the drives: "MUSIC", "Music", ...
+struct MusicFolders
+{
+    QString main = QStringLiteral("MUSIC"); // on the player
+    QString sd = QStringLiteral("MUSIC");   // on the SD card
+};
+
 // A playlist as a run makes it, made once and handed to every format: the drive its tracks are on, its
 // top folder's scan path (".\Top"), and its entries, each of which starts with `folderStart`, the
 // folderStart() of that drive and folder, so that no step after the walk looks for either in an entry.

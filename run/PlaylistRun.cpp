@@ -2,8 +2,8 @@
 #include "PlaylistRun.h"
 
 #include "Limits.h"
-#include "PlaFormat.h"
 #include "PlayerFolders.h"
+#include "PlaylistFormat.h"
 #include "RunReport.h"
 #include "TrackEntry.h"
 #include "TrackOrder.h"
@@ -665,7 +665,7 @@ bool PlaylistRun::finishPlaylist()
     } else {
         SortTracks(TrackList, m_playlistStart.size());
     }
-    PlaylistHandle.setBytes(PlaFormat::encode(playlist));
+    PlaylistHandle.setBytes(PlaylistFormats::player().write(playlist, m_musicFolders));
     QString reason;
     if (!m_batch->add(PlaylistHandle, &reason)) {
         failPlaylist(RunReport::cannotWrite(PlaylistHandle.path(), reason));
@@ -673,7 +673,7 @@ bool PlaylistRun::finishPlaylist()
     }
     if (m_writeCompanion) {
         // As it was looked at when the playlist was begun.
-        m_companion.setBytes(RockboxFormat::encode(playlist, m_musicFolders));
+        m_companion.setBytes(PlaylistFormats::rockbox().write(playlist, m_musicFolders));
         reportLongRockboxPaths(m_companion.bytes());
         if (!m_batch->add(m_companion, &reason)) {
             failPlaylist(RunReport::cannotWrite(m_companion.path(), reason));

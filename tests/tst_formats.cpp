@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "ForeignPlaylist.h"
+#include "PlaylistFormat.h"
 #include "PlaFormat.h"
 #include "PlayerFile.h"
 #include "PlaylistCommit.h"
@@ -206,6 +206,27 @@ private Q_SLOTS:
         QCOMPARE(RockboxFormat::encode(playlist, folders), RockboxFormat::encode(entries, folders));
     }
 
+    // A file's format by its extension, whatever its case; the player's own playlists are no import.
+    void formatByName_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("format"); // empty: none
+        QTest::newRow("m3u") << u"/a/Mix.m3u"_qs << u"M3U"_qs;
+        QTest::newRow("M3U8 in capitals") << u"Mix.M3U8"_qs << u"M3U8"_qs;
+        QTest::newRow("pls") << u"Mix.Pls"_qs << u"PLS"_qs;
+        QTest::newRow("xspf") << u"a.b/Mix.xspf"_qs << u"XSPF"_qs;
+        QTest::newRow("the player's own") << u"Mix.pla"_qs << QString();
+        QTest::newRow("no extension") << u"m3u"_qs << QString();
+        QTest::newRow("a dot in the folder only") << u"a.m3u/Mix"_qs << QString();
+    }
+    void formatByName()
+    {
+        QFETCH(QString, file);
+        QFETCH(QString, format);
+        const PlaylistFormat *found = PlaylistFormats::importedFormatOf(file);
+        QCOMPARE(found ? found->name() : QString(), format);
+    }
+
     // Every format takes as many entries as a playlist may hold, and refuses one more: a playlist's own
     // companion, or a music manager's copy of it, reads back whole.
     void entryLimit_data()
@@ -235,21 +256,21 @@ private Q_SLOTS:
             return;
         }
         QByteArray bytes;
-        ForeignPlaylist::Format kind = ForeignPlaylist::Format::M3u8;
+        const PlaylistFormat *kind = PlaylistFormats::importedFormatOf(u"x.m3u8");
         if (format == u"companion") {
             bytes = RockboxFormat::encode(entries, {});
         } else if (format == u"m3u") {
-            kind = ForeignPlaylist::Format::M3u;
+            kind = PlaylistFormats::importedFormatOf(u"x.m3u");
             for (qsizetype i = 0; i < count; ++i)
                 bytes += "/music/A/" + QByteArray::number(i) + ".mp3\n";
         } else if (format == u"pls") {
-            kind = ForeignPlaylist::Format::Pls;
+            kind = PlaylistFormats::importedFormatOf(u"x.pls");
             bytes = "[playlist]\n";
             for (qsizetype i = 0; i < count; ++i)
                 bytes += "File" + QByteArray::number(i + 1) + "=/music/A/" + QByteArray::number(i) + ".mp3\n";
             bytes += "NumberOfEntries=" + QByteArray::number(count) + "\nVersion=2\n";
         } else {
-            kind = ForeignPlaylist::Format::Xspf;
+            kind = PlaylistFormats::importedFormatOf(u"x.xspf");
             bytes = "<?xml version=\"1.0\"?><playlist version=\"1\" xmlns=\"http://xspf.org/ns/0/\"><trackList>";
             for (qsizetype i = 0; i < count; ++i)
                 bytes += "<track><location>file:///music/A/" + QByteArray::number(i) + ".mp3</location></track>";
@@ -258,7 +279,7 @@ private Q_SLOTS:
         QVERIFY(bytes.size() <= Limits::foreignPlaylistBytes);
         QStringList read;
         QString reason;
-        QCOMPARE(ForeignPlaylist::decode(bytes, kind, &read, &reason), extra == 0);
+        QCOMPARE(kind->read(bytes, &read, &reason), extra == 0);
         if (extra == 0)
             QCOMPARE(read.size(), count);
         else

@@ -2,7 +2,7 @@
 // Playlists of music managers made the player's own: the readers, finding each entry's track, and the
 // files written.
 #include "ExtensionFilter.h"
-#include "ForeignPlaylist.h"
+#include "PlaylistFormat.h"
 #include "MusicWalk.h"
 #include "PlaFormat.h"
 #include "PlayerFolders.h"

@@ -59,25 +59,6 @@
     </message>
 </context>
 <context>
-    <name>ForeignPlaylist</name>
-    <message>
-        <source>it holds more than %1 entries</source>
-        <translation>sie enthält mehr als %1 Einträge</translation>
-    </message>
-    <message>
-        <source>it holds a document type declaration, which is not read</source>
-        <translation>sie enthält eine Dokumenttyp-Deklaration, die nicht gelesen wird</translation>
-    </message>
-    <message>
-        <source>it is not well-formed XML: %1 (line %2)</source>
-        <translation>sie ist kein wohlgeformtes XML: %1 (Zeile %2)</translation>
-    </message>
-    <message>
-        <source>it is no M3U, M3U8, PLS or XSPF playlist</source>
-        <translation>sie ist keine M3U-, M3U8-, PLS- oder XSPF-Wiedergabeliste</translation>
-    </message>
-</context>
-<context>
     <name>HelpPanel</name>
     <message>
         <source>Help</source>
@@ -199,6 +180,33 @@ Klicken Sie hier, um diese Meldung zu schließen.</translation>
     <message>
         <source>The name is too long for the player: at most 251 characters.</source>
         <translation>Der Name ist zu lang für den Player: höchstens 251 Zeichen.</translation>
+    </message>
+</context>
+<context>
+    <name>PlaylistFormats</name>
+    <message>
+        <source>it holds more than %1 entries</source>
+        <translation>sie enthält mehr als %1 Einträge</translation>
+    </message>
+    <message>
+        <source>Playlists (%1)</source>
+        <translation>Wiedergabelisten (%1)</translation>
+    </message>
+    <message>
+        <source>All files (*)</source>
+        <translation>Alle Dateien (*)</translation>
+    </message>
+    <message>
+        <source>it is no M3U, M3U8, PLS or XSPF playlist</source>
+        <translation>sie ist keine M3U-, M3U8-, PLS- oder XSPF-Wiedergabeliste</translation>
+    </message>
+    <message>
+        <source>it holds a document type declaration, which is not read</source>
+        <translation>sie enthält eine Dokumenttyp-Deklaration, die nicht gelesen wird</translation>
+    </message>
+    <message>
+        <source>it is not well-formed XML: %1 (line %2)</source>
+        <translation>sie ist kein wohlgeformtes XML: %1 (Zeile %2)</translation>
     </message>
 </context>
 <context>
@@ -660,10 +668,6 @@ Klicken Sie hier, um diese Meldung zu schließen.</translation>
     <message>
         <source>Import Playlists</source>
         <translation>Wiedergabelisten importieren</translation>
-    </message>
-    <message>
-        <source>Playlists (*.m3u *.m3u8 *.pls *.xspf);;All files (*)</source>
-        <translation>Wiedergabelisten (*.m3u *.m3u8 *.pls *.xspf);;Alle Dateien (*)</translation>
     </message>
     <message numerus="yes">
         <source>

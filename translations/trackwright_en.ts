@@ -59,25 +59,6 @@
     </message>
 </context>
 <context>
-    <name>ForeignPlaylist</name>
-    <message>
-        <source>it holds more than %1 entries</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>it holds a document type declaration, which is not read</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>it is not well-formed XML: %1 (line %2)</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>it is no M3U, M3U8, PLS or XSPF playlist</source>
-        <translation type="unfinished"></translation>
-    </message>
-</context>
-<context>
     <name>HelpPanel</name>
     <message>
         <source>Help</source>
@@ -160,6 +141,33 @@ Click here to close this message.</source>
     </message>
     <message>
         <source>The name is too long for the player: at most 251 characters.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>PlaylistFormats</name>
+    <message>
+        <source>it holds more than %1 entries</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Playlists (%1)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>All files (*)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>it is no M3U, M3U8, PLS or XSPF playlist</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>it holds a document type declaration, which is not read</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>it is not well-formed XML: %1 (line %2)</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -621,10 +629,6 @@ Click here to close this message.</source>
     </message>
     <message>
         <source>Import Playlists</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Playlists (*.m3u *.m3u8 *.pls *.xspf);;All files (*)</source>
         <translation type="unfinished"></translation>
     </message>
     <message numerus="yes">

@@ -7,6 +7,7 @@
 #include "HelpPanel.h"
 #include "LineListModel.h"
 #include "PlayerFolders.h"
+#include "PlaylistFormat.h"
 #include "PlaylistImport.h"
 #include "PlaylistsFolder.h"
 #include "PlaylistRun.h"
@@ -797,7 +798,7 @@ void TfrmPlayList::btImportPlaylistClick()
         return;
     const QStringList files = QFileDialog::getOpenFileNames(
         this, tr("Import Playlists"), QStandardPaths::writableLocation(QStandardPaths::MusicLocation),
-        tr("Playlists (*.m3u *.m3u8 *.pls *.xspf);;All files (*)"));
+        PlaylistFormats::importFilter());
     if (!files.isEmpty())
         importPlaylists(files);
 }

@@ -1,22 +1,11 @@
 // SPDX-License-Identifier: MIT
-#include "ForeignPlaylist.h"
+#include "EntryPath.h"
 
-#include "M3uFormat.h"
-#include "PlsFormat.h"
-#include "SafeRead.h"
-#include "XspfFormat.h"
-
-#include <QCoreApplication>
 #include <QDir>
 
-namespace ForeignPlaylist {
+namespace EntryPath {
 
 namespace {
-
-QString tr(const char *text)
-{
-    return QCoreApplication::translate("ForeignPlaylist", text);
-}
 
 // "http:", "file:" and the like; a single letter is a Windows drive.
 QStringView schemeOf(QStringView entry)
@@ -70,61 +59,7 @@ void appendResolved(QStringList *parts, QStringView path)
 
 } // namespace
 
-Format formatOf(QStringView fileName)
-{
-    const qsizetype dot = fileName.lastIndexOf(u'.');
-    if (dot < 0)
-        return Format::None;
-    const QStringView extension = fileName.mid(dot + 1);
-    const auto is = [&](QStringView name) { return extension.compare(name, Qt::CaseInsensitive) == 0; };
-    if (is(u"m3u"))
-        return Format::M3u;
-    if (is(u"m3u8"))
-        return Format::M3u8;
-    if (is(u"pls"))
-        return Format::Pls;
-    if (is(u"xspf"))
-        return Format::Xspf;
-    return Format::None;
-}
-
-bool decode(const QByteArray &bytes, Format format, QStringList *entries, QString *errorText)
-{
-    entries->clear();
-    switch (format) {
-    case Format::M3u:
-        return M3uFormat::decode(bytes, M3uFormat::Text::Utf8OrWindows1252, entries, errorText);
-    case Format::M3u8:
-        return M3uFormat::decode(bytes, M3uFormat::Text::Utf8, entries, errorText);
-    case Format::Pls:
-        return PlsFormat::decode(bytes, entries, errorText);
-    case Format::Xspf:
-        return XspfFormat::decode(bytes, entries, errorText);
-    case Format::None:
-        break;
-    }
-    if (errorText)
-        *errorText = tr("it is no M3U, M3U8, PLS or XSPF playlist");
-    return false;
-}
-
-bool readFile(const QString &path, QStringList *entries, QString *errorText)
-{
-    entries->clear();
-    const Format format = formatOf(path);
-    QByteArray bytes;
-    if (format == Format::None)
-        return decode(bytes, format, entries, errorText);
-    QString reason;
-    if (!readRegularFile(path, Limits::foreignPlaylistBytes, &bytes, &reason)) {
-        if (errorText)
-            *errorText = reason;
-        return false;
-    }
-    return decode(bytes, format, entries, errorText);
-}
-
-bool components(const QString &entry, Format format, const QString &playlistFolder, QStringList *parts)
+bool components(const QString &entry, const PlaylistFormat &format, const QString &playlistFolder, QStringList *parts)
 {
     parts->clear();
     QString path;
@@ -140,8 +75,7 @@ bool components(const QString &entry, Format format, const QString &playlistFold
         }
         path = percentDecoded(rest);
     } else {
-        // XSPF's locations are URIs, relative ones too.
-        path = format == Format::Xspf ? percentDecoded(entry) : entry;
+        path = format.entriesAreUris() ? percentDecoded(entry) : entry;
     }
     if (!isAbsolute(path))
         appendResolved(parts, QDir::fromNativeSeparators(playlistFolder));
@@ -149,4 +83,4 @@ bool components(const QString &entry, Format format, const QString &playlistFold
     return true;
 }
 
-} // namespace ForeignPlaylist
+} // namespace EntryPath
