@@ -19,21 +19,6 @@
 
 namespace {
 
-// Names are mostly ASCII: those are copied a unit at a time, without a conversion's allocation.
-void appendUtf8(QByteArray &out, QStringView text)
-{
-    const bool ascii = std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x80; });
-    if (!ascii) {
-        out.append(text.toUtf8());
-        return;
-    }
-    const qsizetype start = out.size();
-    out.resize(start + text.size());
-    char *to = out.data() + start;
-    for (QChar c : text)
-        *to++ = char(c.unicode());
-}
-
 QString playlistName(const QString &topFolder)
 {
     return topFolder + QStringLiteral(".pla");
@@ -214,11 +199,11 @@ void PlaylistRun::pass(const QString &musicFolder)
     m_listedInodes = root.listedInodesIdentify(FolderListing::resolvedPath(FolderListing::fromQString(musicFolder)));
     m_visited.insert(root.id());
     if (m_tagOrder)
-        m_tagCache.load(TagCache::fileFor(QFileInfo(musicFolder).path()));
+        m_trackTags.load(QFileInfo(musicFolder).path());
     ScanFolder(root);
     // The cache is this computer's, never the player's; a cache not written costs only time.
     QString cacheProblem;
-    if (m_tagOrder && !m_stopped && !m_tagCache.save(&cacheProblem))
+    if (m_tagOrder && !m_stopped && !m_trackTags.save(&cacheProblem))
         m_host.notice(tr("The cache of tags could not be written: %1").arg(cacheProblem));
 }
 
@@ -536,74 +521,17 @@ void PlaylistRun::takeTrack(const QString &scanPath, const FolderListing::Entry 
         m_entryStart = TrackEntry::folderStart(drive, scanPath);
         m_displayStart = TrackEntry::displayStart(drive, scanPath);
         if (m_tagOrder)
-            m_tagKeyStart = scanPath.toUtf8().append('\\');
+            m_trackTags.enterFolder(scanPath);
     }
     const qsizetype size = m_entryStart.size() + name.size();
-    QChar *track = entrySpace(size);
+    QChar *track = m_entries.take(size);
     std::memcpy(track, m_entryStart.constData(), size_t(m_entryStart.size()) * sizeof(QChar));
     std::memcpy(track + m_entryStart.size(), name.data(), size_t(name.size()) * sizeof(QChar));
     ++m_tracksTaken;
     m_host.trackTaken(QStringView(track, size).mid(m_displayStart));
     TrackList.append(QString::fromRawData(track, size));
     if (m_tagOrder)
-        m_trackNumbers.push_back(trackNumbers(entry, folder));
-}
-
-TrackNumbers PlaylistRun::trackNumbers(const FolderListing::Entry &entry, const FolderListing::Folder &folder)
-{
-    const TagReader::Format format = TagReader::formatOf(entry.name);
-    if (format == TagReader::Format::None)
-        return {};
-    // The cache's key: the folder's scan path and the file's own bytes, built in one buffer kept from
-    // track to track.
-    m_tagKey.truncate(0);
-    m_tagKey.append(m_tagKeyStart);
-    if (!entry.rawName.isNull())
-        m_tagKey.append(entry.rawName);
-    else
-        appendUtf8(m_tagKey, entry.name);
-    qint64 size = 0;
-    qint64 modified = 0;
-    TrackNumbers numbers;
-    // A track the cache knows is looked at (one fstatat) and opened only when it changed; one it does
-    // not know is opened at once, its stamp taken from the open file.
-    if (m_tagCache.holds(m_tagKey)) {
-        if (!folder.stamp(entry, &size, &modified))
-            return {};
-        if (m_tagCache.find(m_tagKey, size, modified, &numbers))
-            return numbers;
-    }
-    const int fd = folder.openFile(entry, &size, &modified);
-    if (fd < 0)
-        return {};
-    numbers = TagReader::readAndClose(fd, size, format);
-    m_tagCache.record(m_tagKey, size, modified, numbers);
-    return numbers;
-}
-
-QChar *PlaylistRun::entrySpace(qsizetype size)
-{
-    // A playlist's entries live in blocks of their own: a run takes tens of thousands of tracks, and one
-    // allocation each cost a tenth of its time.
-    if (m_entryFree < size) {
-        const qsizetype block = std::max(entryBlockSize, size);
-        m_entryBlocks.push_back(std::make_unique<QChar[]>(size_t(block)));
-        m_entryNext = m_entryBlocks.back().get();
-        m_entryFree = block;
-    }
-    QChar *at = m_entryNext;
-    m_entryNext += size;
-    m_entryFree -= size;
-    return at;
-}
-
-void PlaylistRun::releaseEntries()
-{
-    // TrackList no longer refers to them. The first block is kept for the next playlist.
-    if (m_entryBlocks.size() > 1)
-        m_entryBlocks.resize(1);
-    m_entryNext = m_entryBlocks.empty() ? nullptr : m_entryBlocks.front().get();
-    m_entryFree = m_entryBlocks.empty() ? 0 : entryBlockSize;
+        m_trackNumbers.push_back(m_trackTags.numbers(folder, entry));
 }
 
 bool PlaylistRun::beginPlaylist(const QString &name)
@@ -648,7 +576,7 @@ bool PlaylistRun::beginPlaylist(const QString &name)
     }
     TrackList.clear();
     m_trackNumbers.clear();
-    releaseEntries();
+    m_entries.release();
     return true;
 }
 

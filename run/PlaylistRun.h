@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "EntryArena.h"
 #include "ExtensionFilter.h"
 #include "FolderListing.h"
 #include "PlayerFile.h"
@@ -9,7 +10,7 @@
 #include "PlaylistsFolder.h"
 #include "RockboxFormat.h"
 #include "RunHost.h"
-#include "TagCache.h"
+#include "TrackTags.h"
 
 #include <QCoreApplication>
 #include <QSet>
@@ -140,12 +141,6 @@ private:
     void reportOutside(const QString &scanPath, const FolderListing::Entry &entry);
     void takeTrack(const QString &scanPath, const FolderListing::Entry &entry,
                    const FolderListing::Folder &folder);
-    // The track's numbers: from the cache when it is unchanged, else read from its tags.
-    TrackNumbers trackNumbers(const FolderListing::Entry &entry, const FolderListing::Folder &folder);
-    // Room for an entry of `size` units that lasts until releaseEntries(); TrackList's strings are
-    // made on it without a copy.
-    QChar *entrySpace(qsizetype size);
-    void releaseEntries();
     bool beginPlaylist(const QString &name);
     bool finishPlaylist();
     // Names each track of a companion whose path is too long for Rockbox.
@@ -173,17 +168,12 @@ private:
     bool MainDrivePass = true;
     TrackEntry::Drive passDrive() const { return MainDrivePass ? TrackEntry::Drive::Player : TrackEntry::Drive::Card; }
     QStringList TrackList;
-    static constexpr qsizetype entryBlockSize = 64 * 1024;
-    std::vector<std::unique_ptr<QChar[]>> m_entryBlocks; // the memory of TrackList's strings
-    QChar *m_entryNext = nullptr;
-    qsizetype m_entryFree = 0;
+    EntryArena m_entries; // the memory of TrackList's strings
     bool CreatePlaylist = true;
 
     bool m_rockbox = false;
     bool m_tagOrder = false;
-    TagCache m_tagCache;                      // the pass's drive's
-    QByteArray m_tagKeyStart;                 // the cache's key of the folder whose tracks are taken
-    QByteArray m_tagKey;                      // and of the track
+    TrackTags m_trackTags;                    // the pass's drive's
     std::vector<TrackNumbers> m_trackNumbers; // of TrackList's entries, with the tag order
     qint64 m_unnumbered = 0;                  // tracks written with no track number
     bool m_writeCompanion = false;            // the current playlist gets its Rockbox companion
