@@ -666,6 +666,14 @@ void BM_CliStartUp(benchmark::State &state)
 }
 
 #ifdef TRACKWRIGHT_BENCH_UI
+// Create Play Lists clicked, until the run on its own thread has ended and the window shows it.
+void runInWindow(TfrmPlayList &window)
+{
+    window.btCreatePlayListsClick();
+    while (window.isRunning())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+}
+
 void BM_WindowRun20k(benchmark::State &state)
 {
     QTemporaryDir config;
@@ -677,7 +685,7 @@ void BM_WindowRun20k(benchmark::State &state)
         window->show();
         QCoreApplication::processEvents();
         state.ResumeTiming();
-        window->btCreatePlayListsClick();
+        runInWindow(*window);
         state.PauseTiming();
         delete window;
         state.ResumeTiming();
@@ -701,7 +709,7 @@ void BM_PairedWindow20k(benchmark::State &state)
                   QCoreApplication::processEvents();
                   remove();
               },
-              [&] { window->btCreatePlayListsClick(); }, remove},
+              [&] { runInWindow(*window); }, remove},
              {nullptr, [&] { headless.run(g_library20k, QString(), g_cells); }, remove}},
             firstOverSecond, "ratio");
 }

@@ -582,7 +582,7 @@ bool PlaylistRun::beginPlaylist(const QString &name)
 
 bool PlaylistRun::finishPlaylist()
 {
-    // The host may have run anything since (a question, painting): the sort and the encoding are the
+    // The host may have run anything since (a question on the terminal): the sort and the encoding are the
     // vector-heavy part of the run.
     clearUpperVectors();
     const TrackEntry::Playlist playlist{passDrive(), m_playlistFolder, m_playlistStart, TrackList};

@@ -117,8 +117,8 @@ public:
     // Replaces the playlist list.
     virtual void setPlaylists(const QStringList &paths) { Q_UNUSED(paths); }
     virtual void setBusy(bool busy) { Q_UNUSED(busy); }
-    // Asked before each folder is read: true once the user wants the run to stop. A host that shows the
-    // run may take the user's input here. A stopped run commits nothing.
+    // Asked before each folder is read: true once the user wants the run to stop. A stopped run commits
+    // nothing.
     virtual bool stopRequested() { return false; }
     // The run's commit begins: from here on it is short, all or nothing, and no longer stopped.
     virtual void committing() {}
