@@ -96,8 +96,11 @@ class TestMainWindow : public QObject
     }
     static QStringList memoLines(QWidget &window, const char *name)
     {
-        const QString text = find<QPlainTextEdit>(window, name)->toPlainText();
-        return text.isEmpty() ? QStringList() : text.split(u'\n');
+        const QAbstractItemModel *model = find<QListView>(window, name)->model();
+        QStringList lines;
+        for (int row = 0; row < model->rowCount(); ++row)
+            lines.append(model->index(row, 0).data().toString());
+        return lines;
     }
 
 private Q_SLOTS:
@@ -469,7 +472,7 @@ private Q_SLOTS:
                 dialog.reject();
         });
         closer.start(10);
-        auto *memo = find<QPlainTextEdit>(window, "Memo2");
+        auto *memo = find<QListView>(window, "Memo2");
         QTest::mouseDClick(memo->viewport(), Qt::LeftButton, {}, QPoint(20, 5));
         QCOMPARE(dialog.windowTitle(), u"Edit "_qs);
         QCOMPARE(boxes.texts(), QStringList{u"Error opening file "_qs});
@@ -690,7 +693,7 @@ private Q_SLOTS:
         window.setEditDialog(&dialog);
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
-        auto *memo = find<QPlainTextEdit>(window, "Memo2");
+        auto *memo = find<QListView>(window, "Memo2");
         memo->setFocus();
         QTest::keyClick(memo, Qt::Key_Down);
         BoxAnswerer boxes;
@@ -800,7 +803,7 @@ private Q_SLOTS:
             }
         });
         closer.start(10);
-        QTest::mouseDClick(find<QPlainTextEdit>(window, "Memo2")->viewport(), Qt::LeftButton, {},
+        QTest::mouseDClick(find<QListView>(window, "Memo2")->viewport(), Qt::LeftButton, {},
                            QPoint(20, 5));
         QCOMPARE(dialog.windowTitle(), u"Edit "_qs + shown);
         QVERIFY(boxes.seen.isEmpty());
@@ -820,8 +823,8 @@ private Q_SLOTS:
         window.move(0, 0);
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
-        auto *memo = find<QPlainTextEdit>(window, "Memo2");
-        QCOMPARE(memo->toPlainText().count(u'\n'), 1);
+        auto *memo = find<QListView>(window, "Memo2");
+        QCOMPARE(memo->model()->rowCount(), 2);
         QTest::mouseDClick(memo->viewport(), Qt::LeftButton, {}, QPoint(20, memo->viewport()->height() - 5));
         QVERIFY(!dialog.isVisible());
         QCOMPARE(dialog.windowTitle(), QString());

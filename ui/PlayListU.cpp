@@ -6,6 +6,7 @@
 #include "FolderListing.h"
 #include "HelpPanel.h"
 #include "LineListModel.h"
+#include "PlaylistListModel.h"
 #include "PlayerFolders.h"
 #include "PlaylistFormat.h"
 #include "PlaylistImport.h"
@@ -65,18 +66,6 @@ void setBold(QWidget *widget)
     widget->setFont(font);
 }
 
-QPlainTextEdit *makeList(QWidget *parent, const char *name)
-{
-    auto *memo = new QPlainTextEdit(parent);
-    memo->setObjectName(QString::fromLatin1(name));
-    memo->setReadOnly(true);
-    memo->setLineWrapMode(QPlainTextEdit::NoWrap);
-    memo->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    memo->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
-    return memo;
-}
-
 // The SD card list, which says so in grey when it has no card to offer rather than standing empty.
 class CardList : public QListWidget
 {
@@ -124,7 +113,7 @@ TfrmPlayList::TfrmPlayList(Startup startup, QWidget *parent)
     setWindowTitle(title);
     setWindowIcon(QIcon(QStringLiteral(":/icons/trackwright.svg")));
     buildControls();
-    m_host = std::make_unique<WindowRunHost>(*this, *m_tracks, *Memo1, *Memo2);
+    m_host = std::make_unique<WindowRunHost>(*this, *m_tracks, *Memo1, *m_playlistList);
     m_host->setStatus(m_progress, m_statusLabel);
     m_host->setCommitting([this] {
         m_committing = true;
@@ -269,9 +258,23 @@ void TfrmPlayList::buildLists(QWidget *parent)
     auto *copy =
         new QShortcut(QKeySequence::Copy, Memo1, this, &TfrmPlayList::copyTracks, Qt::WidgetShortcut);
     Q_UNUSED(copy);
-    Memo2 = makeList(parent, "Memo2");
-    Memo2->viewport()->installEventFilter(this);
+    m_playlistList = new PlaylistListModel(this);
+    Memo2 = new QListView(parent);
+    Memo2->setObjectName(QStringLiteral("Memo2"));
+    Memo2->setModel(m_playlistList);
+    Memo2->setUniformItemSizes(true);
+    Memo2->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    Memo2->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    Memo2->setEditTriggers(QAbstractItemView::NoEditTriggers);
     Memo2->installEventFilter(this);
+    Memo2->viewport()->installEventFilter(this);
+    // The keys start from the first playlist, as a text's caret does.
+    const auto firstIsCurrent = [this] {
+        if (!Memo2->currentIndex().isValid() && m_playlistList->rowCount() > 0)
+            Memo2->selectionModel()->setCurrentIndex(m_playlistList->index(0, 0), QItemSelectionModel::NoUpdate);
+    };
+    connect(m_playlistList, &QAbstractItemModel::modelReset, this, firstIsCurrent);
+    connect(m_playlistList, &QAbstractItemModel::rowsInserted, this, firstIsCurrent);
     Label2 = new QLabel(tr("Tracks Included:"), parent);
     Label2->setObjectName(QStringLiteral("Label2"));
     Label3 = new QLabel(tr("Playlists created:"), parent);
@@ -775,7 +778,10 @@ void TfrmPlayList::Memo2DblClick()
 {
     if (m_running)
         return;
-    editPlaylist(m_host->playlistPath(Memo2->textCursor().blockNumber()), false);
+    // An empty list still has its one empty line, which opens the dialog on no file.
+    const QModelIndex current = Memo2->currentIndex();
+    if (current.isValid() || m_playlistList->rowCount() == 0)
+        editPlaylist(current.data(PlaylistListModel::PathRole).toString(), false);
 }
 
 void TfrmPlayList::editPlaylist(const QString &path, bool isNew)
@@ -891,17 +897,14 @@ bool TfrmPlayList::eventFilter(QObject *watched, QEvent *event)
             return true;
         }
     }
+    // A double-click on a playlist opens it, and below the last one there is none; with none listed,
+    // the list's one empty line is everywhere.
     if (watched == Memo2->viewport() && event->type() == QEvent::MouseButtonDblClick) {
-        // Below the last line there is no playlist: the caret would go to the last one and open it.
-        QTextCursor last(Memo2->document()->lastBlock());
-        last.movePosition(QTextCursor::EndOfBlock);
-        if (static_cast<QMouseEvent *>(event)->position().y() > Memo2->cursorRect(last).bottom())
-            return true;
-        // Let the list place the caret on the clicked line first.
-        Memo2->viewport()->removeEventFilter(this);
-        QApplication::sendEvent(Memo2->viewport(), event);
-        Memo2->viewport()->installEventFilter(this);
-        Memo2DblClick();
+        const QModelIndex clicked = Memo2->indexAt(static_cast<QMouseEvent *>(event)->position().toPoint());
+        if (clicked.isValid())
+            Memo2->selectionModel()->setCurrentIndex(clicked, QItemSelectionModel::ClearAndSelect);
+        if (clicked.isValid() || m_playlistList->rowCount() == 0)
+            Memo2DblClick();
         return true;
     }
     return QMainWindow::eventFilter(watched, event);

@@ -21,6 +21,7 @@ class QListWidget;
 class LineListModel;
 class QMenuBar;
 class QPlainTextEdit;
+class PlaylistListModel;
 class QProgressBar;
 class QPushButton;
 class QTableWidget;
@@ -77,6 +78,7 @@ public Q_SLOTS:
     void btExitClick();
     void cbUseSDClick();
     void Help1Click();
+    // Opens the playlist on the current line of the playlist list in the edit dialog.
     void Memo2DblClick();
     void btChooseFolderClick();
     // Unmounts the player (with its card, and the SD card in use) and powers it off, while no run goes.
@@ -172,7 +174,8 @@ private:
     QAction *m_newPlaylistAction = nullptr;
     QPushButton *m_importPlaylist = nullptr;
     QPushButton *m_newPlaylist = nullptr;
-    QPlainTextEdit *Memo2 = nullptr;
+    QListView *Memo2 = nullptr;
+    PlaylistListModel *m_playlistList = nullptr;
     QCheckBox *cbUseSD = nullptr;
     QCheckBox *m_rockbox = nullptr;
     QCheckBox *m_tagOrder = nullptr;

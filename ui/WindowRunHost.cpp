@@ -4,6 +4,7 @@
 #include "Boxes.h"
 #include "FolderListing.h"
 #include "LineListModel.h"
+#include "PlaylistListModel.h"
 #include "PlaylistRun.h"
 #include "RunReport.h"
 
@@ -12,9 +13,7 @@
 #include <QLabel>
 #include <QListView>
 #include <QMessageBox>
-#include <QPlainTextEdit>
 #include <QProgressBar>
-#include <QTextBlock>
 
 namespace {
 
@@ -25,7 +24,7 @@ constexpr int refreshMilliseconds = 100;
 } // namespace
 
 WindowRunHost::WindowRunHost(QWidget &window, LineListModel &tracks, QListView &trackView,
-                             QPlainTextEdit &playlists)
+                             PlaylistListModel &playlists)
     : m_window(window), m_tracks(tracks), m_trackView(trackView), m_playlists(playlists)
 {
     m_refresh.setInterval(refreshMilliseconds);
@@ -180,8 +179,7 @@ void WindowRunHost::flush()
         m_trackView.scrollToBottom();
     }
     if (!m_pendingPlaylists.isEmpty()) {
-        m_playlistPaths += m_pendingPlaylists;
-        m_playlists.appendPlainText(FolderListing::shown(m_pendingPlaylists.join(u'\n')));
+        m_playlists.append(m_pendingPlaylists);
         m_pendingPlaylists.clear();
     }
 }
@@ -194,18 +192,7 @@ void WindowRunHost::playlistFinished(const QString &path)
 void WindowRunHost::setPlaylists(const QStringList &paths)
 {
     m_pendingPlaylists.clear();
-    m_playlistPaths = paths;
-    m_playlists.setPlainText(FolderListing::shown(paths.join(u'\n')));
-}
-
-QString WindowRunHost::playlistPath(int line) const
-{
-    // The list shows names as people read them; a name that is not UTF-8 has bytes of its own.
-    if (line >= 0 && line < m_playlistPaths.size() &&
-        FolderListing::shown(m_playlistPaths.at(line)) ==
-            m_playlists.document()->findBlockByNumber(line).text())
-        return m_playlistPaths.at(line);
-    return m_playlists.document()->findBlockByNumber(line).text();
+    m_playlists.setPaths(paths);
 }
 
 void WindowRunHost::setBusy(bool busy)

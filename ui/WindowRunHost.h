@@ -11,7 +11,7 @@ class LineListModel;
 class QLabel;
 class QListView;
 class QProgressBar;
-class QPlainTextEdit;
+class PlaylistListModel;
 class QWidget;
 
 // A run's questions and reports, answered in the main window: boxes over it, the busy cursor, and the
@@ -20,7 +20,7 @@ class QWidget;
 class WindowRunHost : public RunHost
 {
 public:
-    WindowRunHost(QWidget &window, LineListModel &tracks, QListView &trackView, QPlainTextEdit &playlists);
+    WindowRunHost(QWidget &window, LineListModel &tracks, QListView &trackView, PlaylistListModel &playlists);
     // Where the run's progress and its summary show: the status line.
     void setStatus(QProgressBar *bar, QLabel *text)
     {
@@ -50,8 +50,6 @@ public:
     void showFoldersNotRead(const QList<UnreadFolder> &folders);
     void playlistFinished(const QString &path) override;
     void setPlaylists(const QStringList &paths) override;
-    // The path of the playlist on line `line` of the list.
-    QString playlistPath(int line) const;
     void setBusy(bool busy) override;
     void progress(const QString &folder, int done, int count, qint64 tracks, bool readingTags) override;
     // At the end of a run: what it did, in the status line.
@@ -76,11 +74,10 @@ private:
     QWidget &m_window;
     LineListModel &m_tracks;
     QListView &m_trackView;
-    QPlainTextEdit &m_playlists;
+    PlaylistListModel &m_playlists;
     bool m_busy = false;
     std::function<void()> m_committing;
     QStringList m_pendingPlaylists;
-    QStringList m_playlistPaths; // the list's lines, as the program holds paths
     QTimer m_refresh;
     QProgressBar *m_progressBar = nullptr;
     QLabel *m_statusText = nullptr;
