@@ -7,6 +7,7 @@
 #include "PlaFormat.h"
 #include "PlayerFolders.h"
 #include "PlaylistImport.h"
+#include "PlaylistsFolder.h"
 #include "PlaylistRun.h"
 #include "ScriptedHost.h"
 #include "TestTree.h"
@@ -308,6 +309,25 @@ private Q_SLOTS:
         QCOMPARE(result.found, 1);
         QCOMPARE(result.missing.size(), 1);
         QVERIFY(result.missing.first().endsWith(u"._b.mp3"_qs));
+    }
+
+    // A player whose playlists another writer holds: the import says so in the run's own words.
+    void busyPlayerInTheRunsWords()
+    {
+        TestTree::make(m_player, {u"playlists/"_qs});
+        PlaylistsFolder other = PlaylistsFolder::ofDrive(m_player, nullptr);
+        QCOMPARE(other.lock(nullptr), PlaylistsFolder::LockResult::Locked);
+        ScriptedHost runHost;
+        PlaylistRun run(runHost);
+        QCOMPARE(run.run(m_player, QString(), {u"mp3"_qs}).status, PlaylistRun::Status::PlayerBusy);
+        QCOMPARE(runHost.log.size(), 1);
+        ScriptedHost host;
+        const QString file = m_lists + u"/Mix.m3u"_qs;
+        TestTree::write(file, "/x/Artist/Album/01 Intro.mp3\n");
+        PlaylistImport import(host);
+        QCOMPARE(import.run(m_player, QString(), {file}), PlaylistImport::Status::PlayerBusy);
+        QCOMPARE(u"message: "_qs + import.results().value(0).reason, runHost.log.first());
+        QVERIFY(host.log.filter(u"message: "_qs).isEmpty());
     }
 
     // Names a playlist on the player's FAT cannot have.
