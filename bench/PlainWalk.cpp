@@ -8,7 +8,6 @@
 #include <string>
 #include <strings.h>
 #include <sys/stat.h>
-#include <sys/syscall.h>
 #include <unistd.h>
 #include <vector>
 
@@ -144,15 +143,6 @@ qint64 plainWalk(const QByteArray &folder)
 
 namespace {
 
-struct LinuxDirent64
-{
-    ino64_t d_ino;
-    off64_t d_off;
-    unsigned short d_reclen;
-    unsigned char d_type;
-    char d_name[];
-};
-
 // Every name below the folder `fd` (which it closes), appended to `names`; the files counted.
 qint64 rawWalk(int fd, std::string &names)
 {
@@ -160,11 +150,11 @@ qint64 rawWalk(int fd, std::string &names)
     alignas(8) char buffer[32 << 10];
     std::vector<std::string> folders;
     for (;;) {
-        const long got = ::syscall(SYS_getdents64, fd, buffer, sizeof buffer);
+        const long got = ::getdents64(fd, buffer, sizeof buffer);
         if (got <= 0)
             break;
         for (long at = 0; at < got;) {
-            const auto *d = reinterpret_cast<const LinuxDirent64 *>(buffer + at);
+            const auto *d = reinterpret_cast<const struct dirent64 *>(buffer + at);
             at += d->d_reclen;
             if (d->d_name[0] == '.' && (!d->d_name[1] || (d->d_name[1] == '.' && !d->d_name[2])))
                 continue;
@@ -197,11 +187,11 @@ qint64 systemCallFloor(const QByteArray &music, const QByteArray &playlists)
     std::vector<std::string> tops;
     alignas(8) char buffer[32 << 10];
     for (;;) {
-        const long got = ::syscall(SYS_getdents64, root, buffer, sizeof buffer);
+        const long got = ::getdents64(root, buffer, sizeof buffer);
         if (got <= 0)
             break;
         for (long at = 0; at < got;) {
-            const auto *d = reinterpret_cast<const LinuxDirent64 *>(buffer + at);
+            const auto *d = reinterpret_cast<const struct dirent64 *>(buffer + at);
             at += d->d_reclen;
             if (d->d_type == DT_DIR && d->d_name[0] != '.')
                 tops.emplace_back(d->d_name);

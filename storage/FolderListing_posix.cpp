@@ -17,7 +17,6 @@
 #include <string>
 #include <sys/resource.h>
 #include <sys/stat.h>
-#include <sys/syscall.h>
 #include <sys/vfs.h>
 #include <unistd.h>
 #include <utility>
@@ -398,22 +397,6 @@ void Folder::identify(QString *errorText)
     m_fd = -1;
 }
 
-#ifdef Q_OS_LINUX
-namespace {
-
-// The kernel's record of one entry, as getdents64 fills the buffer with them.
-struct KernelEntry
-{
-    quint64 inode;
-    qint64 offset;
-    unsigned short length;
-    unsigned char type;
-    char name[1];
-};
-
-} // namespace
-#endif
-
 bool Folder::list(Listing *listing, QString *errorText) const
 {
     listing->entries.clear();
@@ -431,15 +414,16 @@ bool Folder::list(Listing *listing, QString *errorText) const
     const auto read = [this](std::string &raw, auto &found) {
         alignas(8) char buffer[32768];
         for (;;) {
-            const long got = ::syscall(SYS_getdents64, m_fd, buffer, sizeof buffer);
+            // glibc's own call, with the kernel's records as struct dirent64.
+            const ssize_t got = ::getdents64(m_fd, buffer, sizeof buffer);
             if (got < 0 && errno == EINTR)
                 continue;
             if (got <= 0)
                 return got == 0;
-            for (long at = 0; at < got;) {
-                const auto *entry = reinterpret_cast<const KernelEntry *>(buffer + at);
-                keep(raw, found, entry->name, entry->type, entry->inode);
-                at += entry->length;
+            for (ssize_t at = 0; at < got;) {
+                const auto *entry = reinterpret_cast<const struct dirent64 *>(buffer + at);
+                keep(raw, found, entry->d_name, entry->d_type, entry->d_ino);
+                at += entry->d_reclen;
             }
         }
     };
