@@ -66,6 +66,19 @@ void setBold(QWidget *widget)
     widget->setFont(font);
 }
 
+// One of the window's two read-only lists, both scroll bars always shown.
+QListView *makeList(QWidget *parent, const char *name, QAbstractItemModel *model)
+{
+    auto *list = new QListView(parent);
+    list->setObjectName(QString::fromLatin1(name));
+    list->setModel(model);
+    list->setUniformItemSizes(true);
+    list->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    list->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    return list;
+}
+
 // The SD card list, which says so in grey when it has no card to offer rather than standing empty.
 class CardList : public QListWidget
 {
@@ -248,24 +261,13 @@ void TfrmPlayList::buildChoices(QWidget *parent)
 void TfrmPlayList::buildLists(QWidget *parent)
 {
     m_tracks = new LineListModel(this);
-    Memo1 = new QListView(parent);
-    Memo1->setObjectName(QStringLiteral("Memo1"));
-    Memo1->setModel(m_tracks);
-    Memo1->setUniformItemSizes(true);
+    Memo1 = makeList(parent, "Memo1", m_tracks);
     Memo1->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    Memo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     auto *copy =
         new QShortcut(QKeySequence::Copy, Memo1, this, &TfrmPlayList::copyTracks, Qt::WidgetShortcut);
     Q_UNUSED(copy);
     m_playlistList = new PlaylistListModel(this);
-    Memo2 = new QListView(parent);
-    Memo2->setObjectName(QStringLiteral("Memo2"));
-    Memo2->setModel(m_playlistList);
-    Memo2->setUniformItemSizes(true);
-    Memo2->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    Memo2->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    Memo2->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    Memo2 = makeList(parent, "Memo2", m_playlistList);
     Memo2->installEventFilter(this);
     Memo2->viewport()->installEventFilter(this);
     // The keys start from the first playlist, as a text's caret does.
