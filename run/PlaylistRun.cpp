@@ -281,8 +281,14 @@ void PlaylistRun::readPlaylistsFolder()
         m_playlists.setFoldsCase(player.foldsCase());
         return;
     }
-    if (!m_playlists.list(&listing, nullptr))
+    QString reason;
+    if (!m_playlists.list(&listing, &reason)) {
+        // Its old playlists are unknown: none is offered for deletion, and the run does not end clean.
+        const QString folder = QDir::toNativeSeparators(FolderListing::shown(m_playlists.path()));
+        m_unread.append({folder, reason});
+        m_host.folderUnreadable(folder, reason);
         return;
+    }
     if (!m_dryRun)
         m_batch->removeLeftovers(listing);
     m_playlists.probeCase(listing);

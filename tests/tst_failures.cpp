@@ -291,6 +291,31 @@ private Q_SLOTS:
                  (QStringList{u"HARP, MUSIC\\Pop\\pop.mp3"_qs, QString()}));
     }
 
+    // The playlists folder that cannot be listed: its old playlists are unknown, so none is offered for
+    // deletion or deleted; the run writes its own and says that the folder was not read (exit 1).
+    void playlistsFolderNotListed()
+    {
+        if (strace().isEmpty())
+            QSKIP("strace is not installed");
+        const QString drive = newDrive();
+        TestTree::make(drive, {u"MUSIC/Rock/a.mp3"_qs});
+        TestTree::write(playlists() + u"/Old.pla"_qs, "old Old.pla");
+        QString errors;
+        const int exitCode = execute(
+            QStringList{strace(), u"-f"_qs, u"-o"_qs, u"/dev/null"_qs, u"-P"_qs, playlists(), u"-e"_qs,
+                        u"trace=getdents64"_qs, u"-e"_qs, u"inject=getdents64:error=EIO"_qs} +
+                runFlags(drive),
+            &errors);
+        QCOMPARE(exitCode, 1);
+        QVERIFY2(errors.contains(u"cannot read folder "_qs + playlists() + u": Input/output error"_qs),
+                 qPrintable(errors));
+        QVERIFY2(!errors.contains(u"Delete"_qs), qPrintable(errors));
+        const FolderState after = stateOf(playlists());
+        QCOMPARE(after.value(u"Old.pla"_qs), QByteArray("old Old.pla"));
+        QCOMPARE(PlaFormat::decode(after.value(u"Rock.pla"_qs)).mid(3),
+                 (QStringList{u"HARP, MUSIC\\Rock\\a.mp3"_qs, QString()}));
+    }
+
     // The lock's name taken by something that is no lock: it is cleared away at once and the run goes
     // on; what cannot be cleared stops the run with the reason, and nothing is written.
     void oddThingsInTheLocksPlace_data()
