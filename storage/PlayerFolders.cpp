@@ -81,9 +81,9 @@ QString musicFolder(const QString &driveRoot, QString *errorText, QString *leftO
     return folder;
 }
 
-QString playlistsFolder(const QString &driveRoot, QString *leftOut)
+QString playlistsFolder(const QString &driveRoot, QString *leftOut, QString *errorText)
 {
-    const QString existing = findEntry(driveRoot, QStringLiteral("playlists"), true, nullptr, leftOut);
+    const QString existing = findEntry(driveRoot, QStringLiteral("playlists"), true, errorText, leftOut);
     if (!existing.isEmpty())
         return existing;
     QString root = driveRoot;

@@ -20,8 +20,9 @@ bool leadsOutside(const QString &driveRoot, const QString &path);
 // that leads off the drive is refused.
 QString musicFolder(const QString &driveRoot, QString *errorText, QString *leftOut = nullptr);
 
-// The drive's playlists folder, whether or not it exists yet ("playlists" when there is none).
-QString playlistsFolder(const QString &driveRoot, QString *leftOut = nullptr);
+// The drive's playlists folder, whether or not it exists yet ("playlists" when there is none). When the
+// drive's folder cannot be listed, `errorText` (when given) says why, and the path is only a guess.
+QString playlistsFolder(const QString &driveRoot, QString *leftOut = nullptr, QString *errorText = nullptr);
 // The drive a playlist at `playlistPath` is on: its playlists folder's parent.
 QString playerOfPlaylist(const QString &playlistPath);
 

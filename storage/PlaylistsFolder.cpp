@@ -25,8 +25,12 @@ void PlaylistsFolder::unlock()
 
 PlaylistsFolder PlaylistsFolder::ofDrive(const QString &driveRoot, QString *errorText)
 {
-    const QString path = PlayerFolders::playlistsFolder(driveRoot);
-    const QString problem = PlayerFolders::playlistsFolderProblem(driveRoot, path);
+    // A drive whose folder cannot be read may hold its playlists folder under another spelling: none is
+    // made beside it.
+    QString unlisted;
+    const QString path = PlayerFolders::playlistsFolder(driveRoot, nullptr, &unlisted);
+    const QString problem =
+        unlisted.isEmpty() ? PlayerFolders::playlistsFolderProblem(driveRoot, path) : unlisted;
     if (!problem.isEmpty()) {
         if (errorText)
             *errorText = problem;

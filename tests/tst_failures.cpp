@@ -316,6 +316,29 @@ private Q_SLOTS:
                  (QStringList{u"HARP, MUSIC\\Rock\\a.mp3"_qs, QString()}));
     }
 
+    // The drive's folder that cannot be listed when the run looks for its playlists folder: the run
+    // cannot know under which spelling it is, so it makes no second one beside it and writes nothing.
+    void driveNotListedForThePlaylistsFolder()
+    {
+        if (strace().isEmpty())
+            QSKIP("strace is not installed");
+        const QString drive = newDrive();
+        TestTree::make(drive, {u"MUSIC/Rock/a.mp3"_qs});
+        TestTree::write(drive + u"/PLAYLISTS/Old.pla"_qs, "old Old.pla");
+        QString errors;
+        // The first listing of the drive finds MUSIC (one read of its entries, one of the end); every
+        // later one fails.
+        const int exitCode = execute(
+            QStringList{strace(), u"-f"_qs, u"-o"_qs, u"/dev/null"_qs, u"-P"_qs, drive, u"-e"_qs,
+                        u"trace=getdents64"_qs, u"-e"_qs, u"inject=getdents64:error=EIO:when=3+"_qs} +
+                runFlags(drive),
+            &errors);
+        QCOMPARE(exitCode, 1);
+        QVERIFY2(errors.contains(u": Input/output error"_qs), qPrintable(errors));
+        QCOMPARE(QDir(drive).entryList(QDir::Dirs | QDir::NoDotAndDotDot), (QStringList{u"MUSIC"_qs, u"PLAYLISTS"_qs}));
+        QCOMPARE(QDir(drive + u"/PLAYLISTS"_qs).entryList(QDir::Files | QDir::Hidden), QStringList{u"Old.pla"_qs});
+    }
+
     // The lock's name taken by something that is no lock: it is cleared away at once and the run goes
     // on; what cannot be cleared stops the run with the reason, and nothing is written.
     void oddThingsInTheLocksPlace_data()
