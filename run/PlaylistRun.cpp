@@ -601,18 +601,22 @@ bool PlaylistRun::finishPlaylist()
     }
     PlaylistHandle.setBytes(PlaylistFormats::player().write(playlist, m_musicFolders));
     QString reason;
-    if (!m_batch->add(PlaylistHandle, &reason)) {
-        failPlaylist(RunReport::cannotWrite(PlaylistHandle.path(), reason));
+    // What the batch holds under this name may be a part of it only (the player's tracks, when the
+    // card's folder of that name failed): the old file, and its companion, stay instead.
+    const auto failed = [&](const PlayerFile &file) {
+        m_batch->keep(PlaylistHandle.name());
+        m_batch->keep(m_companion.name());
+        failPlaylist(RunReport::cannotWrite(file.path(), reason));
         return false;
-    }
+    };
+    if (!m_batch->add(PlaylistHandle, &reason))
+        return failed(PlaylistHandle);
     if (m_writeCompanion) {
         // As it was looked at when the playlist was begun.
         m_companion.setBytes(PlaylistFormats::rockbox().write(playlist, m_musicFolders));
         reportLongRockboxPaths(m_companion.bytes());
-        if (!m_batch->add(m_companion, &reason)) {
-            failPlaylist(RunReport::cannotWrite(m_companion.path(), reason));
-            return false;
-        }
+        if (!m_batch->add(m_companion, &reason))
+            return failed(m_companion);
     }
     m_host.playlistFinished(PlaylistHandle.path());
     PlaylistHandle = PlayerFile();

@@ -923,6 +923,32 @@ private Q_SLOTS:
         QCOMPARE(listed, (QStringList{pla(u"A"_qs), pla(u"B"_qs)}));
     }
 
+    // The card's folder meets one of the player's, and its playlist does not fit on the full volume:
+    // the playlist keeps its old file, not the player's half of it.
+    void fullDiskOnTheCardsPass()
+    {
+        TestTree::make(m_drive, {u"music/Rock/player.mp3"_qs, u"music/Pop/pop.mp3"_qs});
+        const QString card = m_drive + u"-card"_qs;
+        QStringList big;
+        for (int i = 0; i < 3000; ++i)
+            big.append(u"MUSIC/Rock/a long name for the card's track number "_qs + QString::number(i) + u".mp3"_qs);
+        TestTree::make(card, big);
+        const QString playlists = m_drive + u"/playlists"_qs;
+        SmallDisk disk(playlists, u"64k"_qs);
+        if (!disk.mounted())
+            QSKIP("this machine refuses to mount a small file system");
+        TestTree::write(playlists + u"/Rock.pla"_qs, "old Rock.pla");
+        ScriptedHost host;
+        // Not deleting the old ones; over-writing Rock, then the player's Rock with the card's.
+        host.answers = {u"no"_qs, u"yes"_qs, u"yes"_qs, u"yes"_qs};
+        PlaylistRun run(host);
+        QCOMPARE(run.run(m_drive, card, defaultCells).status, PlaylistRun::Status::PlaylistFailed);
+        QVERIFY2(host.log.filter(u"No space left on device"_qs).size() == 1, qPrintable(host.log.join(u'\n')));
+        QCOMPARE(TestTree::read(playlists + u"/Rock.pla"_qs), QByteArray("old Rock.pla"));
+        QCOMPARE(TestTree::playlistLines(playlists + u"/Pop.pla"_qs),
+                 TestTree::playlistFor({u"HARP, MUSIC\\Pop\\pop.mp3"_qs}));
+    }
+
     // The playlists folder on a tiny file system that fills up while the run writes.
     void fullDisk()
     {
