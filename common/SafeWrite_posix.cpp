@@ -49,5 +49,14 @@ bool replaceFile(const QString &path, const QByteArray &bytes, QString *errorTex
     const QFileInfo info(path);
     if (info.isSymLink() && QFileInfo(info.canonicalFilePath()).isFile())
         return replaceFlushed(info.canonicalFilePath(), bytes, errorText);
+    // A link to a file not there yet (a dotfile manager's, before its first save) is written through too:
+    // the file is made where the link leads, in a folder that is there.
+    if (info.isSymLink() && !info.exists()) {
+        QString target = info.symLinkTarget();
+        for (int hops = 0; hops < 40 && QFileInfo(target).isSymLink(); ++hops)
+            target = QFileInfo(target).symLinkTarget();
+        if (!QFileInfo(target).isSymLink() && QFileInfo(QFileInfo(target).absolutePath()).isDir())
+            return replaceFlushed(target, bytes, errorText);
+    }
     return replaceFlushed(path, bytes, errorText);
 }

@@ -280,6 +280,22 @@ private Q_SLOTS:
             QCOMPARE(Settings::load(m_path).sdDrive, 2);
     }
 
+    // A link whose file is not there yet (a dotfile manager's, before the first save) is written
+    // through, as a link to a file is: the link stays, and the file is made where it leads.
+    void danglingLinkIsWrittenThrough()
+    {
+        const QString target = m_path + u".kept-elsewhere"_qs;
+        QVERIFY(QFile::link(target, m_path));
+        QString unreadable;
+        Settings settings = Settings::load(m_path, &unreadable);
+        QVERIFY(unreadable.isEmpty());
+        settings.sdDrive = 3;
+        QVERIFY(settings.save(m_path));
+        QVERIFY(QFileInfo(m_path).isSymLink());
+        QCOMPARE(QFileInfo(m_path).symLinkTarget(), target);
+        QCOMPARE(Settings::load(target).sdDrive, 3);
+    }
+
     // A flush that fails (a bad sector, a device pulled) keeps the old file: the save is made to meet one
     // for real, in a process of its own run under strace.
     void failedFlushKeepsTheOldFile()
