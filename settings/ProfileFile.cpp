@@ -8,6 +8,9 @@
 
 #include <QFile>
 #include <QStringDecoder>
+#include <QStringEncoder>
+
+#include <algorithm>
 
 namespace {
 
@@ -70,33 +73,60 @@ bool ProfileFile::load(QString *errorText)
 {
     m_lines.clear();
     m_byteOrderMark = false;
+    m_encoding = Encoding::Utf8;
     // A settings file is a few hundred bytes; anything that is not a plain file of reasonable size
     // is not one, and the defaults are used instead.
     constexpr qint64 maxBytes = 1024 * 1024;
     QByteArray bytes;
     if (!readRegularFile(m_path, maxBytes, &bytes, errorText))
         return false;
-    if (bytes.startsWith("\xEF\xBB\xBF")) {
-        m_byteOrderMark = true;
-        bytes.remove(0, 3);
+    QString text;
+    if (bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF")) {
+        // Notepad's "Unicode": each line is re-encoded when written, so no bytes are kept per line.
+        m_encoding = bytes.startsWith("\xFF\xFE") ? Encoding::Utf16LittleEndian : Encoding::Utf16BigEndian;
+        QStringDecoder utf16(m_encoding == Encoding::Utf16LittleEndian ? QStringDecoder::Utf16LE
+                                                                        : QStringDecoder::Utf16BE,
+                             QStringDecoder::Flag::Stateless);
+        text = utf16(QByteArrayView(bytes).sliced(2));
+        bytes.clear();
+    } else {
+        if (bytes.startsWith("\xEF\xBB\xBF")) {
+            m_byteOrderMark = true;
+            bytes.remove(0, 3);
+        }
+        QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+        text = utf8(bytes);
+        if (utf8.hasError()) {
+            m_encoding = Encoding::Latin1;
+            text = QString::fromLatin1(bytes);
+        }
     }
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    QString text = utf8(bytes);
-    if (utf8.hasError())
-        text = QString::fromLatin1(bytes);
 
+    // Line ends are single units in the text and single bytes in UTF-8 and Latin-1 alike: the lines of
+    // both are found by the same steps.
     qsizetype start = 0;
+    qsizetype byteStart = 0;
+    const bool utf16 = m_encoding == Encoding::Utf16LittleEndian || m_encoding == Encoding::Utf16BigEndian;
+    const auto lineBytes = [&](qsizetype length) {
+        if (utf16)
+            return QByteArray();
+        const QByteArray line = bytes.mid(byteStart, length);
+        byteStart += length;
+        return line.isNull() ? QByteArray("") : line;
+    };
     for (qsizetype i = 0; i < text.size(); ++i) {
         const QChar c = text[i];
         if (c != u'\r' && c != u'\n')
             continue;
         const qsizetype endLength = (c == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n') ? 2 : 1;
-        m_lines.push_back({text.mid(start, i - start), text.mid(i, endLength)});
+        const QString lineText = text.mid(start, i - start);
+        const qsizetype textBytes = m_encoding == Encoding::Latin1 ? lineText.size() : lineText.toUtf8().size();
+        m_lines.push_back({lineText, text.mid(i, endLength), lineBytes(textBytes + endLength)});
         i += endLength - 1;
         start = i + 1;
     }
     if (start < text.size())
-        m_lines.push_back({text.mid(start), QString()});
+        m_lines.push_back({text.mid(start), QString(), lineBytes(bytes.size() - byteStart)});
     return true;
 }
 
@@ -162,15 +192,18 @@ void ProfileFile::setValue(const QString &section, const QString &key, const QSt
 
     qsizetype header = findSection(section);
     if (header < 0) {
-        if (!m_lines.empty() && m_lines.back().end.isEmpty())
+        if (!m_lines.empty() && m_lines.back().end.isEmpty()) {
             m_lines.back().end = end;
-        m_lines.push_back({u'[' + section + u']', end});
-        m_lines.push_back({key + u'=' + written, end});
+            m_lines.back().bytes = QByteArray();
+        }
+        m_lines.push_back({u'[' + section + u']', end, {}});
+        m_lines.push_back({key + u'=' + written, end, {}});
         return;
     }
     const qsizetype at = findKey(header, key);
     if (at >= 0) {
         Line &line = m_lines[size_t(at)];
+        line.bytes = QByteArray();
         line.text =
             trimBlanks(QStringView(line.text).left(line.text.indexOf(u'='))).toString() + u'=' + written;
         return;
@@ -183,19 +216,41 @@ void ProfileFile::setValue(const QString &section, const QString &key, const QSt
         if (!trimBlanks(m_lines[i].text).isEmpty())
             insertAt = i + 1;
     }
-    if (m_lines[insertAt - 1].end.isEmpty())
+    if (m_lines[insertAt - 1].end.isEmpty()) {
         m_lines[insertAt - 1].end = end;
-    m_lines.insert(m_lines.begin() + qsizetype(insertAt), Line{key + u'=' + written, end});
+        m_lines[insertAt - 1].bytes = QByteArray();
+    }
+    m_lines.insert(m_lines.begin() + qsizetype(insertAt), Line{key + u'=' + written, end, {}});
 }
 
 bool ProfileFile::save(QString *errorText) const
 {
-    QString text;
-    for (const Line &line : m_lines)
-        text += line.text + line.end;
-    QByteArray bytes = text.toUtf8();
+    QByteArray bytes;
+    if (m_encoding == Encoding::Utf16LittleEndian || m_encoding == Encoding::Utf16BigEndian) {
+        QString text;
+        for (const Line &line : m_lines)
+            text += line.text + line.end;
+        const bool little = m_encoding == Encoding::Utf16LittleEndian;
+        QStringEncoder utf16(little ? QStringEncoder::Utf16LE : QStringEncoder::Utf16BE);
+        bytes = (little ? QByteArray("\xFF\xFE") : QByteArray("\xFE\xFF")) + QByteArray(utf16(text));
+        return replaceFile(m_path, bytes, errorText);
+    }
+    // Lines changed in a Latin-1 file are written in Latin-1 where they can be; one that cannot makes the
+    // whole file UTF-8, which is then read back as it was written.
+    const bool latin1 = m_encoding == Encoding::Latin1 &&
+                        std::all_of(m_lines.begin(), m_lines.end(), [](const Line &line) {
+                            return !line.bytes.isNull() ||
+                                   std::all_of(line.text.begin(), line.text.end(),
+                                               [](QChar c) { return c.unicode() <= 0xFF; });
+                        });
+    const bool keepBytes = m_encoding == Encoding::Utf8 || latin1;
+    for (const Line &line : m_lines) {
+        if (keepBytes && !line.bytes.isNull())
+            bytes += line.bytes;
+        else
+            bytes += latin1 ? (line.text + line.end).toLatin1() : (line.text + line.end).toUtf8();
+    }
     if (m_byteOrderMark)
         bytes.prepend("\xEF\xBB\xBF");
-
     return replaceFile(m_path, bytes, errorText);
 }

@@ -7,6 +7,8 @@
 #include <QFile>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QStringDecoder>
+#include <QStringEncoder>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -207,6 +209,50 @@ private Q_SLOTS:
 
         writeAll(m_path, "[Global]\nExt3=caf\xE9\n");
         QCOMPARE(Settings::load(m_path).extensions[3], u"caf\u00e9"_qs);
+    }
+
+    // A file is written back in the encoding it came in: UTF-16 after its byte-order mark stays UTF-16,
+    // and bytes of the user's own that are no UTF-8 stay as they were.
+    void encodingsKept_data()
+    {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<QString>("encoding"); // the whole file's: utf-16le, utf-16be; else bytes
+        QTest::addColumn<QByteArray>("kept");  // bytes the saved file still holds
+        const QString text = u"[Mine]\r\nnote=caf\u00e9 \u00bd\r\n[Global]\r\nExt3=FLAC\r\n"_qs;
+        QStringEncoder little(QStringEncoder::Utf16LE);
+        QStringEncoder big(QStringEncoder::Utf16BE);
+        QTest::newRow("UTF-16 little-endian") << QByteArray("\xFF\xFE") + QByteArray(little(text)) << u"utf-16le"_qs
+                                              << QByteArray();
+        QTest::newRow("UTF-16 big-endian") << QByteArray("\xFE\xFF") + QByteArray(big(text)) << u"utf-16be"_qs
+                                           << QByteArray();
+        QTest::newRow("a byte that is no UTF-8") << QByteArray("[Mine]\nnote=\x98 and \xE9\n[Global]\nExt3=FLAC\n")
+                                                 << QString() << QByteArray("[Mine]\nnote=\x98 and \xE9\n");
+        QTest::newRow("UTF-8 with a mark") << QByteArray("\xEF\xBB\xBF[Mine]\nnote=caf\xC3\xA9\n[Global]\nExt3=FLAC\n")
+                                           << QString() << QByteArray("\xEF\xBB\xBF[Mine]\nnote=caf\xC3\xA9\n");
+    }
+    void encodingsKept()
+    {
+        QFETCH(QByteArray, file);
+        QFETCH(QString, encoding);
+        QFETCH(QByteArray, kept);
+        writeAll(m_path, file);
+        Settings settings = Settings::load(m_path);
+        QCOMPARE(settings.extensions[3], u"FLAC"_qs);
+        settings.sdDrive = 2;
+        QVERIFY(settings.save(m_path));
+        const QByteArray saved = readAll(m_path);
+        if (encoding.isEmpty()) {
+            QVERIFY2(saved.startsWith(kept), saved.constData());
+        } else {
+            QVERIFY(saved.startsWith(file.left(2)));
+            QStringDecoder decoder(encoding == u"utf-16le" ? QStringDecoder::Utf16LE : QStringDecoder::Utf16BE);
+            const QString read = decoder(saved.mid(2));
+            QVERIFY2(read.startsWith(u"[Mine]\r\nnote=caf\u00e9 \u00bd\r\n[Global]\r\nExt3=FLAC\r\n"_qs), qPrintable(read));
+            QVERIFY(read.contains(u"\r\nSDDrive=2\r\n"_qs));
+        }
+        const Settings again = Settings::load(m_path);
+        QCOMPARE(again.extensions[3], u"FLAC"_qs);
+        QCOMPARE(again.sdDrive, 2);
     }
 
     void profileRules()
