@@ -534,6 +534,8 @@ private Q_SLOTS:
         QVERIFY(create->isEnabled());
         QVERIFY(find<QCheckBox>(window, "cbUseSD")->isEnabled());
 
+        // A click in the first moments after the command changed its role does nothing.
+        QTest::qWait(QApplication::doubleClickInterval() + 50);
         BoxAnswerer boxes({u"&No"_qs, u"&No"_qs});
         QTest::mouseClick(create, Qt::LeftButton);
         QVERIFY(ended(window));
@@ -546,6 +548,45 @@ private Q_SLOTS:
         QVERIFY(!create->isEnabled());
         QCOMPARE(TestTree::read(m_drive + u"/playlists/A.pla"_qs), before.value(u"A.pla"_qs));
         QVERIFY(QFileInfo::exists(m_drive + u"/playlists/B.pla"_qs));
+    }
+
+    // A double-click on Create Play Lists starts one run, which is not stopped by the second click; once
+    // the run is over, the command says why it stays disabled.
+    void doubleClickOnCreate()
+    {
+        TestTree::make(m_drive, {u"MUSIC/A/a.mp3"_qs, u"MUSIC/B/b.mp3"_qs});
+        TfrmPlayList window(startup());
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        auto *create = find<QPushButton>(window, "btCreatePlayLists");
+        // The two clicks of a double-click, as the button gets them.
+        QTest::mouseClick(create, Qt::LeftButton);
+        QTest::mouseClick(create, Qt::LeftButton, {}, QPoint(), 100);
+        QVERIFY(ended(window));
+        QVERIFY(QFileInfo::exists(m_drive + u"/playlists/A.pla"_qs));
+        const QString made = u"The playlists were made. To make them again, start Trackwright again."_qs;
+        QVERIFY2(find<QLabel>(window, "statusLabel")->text().endsWith(made),
+                 qPrintable(find<QLabel>(window, "statusLabel")->text()));
+        QCOMPARE(create->toolTip(), made);
+        QVERIFY(!create->isEnabled());
+    }
+
+    // Right after a run has ended, a click meant for its Stop starts no other run.
+    void clickJustAfterTheRun()
+    {
+        TestTree::make(m_drive, {u"MUSIC/A/a.mp3"_qs, u"playlists/Old.pla"_qs});
+        TfrmPlayList window(startup());
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        auto *create = find<QPushButton>(window, "btCreatePlayLists");
+        QTimer timer;
+        duringTheDeleteQuestion(timer, [&] { window.btCreatePlayListsClick(); });
+        QTest::mouseClick(create, Qt::LeftButton);
+        QVERIFY(ended(window));
+        QCOMPARE(find<QLabel>(window, "statusLabel")->text(), u"Stopped: nothing was written."_qs);
+        QTest::mouseClick(create, Qt::LeftButton);
+        QVERIFY(!window.isRunning());
+        QVERIFY(!QFileInfo::exists(m_drive + u"/playlists/A.pla"_qs));
     }
 
     // Leaving during a run asks; Yes stops the run, saves the settings and closes the window.

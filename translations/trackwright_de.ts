@@ -691,6 +691,14 @@ Klicken Sie hier, um diese Meldung zu schließen.</translation>
         <source>%1 cannot be a playlist&apos;s name on the player: %2</source>
         <translation>%1 kann auf dem Player nicht der Name einer Wiedergabeliste sein: %2</translation>
     </message>
+    <message>
+        <source>Stops the run at its next folder (Escape): nothing is written.</source>
+        <translation>Hält den Lauf beim nächsten Ordner an (Esc): Es wird nichts geschrieben.</translation>
+    </message>
+    <message>
+        <source>The playlists were made. To make them again, start Trackwright again.</source>
+        <translation>Die Wiedergabelisten wurden erstellt. Um sie erneut zu erstellen, starten Sie Trackwright neu.</translation>
+    </message>
 </context>
 <context>
     <name>Volumes</name>

@@ -651,6 +651,14 @@ Click here to close this message.</source>
         <source>%1 cannot be a playlist&apos;s name on the player: %2</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Stops the run at its next folder (Escape): nothing is written.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The playlists were made. To make them again, start Trackwright again.</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>Volumes</name>

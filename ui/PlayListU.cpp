@@ -364,8 +364,8 @@ void TfrmPlayList::layOutControls(QWidget *central)
 
 void TfrmPlayList::connectControls()
 {
-    connect(btCreatePlayLists, &QPushButton::clicked, this, &TfrmPlayList::btCreatePlayListsClick);
-    connect(CreatePlayLists1, &QAction::triggered, this, &TfrmPlayList::btCreatePlayListsClick);
+    connect(btCreatePlayLists, &QPushButton::clicked, this, &TfrmPlayList::createCommandUsed);
+    connect(CreatePlayLists1, &QAction::triggered, this, &TfrmPlayList::createCommandUsed);
     connect(btExit, &QPushButton::clicked, this, &TfrmPlayList::btExitClick);
     connect(Exit1, &QAction::triggered, this, &TfrmPlayList::btExitClick);
     connect(Help1, &QAction::triggered, this, &TfrmPlayList::Help1Click);
@@ -595,7 +595,9 @@ void TfrmPlayList::updateCommands()
     const bool enabled = m_running ? !m_committing : !m_runCompleted && reason.isEmpty();
     btCreatePlayLists->setEnabled(enabled);
     CreatePlayLists1->setEnabled(enabled);
-    btCreatePlayLists->setToolTip(m_running ? QString() : reason);
+    btCreatePlayLists->setToolTip(m_running            ? tr("Stops the run at its next folder (Escape): nothing is written.")
+                                  : m_runCompleted && reason.isEmpty() ? madeOnce()
+                                                                       : reason);
     const bool removable =
         !m_running && !m_host->busy() && !m_removing && !player().isEmpty() && m_startup.removeVolumes;
     m_removePlayer->setEnabled(removable);
@@ -624,6 +626,18 @@ void TfrmPlayList::btChooseFolderClick()
     m_givenPlayer = QDir::cleanPath(folder);
     fillPlayers();
     usePlayer(m_givenPlayer);
+}
+
+QString TfrmPlayList::madeOnce()
+{
+    return tr("The playlists were made. To make them again, start Trackwright again.");
+}
+
+void TfrmPlayList::createCommandUsed()
+{
+    if (m_roleChanged.isValid() && m_roleChanged.elapsed() < QApplication::doubleClickInterval())
+        return;
+    btCreatePlayListsClick();
 }
 
 void TfrmPlayList::btCreatePlayListsClick()
@@ -681,6 +695,9 @@ void TfrmPlayList::runEnded(const PlaylistRun::Result &result)
         m_runCompleted = true;
         updateCommands();
     }
+    // Once per start: the command stays disabled, and the status line says why.
+    if (status == PlaylistRun::Status::Completed)
+        m_statusLabel->setText(m_statusLabel->text() + u' ' + madeOnce());
     // The window closes (saving the settings) once this is over.
     if (PlaylistRun::endsApplication(status) || m_exitAfterRun)
         QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
@@ -696,6 +713,9 @@ void TfrmPlayList::setRunning(bool running)
         control->setEnabled(!running);
     if (!running)
         lbDrives->setEnabled(cbUseSD->isChecked());
+    // The command has changed its role: a click meant for the old one (a double-click's second) must not
+    // act as the new one.
+    m_roleChanged.start();
     const QString text = running ? tr("Stop") : tr("&Create Play Lists");
     btCreatePlayLists->setText(text);
     CreatePlayLists1->setText(text);

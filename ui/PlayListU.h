@@ -6,6 +6,7 @@
 #include "PlaylistRun.h"
 #include "RunHost.h"
 
+#include <QElapsedTimer>
 #include <QMainWindow>
 
 #include <functional>
@@ -121,6 +122,11 @@ private:
     void selectSavedDrive(const QString &name, int position);
     // The create and remove commands, and the hint, as the player in use and the run allow.
     void updateCommands();
+    // The create command from its button, menu item or key: not in the first moments after it changed its
+    // role, so that a double-click does not start a run and stop it, or stop one and start another.
+    void createCommandUsed();
+    // "The playlists were made. To make them again, start Trackwright again."
+    static QString madeOnce();
     // While a run goes, nothing that feeds or changes it can be used, and the create command stops it.
     void setRunning(bool running);
     // While kept, the status line is not replaced by the player's state, until the user clicks or types
@@ -149,6 +155,7 @@ private:
     bool Loading = false;
     bool m_runCompleted = false;
     bool m_running = false;      // a run is going: the create command is its Stop
+    QElapsedTimer m_roleChanged; // since the create command last changed between Create and Stop
     bool m_committing = false;   // and its commit has begun: it is no longer stopped
     bool m_exitAfterRun = false; // the user chose to stop the run and leave
     bool m_removing = false;     // a safe removal is under way
