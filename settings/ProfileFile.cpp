@@ -243,12 +243,25 @@ bool ProfileFile::save(QString *errorText) const
                                    std::all_of(line.text.begin(), line.text.end(),
                                                [](QChar c) { return c.unicode() <= 0xFF; });
                         });
-    const bool keepBytes = m_encoding == Encoding::Utf8 || latin1;
-    for (const Line &line : m_lines) {
-        if (keepBytes && !line.bytes.isNull())
-            bytes += line.bytes;
-        else
-            bytes += latin1 ? (line.text + line.end).toLatin1() : (line.text + line.end).toUtf8();
+    const auto assemble = [this](bool keepBytes, bool asLatin1) {
+        QByteArray out;
+        for (const Line &line : m_lines) {
+            if (keepBytes && !line.bytes.isNull())
+                out += line.bytes;
+            else
+                out += asLatin1 ? (line.text + line.end).toLatin1() : (line.text + line.end).toUtf8();
+        }
+        return out;
+    };
+    bytes = assemble(m_encoding == Encoding::Utf8 || latin1, latin1);
+    // Read back, a Latin-1 file must still be one: once the bytes that made it so are gone (a changed
+    // line held them), the whole file is written as UTF-8 instead.
+    if (latin1) {
+        QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+        // The decoding is done when the result is taken.
+        const QString decoded = utf8(bytes);
+        if (!utf8.hasError())
+            bytes = assemble(false, false);
     }
     if (m_byteOrderMark)
         bytes.prepend("\xEF\xBB\xBF");

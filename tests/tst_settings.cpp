@@ -255,6 +255,22 @@ private Q_SLOTS:
         QCOMPARE(again.sdDrive, 2);
     }
 
+    // A Latin-1 file whose only bytes that are no UTF-8 were in the line saved over still reads back as it
+    // was written.
+    void latinOneFileReadsBack()
+    {
+        writeAll(m_path, "[Global]\nExt4=caf\xC3\xA9\nExt3=\xFF\n");
+        ProfileFile profile(m_path);
+        QVERIFY(profile.load());
+        const QString other = profile.value(u"Global"_qs, u"Ext4"_qs);
+        profile.setValue(u"Global"_qs, u"Ext3"_qs, u"mp3"_qs);
+        QVERIFY(profile.save());
+        ProfileFile reread(m_path);
+        QVERIFY(reread.load());
+        QCOMPARE(reread.value(u"Global"_qs, u"Ext3"_qs), u"mp3"_qs);
+        QCOMPARE(reread.value(u"Global"_qs, u"Ext4"_qs), other);
+    }
+
     void profileRules()
     {
         writeAll(m_path,
