@@ -9,8 +9,8 @@
 #include <QStringList>
 
 // One playlist format, as every part of the program meets it: its name, the extensions that tell its
-// files, the largest file of it that is read, reading a file's entries, and, for the formats the run
-// writes, a playlist's bytes.
+// files, the largest file of it that is read, reading a file's entries, and, for the two formats the
+// run writes, a playlist's bytes.
 class PlaylistFormat
 {
 public:
@@ -25,8 +25,7 @@ public:
     virtual bool read(const QByteArray &bytes, QStringList *entries, QString *errorText) const = 0;
     // Entries are URIs, relative ones too, so that a path in one is percent-encoded (XSPF's).
     virtual bool entriesAreUris() const { return false; }
-    // Whether the run writes playlists of this format; write() is the bytes of one.
-    virtual bool writes() const { return false; }
+    // The bytes of a run's playlist in this format; empty for a format that is only read.
     virtual QByteArray write(const TrackEntry::Playlist &playlist, const TrackEntry::MusicFolders &folders) const
     {
         Q_UNUSED(playlist);

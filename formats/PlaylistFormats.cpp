@@ -35,7 +35,6 @@ public:
             *errorText = QStringLiteral("More than %1 lines").arg(PlaFormat::maxLines);
         return false;
     }
-    bool writes() const override { return true; }
     QByteArray write(const TrackEntry::Playlist &playlist, const TrackEntry::MusicFolders &) const override
     {
         return PlaFormat::encode(playlist);
@@ -65,7 +64,6 @@ public:
     {
         return M3uFormat::decode(bytes, M3uFormat::Text::Utf8, entries, errorText);
     }
-    bool writes() const override { return true; }
     QByteArray write(const TrackEntry::Playlist &playlist, const TrackEntry::MusicFolders &folders) const override
     {
         return RockboxFormat::encode(playlist, folders);

@@ -23,7 +23,6 @@ public:
 
     void setPaths(const QStringList &paths);
     void append(const QStringList &paths);
-    const QStringList &paths() const { return m_paths; }
 
 private:
     QStringList m_paths;
