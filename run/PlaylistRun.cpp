@@ -106,6 +106,8 @@ PlaylistRun::Status PlaylistRun::prepare(const QStringList &extensions, QString 
     m_unread.clear();
     m_undeleted.clear();
     m_tracksTaken = 0;
+    m_looseTracks = 0;
+    m_emptyPlaylists = 0;
     m_unnumbered = 0;
     QString error;
     QString leftOut;
@@ -534,6 +536,9 @@ void PlaylistRun::takeTrack(const QString &scanPath, const FolderListing::Entry 
     std::memcpy(track, m_entryStart.constData(), size_t(m_entryStart.size()) * sizeof(QChar));
     std::memcpy(track + m_entryStart.size(), name.data(), size_t(name.size()) * sizeof(QChar));
     ++m_tracksTaken;
+    // The music folder's own tracks belong to no top-level folder, so to no playlist.
+    if (scanPath.size() == 1)
+        ++m_looseTracks;
     m_host.trackTaken(QStringView(track, size).mid(m_displayStart));
     TrackList.append(QString::fromRawData(track, size));
     if (m_tagOrder)
@@ -599,6 +604,8 @@ bool PlaylistRun::finishPlaylist()
     } else {
         SortTracks(TrackList, m_playlistStart.size());
     }
+    if (TrackList.isEmpty())
+        ++m_emptyPlaylists;
     PlaylistHandle.setBytes(PlaylistFormats::player().write(playlist, m_musicFolders));
     QString reason;
     // What the batch holds under this name may be a part of it only (the player's tracks, when the
@@ -687,6 +694,8 @@ RunHost::Summary PlaylistRun::summary() const
         }
     }
     summary.tracks = m_tracksTaken;
+    summary.loose = m_looseTracks;
+    summary.empty = m_emptyPlaylists;
     summary.unnumbered = m_tagOrder ? m_unnumbered : -1;
     summary.notRead = int(m_unread.size());
     return summary;

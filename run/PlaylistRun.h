@@ -200,6 +200,8 @@ private:
     QList<UnreadFolder> m_unread;
     bool m_finished = false; // the run got as far as its commit
     qint64 m_tracksTaken = 0;
+    qint64 m_looseTracks = 0; // taken directly in a music folder
+    int m_emptyPlaylists = 0;
     QString m_playlistFolder; // the current playlist's top folder, as a scan path
     QString m_playlistStart;  // and its TrackEntry::folderStart()
     QString m_entryStart;         // prefix + scan path + "\\" of the folder whose tracks are being taken

@@ -41,6 +41,8 @@ public:
         int kept = 0;      // old playlists left as they were (No to over-writing, a folder not read, ...)
         int deleted = 0;   // old playlists deleted
         qint64 tracks = 0; // tracks taken
+        qint64 loose = 0;  // of them, tracks directly in a music folder: a playlist is a top folder's
+        int empty = 0;     // playlists written that hold no track (a top folder without tracks)
         int notRead = 0;   // folders not read in full
         qint64 unnumbered = -1; // with the order by tags: tracks that had no track number
     };

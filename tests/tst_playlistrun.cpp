@@ -4,6 +4,7 @@
 #include "PlaylistBatch.h"
 #include "PlaylistRun.h"
 #include "QueuedHost.h"
+#include "RunReport.h"
 #include "ScriptedHost.h"
 #include "SmallDisk.h"
 
@@ -665,6 +666,25 @@ private Q_SLOTS:
         QCOMPARE(host.playlists.size(), QDir(m_drive + u"/playlists"_qs).entryList(QDir::Files).size());
         QCOMPARE(QDir(m_drive + u"/playlists"_qs).entryList({u".tw*"_qs}, QDir::Files | QDir::Hidden),
                  QStringList());
+    }
+
+    // What no playlist holds is said: a track directly in the music folder is taken (and listed) but is
+    // in no playlist, and a top folder without tracks gets a playlist without any.
+    void summaryNamesWhatNoPlaylistHolds()
+    {
+        TestTree::make(m_drive, {u"music/loose.mp3"_qs, u"music/Empty/cover.jpg"_qs, u"music/A/a.mp3"_qs});
+        ScriptedHost host;
+        const PlaylistRun::Result result = runOn(host);
+        QCOMPARE(result.status, PlaylistRun::Status::Completed);
+        QCOMPARE(result.summary->tracks, 2);
+        QCOMPARE(result.summary->loose, 1);
+        QCOMPARE(result.summary->empty, 1);
+        QVERIFY(host.tracks.contains(u".\\loose.mp3"_qs));
+        QCOMPARE(TestTree::playlistLines(pla(u"Empty"_qs)), TestTree::playlistFor({}));
+        const QString said = RunReport::summary(*result.summary);
+        QVERIFY2(said.endsWith(u"; in no playlist, being directly in the music folder: 1; playlists holding no "
+                               u"track: 1"_qs),
+                 qPrintable(said));
     }
 
     // What a run did, counted once at its end, and where it is while it walks.

@@ -364,6 +364,14 @@ Klicken Sie hier, um diese Meldung zu schließen.</translation>
         <source>Cannot lock %1: %2. Nothing was written.</source>
         <translation>%1 lässt sich nicht sperren: %2. Es wurde nichts geschrieben.</translation>
     </message>
+    <message>
+        <source>; in no playlist, being directly in the music folder: %1</source>
+        <translation>; in keiner Wiedergabeliste, da direkt im Musikordner: %1</translation>
+    </message>
+    <message>
+        <source>; playlists holding no track: %1</source>
+        <translation>; Wiedergabelisten ohne Titel: %1</translation>
+    </message>
 </context>
 <context>
     <name>SafeRemoval</name>

@@ -326,6 +326,14 @@ Click here to close this message.</source>
         <source>Cannot lock %1: %2. Nothing was written.</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>; in no playlist, being directly in the music folder: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>; playlists holding no track: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>SafeRemoval</name>
