@@ -102,31 +102,38 @@ bool ProfileFile::load(QString *errorText)
         }
     }
 
-    // Line ends are single units in the text and single bytes in UTF-8 and Latin-1 alike: the lines of
-    // both are found by the same steps.
-    qsizetype start = 0;
-    qsizetype byteStart = 0;
-    const bool utf16 = m_encoding == Encoding::Utf16LittleEndian || m_encoding == Encoding::Utf16BigEndian;
-    const auto lineBytes = [&](qsizetype length) {
-        if (utf16)
-            return QByteArray();
-        const QByteArray line = bytes.mid(byteStart, length);
-        byteStart += length;
-        return line.isNull() ? QByteArray("") : line;
+    // The lines of the text, and the same lines of the bytes: line ends are single units in the one and
+    // single bytes in UTF-8 and Latin-1 alike.
+    const auto split = [](const auto &all, auto take) {
+        const auto unit = [&](qsizetype i) {
+            return char16_t(all[i] == u'\r' ? u'\r' : all[i] == u'\n' ? u'\n' : 0);
+        };
+        qsizetype start = 0;
+        for (qsizetype i = 0; i < all.size(); ++i) {
+            if (unit(i) == 0)
+                continue;
+            const qsizetype endLength =
+                (unit(i) == u'\r' && i + 1 < all.size() && unit(i + 1) == u'\n') ? 2 : 1;
+            take(start, i - start, endLength);
+            i += endLength - 1;
+            start = i + 1;
+        }
+        if (start < all.size())
+            take(start, all.size() - start, 0);
     };
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text[i];
-        if (c != u'\r' && c != u'\n')
-            continue;
-        const qsizetype endLength = (c == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n') ? 2 : 1;
-        const QString lineText = text.mid(start, i - start);
-        const qsizetype textBytes = m_encoding == Encoding::Latin1 ? lineText.size() : lineText.toUtf8().size();
-        m_lines.push_back({lineText, text.mid(i, endLength), lineBytes(textBytes + endLength)});
-        i += endLength - 1;
-        start = i + 1;
+    split(text, [&](qsizetype start, qsizetype length, qsizetype endLength) {
+        m_lines.push_back({text.mid(start, length), text.mid(start + length, endLength), {}});
+    });
+    std::vector<QByteArray> lineBytes;
+    split(bytes, [&](qsizetype start, qsizetype length, qsizetype endLength) {
+        lineBytes.push_back(bytes.mid(start, length + endLength));
+    });
+    // Whatever the decoder made of the bytes (a second byte-order mark it dropped), a line keeps its own
+    // bytes only where the two agree line for line.
+    if (lineBytes.size() == m_lines.size()) {
+        for (size_t i = 0; i < m_lines.size(); ++i)
+            m_lines[i].bytes = lineBytes[i];
     }
-    if (start < text.size())
-        m_lines.push_back({text.mid(start), QString(), lineBytes(bytes.size() - byteStart)});
     return true;
 }
 

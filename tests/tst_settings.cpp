@@ -255,19 +255,28 @@ private Q_SLOTS:
         QCOMPARE(again.sdDrive, 2);
     }
 
-    // A Latin-1 file whose only bytes that are no UTF-8 were in the line saved over still reads back as it
-    // was written.
-    void latinOneFileReadsBack()
+    // A saved value reads back as saved, and the others as they were: in a Latin-1 file whose only bytes
+    // that are no UTF-8 stood in the line saved over, and in one with a second byte-order mark, which the
+    // decoder drops.
+    void savedFileReadsBack_data()
     {
-        writeAll(m_path, "[Global]\nExt4=caf\xC3\xA9\nExt3=\xFF\n");
+        QTest::addColumn<QByteArray>("file");
+        QTest::newRow("Latin-1 only in the line saved over") << QByteArray("[Global]\nExt4=caf\xC3\xA9\nExt3=\xFF\n");
+        QTest::newRow("two byte-order marks")
+            << QByteArray("\xEF\xBB\xBF\xEF\xBB\xBF; c\n[global]'x'\n[Other]\nExt4=y\n[Global]\nExt4=z");
+    }
+    void savedFileReadsBack()
+    {
+        QFETCH(QByteArray, file);
+        writeAll(m_path, file);
         ProfileFile profile(m_path);
         QVERIFY(profile.load());
         const QString other = profile.value(u"Global"_qs, u"Ext4"_qs);
-        profile.setValue(u"Global"_qs, u"Ext3"_qs, u"mp3"_qs);
+        profile.setValue(u"Global"_qs, u"Ext3"_qs, u"\u00efmp3"_qs);
         QVERIFY(profile.save());
         ProfileFile reread(m_path);
         QVERIFY(reread.load());
-        QCOMPARE(reread.value(u"Global"_qs, u"Ext3"_qs), u"mp3"_qs);
+        QCOMPARE(reread.value(u"Global"_qs, u"Ext3"_qs), u"\u00efmp3"_qs);
         QCOMPARE(reread.value(u"Global"_qs, u"Ext4"_qs), other);
     }
 
