@@ -179,6 +179,10 @@ void TfrmPlayList::buildMenu()
 
     m_statusLabel = new QLabel(this);
     m_statusLabel->setObjectName(QStringLiteral("statusLabel"));
+    // A run's summary, with what it adds, is longer than a narrow window is wide: it wraps, in the room
+    // of two lines kept for it, so that nothing above moves when a longer or shorter one comes.
+    m_statusLabel->setWordWrap(true);
+    m_statusLabel->setFixedHeight(2 * m_statusLabel->fontMetrics().lineSpacing());
     statusBar()->addWidget(m_statusLabel, 1);
     m_progress = new QProgressBar(this);
     m_progress->setObjectName(QStringLiteral("runProgress"));
@@ -697,7 +701,7 @@ void TfrmPlayList::runEnded(const PlaylistRun::Result &result)
     }
     // Once per start: the command stays disabled, and the status line says why.
     if (status == PlaylistRun::Status::Completed)
-        m_statusLabel->setText(m_statusLabel->text() + u' ' + madeOnce());
+        m_statusLabel->setText(m_statusLabel->text() + u". "_qs + madeOnce());
     // The window closes (saving the settings) once this is over.
     if (PlaylistRun::endsApplication(status) || m_exitAfterRun)
         QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
