@@ -38,7 +38,6 @@ public:
     // Prints the line that tells what the run did, unless quiet.
     void printSummary(const Summary &summary);
 
-
 private:
     QStringList m_playlists;
     bool m_started = false;

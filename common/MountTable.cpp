@@ -15,7 +15,9 @@ QByteArray unescaped(const QByteArray &field)
     QByteArray out;
     out.reserve(field.size());
     for (qsizetype i = 0; i < field.size(); ++i) {
-        const auto digit = [&](qsizetype at) { return at < field.size() && field[at] >= '0' && field[at] <= '7'; };
+        const auto digit = [&](qsizetype at) {
+            return at < field.size() && field[at] >= '0' && field[at] <= '7';
+        };
         if (field[i] == '\\' && digit(i + 1) && digit(i + 2) && digit(i + 3)) {
             out += char(((field[i + 1] - '0') << 6) | ((field[i + 2] - '0') << 3) | (field[i + 3] - '0'));
             i += 3;

@@ -154,8 +154,9 @@ bool isMountPoint(const QString &folder, const Roots &roots)
 {
     const QString clean = QDir::cleanPath(folder);
     const std::vector<MountTable::Mount> mounts = MountTable::read(roots.mountInfo);
-    return std::any_of(mounts.begin(), mounts.end(),
-                       [&](const MountTable::Mount &mount) { return QDir::cleanPath(decoded(mount.point)) == clean; });
+    return std::any_of(mounts.begin(), mounts.end(), [&](const MountTable::Mount &mount) {
+        return QDir::cleanPath(decoded(mount.point)) == clean;
+    });
 }
 
 QList<Volume> fromMountTable(const Roots &roots)
@@ -180,8 +181,7 @@ QList<Volume> fromMountTable(const Roots &roots)
             const QHash<QString, QString> udev =
                 udevProperties(roots, facts.dev.isEmpty() ? numbers : facts.dev);
             const QString label = udev.value(QStringLiteral("ID_FS_LABEL_ENC"));
-            volume.label =
-                label.isEmpty() ? udev.value(QStringLiteral("ID_FS_LABEL")) : Udev::decoded(label);
+            volume.label = label.isEmpty() ? udev.value(QStringLiteral("ID_FS_LABEL")) : Udev::decoded(label);
             // A FUSE file system on a block device says what it is only through udev.
             if (volume.type == u"fuseblk" && udev.contains(QStringLiteral("ID_FS_TYPE")))
                 volume.type += u'.' + udev.value(QStringLiteral("ID_FS_TYPE"));

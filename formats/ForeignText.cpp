@@ -41,8 +41,8 @@ bool tooMany(const QStringList &entries, QString *errorText)
     if (entries.size() <= Limits::playlistEntries)
         return false;
     if (errorText)
-        *errorText =
-            QCoreApplication::translate("PlaylistFormats", "it holds more than %1 entries").arg(Limits::playlistEntries);
+        *errorText = QCoreApplication::translate("PlaylistFormats", "it holds more than %1 entries")
+                         .arg(Limits::playlistEntries);
     return true;
 }
 

@@ -26,7 +26,8 @@ public:
     // Entries are URIs, relative ones too, so that a path in one is percent-encoded (XSPF's).
     virtual bool entriesAreUris() const { return false; }
     // The bytes of a run's playlist in this format; empty for a format that is only read.
-    virtual QByteArray write(const TrackEntry::Playlist &playlist, const TrackEntry::MusicFolders &folders) const
+    virtual QByteArray write(const TrackEntry::Playlist &playlist,
+                             const TrackEntry::MusicFolders &folders) const
     {
         Q_UNUSED(playlist);
         Q_UNUSED(folders);

@@ -64,7 +64,8 @@ public:
     {
         return M3uFormat::decode(bytes, M3uFormat::Text::Utf8, entries, errorText);
     }
-    QByteArray write(const TrackEntry::Playlist &playlist, const TrackEntry::MusicFolders &folders) const override
+    QByteArray write(const TrackEntry::Playlist &playlist,
+                     const TrackEntry::MusicFolders &folders) const override
     {
         return RockboxFormat::encode(playlist, folders);
     }

@@ -59,7 +59,8 @@ void appendResolved(QStringList *parts, QStringView path)
 
 } // namespace
 
-bool components(const QString &entry, const PlaylistFormat &format, const QString &playlistFolder, QStringList *parts)
+bool components(const QString &entry, const PlaylistFormat &format, const QString &playlistFolder,
+                QStringList *parts)
 {
     parts->clear();
     QString path;

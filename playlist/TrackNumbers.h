@@ -11,5 +11,8 @@ struct TrackNumbers
     bool operator==(const TrackNumbers &other) const { return disc == other.disc && track == other.track; }
 
     // A tag's number as kept: 0 (none) beyond the largest one taken.
-    static constexpr int taken(long long value) { return value >= 0 && value <= Limits::largestTagNumber ? int(value) : 0; }
+    static constexpr int taken(long long value)
+    {
+        return value >= 0 && value <= Limits::largestTagNumber ? int(value) : 0;
+    }
 };

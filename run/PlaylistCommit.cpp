@@ -78,9 +78,9 @@ QList<Change> changes(const PlaylistBatch &batch, const PlaylistsFolder &folder,
             touched.insert(folder.sameFileKey(name));
     }
     const auto add = [&](Change::Kind kind, const QString &name) {
-        changes.append({kind, FolderListing::shown(folder.isOpen()
-                                                       ? folder.filePath(name)
-                                                       : QDir::toNativeSeparators(folderPath + u'/' + name))});
+        changes.append({kind, FolderListing::shown(
+                                  folder.isOpen() ? folder.filePath(name)
+                                                  : QDir::toNativeSeparators(folderPath + u'/' + name))});
     };
     for (const QString &name : batch.written())
         add(created.contains(name) ? Change::Kind::Created : Change::Kind::Replaced, name);

@@ -54,7 +54,8 @@ void QueuedHost::post(std::function<void()> call)
 {
     sendTracks();
     QMetaObject::invokeMethod(
-        &m_receiver, [this, call = std::move(call)]() mutable { deliver(std::move(call)); }, Qt::QueuedConnection);
+        &m_receiver, [this, call = std::move(call)]() mutable { deliver(std::move(call)); },
+        Qt::QueuedConnection);
 }
 
 template <typename T> T QueuedHost::await(std::function<T()> call, T cancelled)
@@ -144,7 +145,8 @@ void QueuedHost::sendTracks()
         return;
     QMetaObject::invokeMethod(
         &m_receiver,
-        [this, text = std::exchange(m_trackText, QString()), ends = std::exchange(m_trackEnds, {})]() mutable {
+        [this, text = std::exchange(m_trackText, QString()),
+         ends = std::exchange(m_trackEnds, {})]() mutable {
             deliver([this, text = std::move(text), ends = std::move(ends)] {
                 qsizetype start = 0;
                 for (const qsizetype end : ends) {

@@ -30,18 +30,22 @@ QString RunReport::summary(const RunHost::Summary &summary)
                .arg(summary.deleted)
                .arg(summary.tracks)
                .arg(summary.notRead) +
-           (summary.unnumbered >= 0 ? tr("; without a track number: %1").arg(summary.unnumbered) : QString()) +
+           (summary.unnumbered >= 0 ? tr("; without a track number: %1").arg(summary.unnumbered)
+                                    : QString()) +
            // Said only when there are any: neither is a failure, both are easily missed.
-           (summary.loose > 0 ? tr("; in no playlist, being directly in the music folder: %1").arg(summary.loose)
-                              : QString()) +
+           (summary.loose > 0
+                ? tr("; in no playlist, being directly in the music folder: %1").arg(summary.loose)
+                : QString()) +
            (summary.empty > 0 ? tr("; playlists holding no track: %1").arg(summary.empty) : QString());
 }
 
 QString RunReport::noMusicFolder(const QString &drive, const QString &reason)
 {
-    const QString tried = QDir::toNativeSeparators(FolderListing::shown(QDir(drive).filePath(QStringLiteral("MUSIC"))));
+    const QString tried =
+        QDir::toNativeSeparators(FolderListing::shown(QDir(drive).filePath(QStringLiteral("MUSIC"))));
     // A reason of our own (a link off the player) names the folder already.
-    return tr("Error changing to \\music folder: %1").arg(reason.contains(tried) ? reason : tried + u": "_qs + reason);
+    return tr("Error changing to \\music folder: %1")
+        .arg(reason.contains(tried) ? reason : tried + u": "_qs + reason);
 }
 
 QString RunReport::cannotCreate(const QString &path, const QString &reason)

@@ -14,7 +14,8 @@ class RunReport
 
 public:
     // "Reading MUSIC/Album (12 of 480), 1234 tracks so far", as a host shows a run's progress.
-    static QString progress(const QString &folder, int done, int count, qint64 tracks, bool readingTags = false);
+    static QString progress(const QString &folder, int done, int count, qint64 tracks,
+                            bool readingTags = false);
     // "Playlist <path> is present. Do you want to over-write it?"
     static QString overwriteQuestion(const QString &path);
     // The one line that tells what a run did.

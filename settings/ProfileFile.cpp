@@ -85,7 +85,7 @@ bool ProfileFile::load(QString *errorText)
         // Notepad's "Unicode": each line is re-encoded when written, so no bytes are kept per line.
         m_encoding = bytes.startsWith("\xFF\xFE") ? Encoding::Utf16LittleEndian : Encoding::Utf16BigEndian;
         QStringDecoder utf16(m_encoding == Encoding::Utf16LittleEndian ? QStringDecoder::Utf16LE
-                                                                        : QStringDecoder::Utf16BE,
+                                                                       : QStringDecoder::Utf16BE,
                              QStringDecoder::Flag::Stateless);
         text = utf16(QByteArrayView(bytes).sliced(2));
         bytes.clear();
@@ -244,12 +244,11 @@ bool ProfileFile::save(QString *errorText) const
     }
     // Lines changed in a Latin-1 file are written in Latin-1 where they can be; one that cannot makes the
     // whole file UTF-8, which is then read back as it was written.
-    const bool latin1 = m_encoding == Encoding::Latin1 &&
-                        std::all_of(m_lines.begin(), m_lines.end(), [](const Line &line) {
-                            return !line.bytes.isNull() ||
-                                   std::all_of(line.text.begin(), line.text.end(),
-                                               [](QChar c) { return c.unicode() <= 0xFF; });
-                        });
+    const bool latin1 =
+        m_encoding == Encoding::Latin1 && std::all_of(m_lines.begin(), m_lines.end(), [](const Line &line) {
+            return !line.bytes.isNull() || std::all_of(line.text.begin(), line.text.end(),
+                                                       [](QChar c) { return c.unicode() <= 0xFF; });
+        });
     const auto assemble = [this](bool keepBytes, bool asLatin1) {
         QByteArray out;
         for (const Line &line : m_lines) {

@@ -25,7 +25,8 @@ QString fileSystemUuid(const QString &root)
         return {};
     QString uuid;
     // Only what a file name can hold safely.
-    for (const QChar c : Udev::properties(major(status.st_dev), minor(status.st_dev)).value(QStringLiteral("ID_FS_UUID"))) {
+    for (const QChar c :
+         Udev::properties(major(status.st_dev), minor(status.st_dev)).value(QStringLiteral("ID_FS_UUID"))) {
         if (c.unicode() < 0x80 && (std::isalnum(c.unicode()) || c == u'-'))
             uuid += c;
     }

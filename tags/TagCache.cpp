@@ -97,8 +97,8 @@ bool TagCache::decode(const QByteArray &bytes)
             if (next < 0 && &field != &fields[3])
                 return false;
         }
-        if (from >= 0 || fields[0] < 0 || fields[2] < 1 || fields[2] > Limits::largestTagNumber || fields[3] < 0 ||
-            fields[3] > Limits::largestTagNumber || m_loaded.size() >= maxEntries)
+        if (from >= 0 || fields[0] < 0 || fields[2] < 1 || fields[2] > Limits::largestTagNumber ||
+            fields[3] < 0 || fields[3] > Limits::largestTagNumber || m_loaded.size() >= maxEntries)
             return false;
         m_loaded.insert(key, {fields[0], fields[1], {int(fields[2]), int(fields[3])}});
     }

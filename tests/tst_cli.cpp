@@ -273,7 +273,8 @@ private Q_SLOTS:
         QTest::addColumn<QString>("kind");
         QTest::addColumn<QString>("reason");
         QTest::newRow("playlists is a file") << u"file"_qs << u"Error creating playlist file "_qs;
-        QTest::newRow("another run holds the lock") << u"busy"_qs << u"Another run is writing playlists in "_qs;
+        QTest::newRow("another run holds the lock")
+            << u"busy"_qs << u"Another run is writing playlists in "_qs;
     }
     void importIntoUnusableFolder()
     {

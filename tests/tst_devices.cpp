@@ -153,14 +153,16 @@ private Q_SLOTS:
         QTest::newRow("plain") << QByteArray("31 22 8:33 / /media/CARD rw - vfat /dev/sdc1 rw")
                                << QByteArray("/media/CARD") << QByteArray("/dev/sdc1");
         QTest::newRow("blank, tab, newline, backslash")
-            << QByteArray("30 22 8:17 / /media/A\\040B\\011C\\012D\\134E rw shared:5 master:1 - vfat /dev/sdb1 rw")
+            << QByteArray(
+                   "30 22 8:17 / /media/A\\040B\\011C\\012D\\134E rw shared:5 master:1 - vfat /dev/sdb1 rw")
             << QByteArray("/media/A B\tC\nD\\E") << QByteArray("/dev/sdb1");
-        QTest::newRow("a blank at the end") << QByteArray("30 22 8:17 / /media/A\\040 rw - vfat /dev/x\\040y rw")
-                                            << QByteArray("/media/A ") << QByteArray("/dev/x y");
+        QTest::newRow("a blank at the end")
+            << QByteArray("30 22 8:17 / /media/A\\040 rw - vfat /dev/x\\040y rw") << QByteArray("/media/A ")
+            << QByteArray("/dev/x y");
         QTest::newRow("no escape after all") << QByteArray("30 22 8:17 / /media/A\\04 rw - vfat /dev/sdb1 rw")
                                              << QByteArray("/media/A\\04") << QByteArray("/dev/sdb1");
-        QTest::newRow("no separator") << QByteArray("30 22 8:17 / /media/A rw vfat /dev/sdb1 rw") << QByteArray()
-                                      << QByteArray();
+        QTest::newRow("no separator")
+            << QByteArray("30 22 8:17 / /media/A rw vfat /dev/sdb1 rw") << QByteArray() << QByteArray();
         QTest::newRow("empty") << QByteArray() << QByteArray() << QByteArray();
     }
     void mountTableLines()
@@ -319,10 +321,10 @@ private Q_SLOTS:
         )";
         QProcess shell;
         shell.setProcessChannelMode(QProcess::MergedChannels);
-        shell.start(u"unshare"_qs, QStringList{u"-m"_qs, u"sh"_qs, u"-c"_qs, QString::fromUtf8(script),
-                                               u"sh"_qs, m_dir.filePath(u"sys"_qs),
-                                               QString(), QStringLiteral(TRACKWRIGHT_CLI)} +
-                                       numbers);
+        shell.start(u"unshare"_qs,
+                    QStringList{u"-m"_qs, u"sh"_qs, u"-c"_qs, QString::fromUtf8(script), u"sh"_qs,
+                                m_dir.filePath(u"sys"_qs), QString(), QStringLiteral(TRACKWRIGHT_CLI)} +
+                        numbers);
         QVERIFY(shell.waitForFinished(60000));
         const QString out = QString::fromUtf8(shell.readAll());
         QVERIFY2(shell.exitCode() == 0, qPrintable(out));

@@ -457,8 +457,9 @@ private Q_SLOTS:
             BoxAnswerer boxes({u"&Yes"_qs, u"OK"_qs});
             QTest::mouseClick(button(dialog, "btOK"), Qt::LeftButton);
             QCOMPARE(boxes.texts().value(1),
-                     u"Error creating playlist file "_qs + m_path + u": Another run is writing playlists in "_qs +
-                         QFileInfo(m_path).absolutePath() + u". This one ends without writing; try again once it is done."_qs);
+                     u"Error creating playlist file "_qs + m_path +
+                         u": Another run is writing playlists in "_qs + QFileInfo(m_path).absolutePath() +
+                         u". This one ends without writing; try again once it is done."_qs);
         }
         QVERIFY(dialog.isVisible());
         QCOMPARE(TestTree::read(m_path), before);
@@ -611,10 +612,12 @@ private Q_SLOTS:
         const QString playerRoot = m_cases.path(u"player"_qs);
         const QString cardRoot = m_cases.path(u"card"_qs);
         TestTree::make(cardRoot, {u"Music/Live/Track.mp3"_qs});
-        TestTree::make(playerRoot, {u"MUSIC/Mix/10 c.mp3"_qs, u"MUSIC/Mix/2 b.mp3"_qs, u"MUSIC/Mix/1 a.MP3"_qs,
-                                  u"MUSIC/Mix/notes.txt"_qs, u"MUSIC/Mix/._1 a.mp3"_qs, u"MUSIC/Mix/CD 10/z.mp3"_qs,
-                                  u"MUSIC/Mix/CD 2/y.mp3"_qs, u"MUSIC/Mix/CD 2/Deeper/w.mp3"_qs});
-        QVERIFY(TestTree::makeStrange(playerRoot + u"/MUSIC/Mix/CD 2/Deeper/loop"_qs, playerRoot + u"/MUSIC/Mix"_qs));
+        TestTree::make(playerRoot,
+                       {u"MUSIC/Mix/10 c.mp3"_qs, u"MUSIC/Mix/2 b.mp3"_qs, u"MUSIC/Mix/1 a.MP3"_qs,
+                        u"MUSIC/Mix/notes.txt"_qs, u"MUSIC/Mix/._1 a.mp3"_qs, u"MUSIC/Mix/CD 10/z.mp3"_qs,
+                        u"MUSIC/Mix/CD 2/y.mp3"_qs, u"MUSIC/Mix/CD 2/Deeper/w.mp3"_qs});
+        QVERIFY(TestTree::makeStrange(playerRoot + u"/MUSIC/Mix/CD 2/Deeper/loop"_qs,
+                                      playerRoot + u"/MUSIC/Mix"_qs));
         QVERIFY(TestTree::makeStrange(playerRoot + u"/MUSIC/Mix/away"_qs, u"/usr"_qs));
         MusicTreeModel model;
         QString reason;
@@ -644,7 +647,8 @@ private Q_SLOTS:
         ScriptedHost host;
         PlaylistRun run(host);
         QCOMPARE(run.run(playerRoot, QString(), {u"mp3"_qs}).status, PlaylistRun::Status::Completed);
-        QCOMPARE(TestTree::playlistFor(entries), TestTree::playlistLines(playerRoot + u"/playlists/Mix.pla"_qs));
+        QCOMPARE(TestTree::playlistFor(entries),
+                 TestTree::playlistLines(playerRoot + u"/playlists/Mix.pla"_qs));
         QCOMPARE(entries.size(), 6);
 
         // Tracks of the card, and of two folders, in the tree's order whatever the order picked.

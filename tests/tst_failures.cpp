@@ -301,11 +301,11 @@ private Q_SLOTS:
         TestTree::make(drive, {u"MUSIC/Rock/a.mp3"_qs});
         TestTree::write(playlists() + u"/Old.pla"_qs, "old Old.pla");
         QString errors;
-        const int exitCode = execute(
-            QStringList{strace(), u"-f"_qs, u"-o"_qs, u"/dev/null"_qs, u"-P"_qs, playlists(), u"-e"_qs,
-                        u"trace=getdents64"_qs, u"-e"_qs, u"inject=getdents64:error=EIO"_qs} +
-                runFlags(drive),
-            &errors);
+        const int exitCode = execute(QStringList{strace(), u"-f"_qs, u"-o"_qs, u"/dev/null"_qs, u"-P"_qs,
+                                                 playlists(), u"-e"_qs, u"trace=getdents64"_qs, u"-e"_qs,
+                                                 u"inject=getdents64:error=EIO"_qs} +
+                                         runFlags(drive),
+                                     &errors);
         QCOMPARE(exitCode, 1);
         QVERIFY2(errors.contains(u"cannot read folder "_qs + playlists() + u": Input/output error"_qs),
                  qPrintable(errors));
@@ -328,15 +328,17 @@ private Q_SLOTS:
         QString errors;
         // The first listing of the drive finds MUSIC (one read of its entries, one of the end); every
         // later one fails.
-        const int exitCode = execute(
-            QStringList{strace(), u"-f"_qs, u"-o"_qs, u"/dev/null"_qs, u"-P"_qs, drive, u"-e"_qs,
-                        u"trace=getdents64"_qs, u"-e"_qs, u"inject=getdents64:error=EIO:when=3+"_qs} +
-                runFlags(drive),
-            &errors);
+        const int exitCode =
+            execute(QStringList{strace(), u"-f"_qs, u"-o"_qs, u"/dev/null"_qs, u"-P"_qs, drive, u"-e"_qs,
+                                u"trace=getdents64"_qs, u"-e"_qs, u"inject=getdents64:error=EIO:when=3+"_qs} +
+                        runFlags(drive),
+                    &errors);
         QCOMPARE(exitCode, 1);
         QVERIFY2(errors.contains(u": Input/output error"_qs), qPrintable(errors));
-        QCOMPARE(QDir(drive).entryList(QDir::Dirs | QDir::NoDotAndDotDot), (QStringList{u"MUSIC"_qs, u"PLAYLISTS"_qs}));
-        QCOMPARE(QDir(drive + u"/PLAYLISTS"_qs).entryList(QDir::Files | QDir::Hidden), QStringList{u"Old.pla"_qs});
+        QCOMPARE(QDir(drive).entryList(QDir::Dirs | QDir::NoDotAndDotDot),
+                 (QStringList{u"MUSIC"_qs, u"PLAYLISTS"_qs}));
+        QCOMPARE(QDir(drive + u"/PLAYLISTS"_qs).entryList(QDir::Files | QDir::Hidden),
+                 QStringList{u"Old.pla"_qs});
     }
 
     // The lock's name taken by something that is no lock: it is cleared away at once and the run goes

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
-#include "PlaylistFormat.h"
 #include "PlaFormat.h"
 #include "PlayerFile.h"
 #include "PlaylistCommit.h"
+#include "PlaylistFormat.h"
 #include "RockboxFormat.h"
 
 #include <QFile>
@@ -249,7 +249,8 @@ private Q_SLOTS:
             entries.append(u"HARP, MUSIC\\A\\"_qs + QString::number(i) + u".mp3"_qs);
         if (format == u"pla") {
             bool complete = false;
-            const QStringList lines = PlaFormat::decode(PlaFormat::encode(entries), PlaFormat::maxLines, &complete);
+            const QStringList lines =
+                PlaFormat::decode(PlaFormat::encode(entries), PlaFormat::maxLines, &complete);
             QCOMPARE(complete, extra == 0);
             if (complete)
                 QCOMPARE(lines.size(), count + PlaFormat::headerLineCount + 1);
@@ -271,9 +272,11 @@ private Q_SLOTS:
             bytes += "NumberOfEntries=" + QByteArray::number(count) + "\nVersion=2\n";
         } else {
             kind = PlaylistFormats::importedFormatOf(u"x.xspf");
-            bytes = "<?xml version=\"1.0\"?><playlist version=\"1\" xmlns=\"http://xspf.org/ns/0/\"><trackList>";
+            bytes =
+                "<?xml version=\"1.0\"?><playlist version=\"1\" xmlns=\"http://xspf.org/ns/0/\"><trackList>";
             for (qsizetype i = 0; i < count; ++i)
-                bytes += "<track><location>file:///music/A/" + QByteArray::number(i) + ".mp3</location></track>";
+                bytes +=
+                    "<track><location>file:///music/A/" + QByteArray::number(i) + ".mp3</location></track>";
             bytes += "</trackList></playlist>";
         }
         QVERIFY(bytes.size() <= Limits::foreignPlaylistBytes);

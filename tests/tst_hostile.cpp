@@ -211,7 +211,8 @@ private Q_SLOTS:
                                    u" is present. Do you want to over-write it?"_qs),
                  answers.size() > 1);
         QVERIFY(host.log.filter(u"message: "_qs).isEmpty());
-        QCOMPARE((QList<int>{result.summary->written, result.summary->kept, result.summary->deleted}), summary);
+        QCOMPARE((QList<int>{result.summary->written, result.summary->kept, result.summary->deleted}),
+                 summary);
         // One file, under the folder's own bytes; none under their UTF-8 reading.
         std::vector<std::string> names;
         for (const auto &entry :

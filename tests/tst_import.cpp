@@ -2,13 +2,13 @@
 // Playlists of music managers made the player's own: the readers, finding each entry's track, and the
 // files written.
 #include "ExtensionFilter.h"
-#include "PlaylistFormat.h"
 #include "MusicWalk.h"
 #include "PlaFormat.h"
 #include "PlayerFolders.h"
+#include "PlaylistFormat.h"
 #include "PlaylistImport.h"
-#include "PlaylistsFolder.h"
 #include "PlaylistRun.h"
+#include "PlaylistsFolder.h"
 #include "ScriptedHost.h"
 #include "TestTree.h"
 
@@ -239,7 +239,8 @@ private Q_SLOTS:
         } else if (kind == u"fifo") {
             QVERIFY(TestTree::makeStrange(file, u"fifo"_qs));
         } else if (kind == u"entries") {
-            TestTree::write(file, QByteArray("/x/Album/01 Intro.mp3\n").repeated(Limits::playlistEntries + 1));
+            TestTree::write(file,
+                            QByteArray("/x/Album/01 Intro.mp3\n").repeated(Limits::playlistEntries + 1));
         } else {
             TestTree::write(file, bytes);
         }
@@ -285,12 +286,14 @@ private Q_SLOTS:
     // a folder of such a name is a folder.
     void oneWalkRule()
     {
-        TestTree::make(m_player, {u"MUSIC/Top/._Sub/a.mp3"_qs, u"MUSIC/Top/._b.mp3"_qs, u"MUSIC/Top/c.mp3"_qs});
+        TestTree::make(m_player,
+                       {u"MUSIC/Top/._Sub/a.mp3"_qs, u"MUSIC/Top/._b.mp3"_qs, u"MUSIC/Top/c.mp3"_qs});
         ScriptedHost host;
         PlaylistRun run(host);
         QCOMPARE(run.run(m_player, QString(), {u"mp3"_qs}).status, PlaylistRun::Status::Completed);
         const QStringList written = TestTree::playlistLines(m_player + u"/playlists/Top.pla"_qs);
-        QCOMPARE(written, TestTree::playlistFor({u"HARP, MUSIC\\Top\\._Sub\\a.mp3"_qs, u"HARP, MUSIC\\Top\\c.mp3"_qs}));
+        QCOMPARE(written, TestTree::playlistFor(
+                              {u"HARP, MUSIC\\Top\\._Sub\\a.mp3"_qs, u"HARP, MUSIC\\Top\\c.mp3"_qs}));
 
         MusicWalk walk;
         QVERIFY(walk.open(m_player, TrackEntry::Drive::Player, nullptr));

@@ -844,8 +844,7 @@ private Q_SLOTS:
             }
         });
         closer.start(10);
-        QTest::mouseDClick(find<QListView>(window, "Memo2")->viewport(), Qt::LeftButton, {},
-                           QPoint(20, 5));
+        QTest::mouseDClick(find<QListView>(window, "Memo2")->viewport(), Qt::LeftButton, {}, QPoint(20, 5));
         QCOMPARE(dialog.windowTitle(), u"Edit "_qs + shown);
         QVERIFY(boxes.seen.isEmpty());
         QCOMPARE(read, TestTree::playlistFor({u"HARP, MUSIC\\Caf\u00e9\\a.mp3"_qs}));

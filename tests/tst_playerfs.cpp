@@ -122,7 +122,8 @@ private Q_SLOTS:
         host.answers = answers;
         PlaylistRun run(host);
         run.setRockboxPlaylists(rockbox);
-        const PlaylistRun::Result result = run.run(drive, card.isEmpty() ? QString() : cardDir.path(), {u"MP3"_qs});
+        const PlaylistRun::Result result =
+            run.run(drive, card.isEmpty() ? QString() : cardDir.path(), {u"MP3"_qs});
         QCOMPARE(result.status, PlaylistRun::Status::Completed);
 
         const QString playlists = drive + u"/playlists"_qs;
@@ -133,7 +134,8 @@ private Q_SLOTS:
         else
             QCOMPARE(TestTree::playlistLines(path), TestTree::playlistFor(lines));
         QCOMPARE(host.log.filter(u"confirm: "_qs).size(), questions);
-        QCOMPARE((QList<int>{result.summary->written, result.summary->kept, result.summary->deleted}), summary);
+        QCOMPARE((QList<int>{result.summary->written, result.summary->kept, result.summary->deleted}),
+                 summary);
         QVERIFY(!host.log.join(u'\n').contains(u"message: "_qs));
         const QString fault = volume.check();
         QVERIFY2(fault.isEmpty(), qPrintable(fault));

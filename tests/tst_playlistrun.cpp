@@ -682,9 +682,10 @@ private Q_SLOTS:
         QVERIFY(host.tracks.contains(u".\\loose.mp3"_qs));
         QCOMPARE(TestTree::playlistLines(pla(u"Empty"_qs)), TestTree::playlistFor({}));
         const QString said = RunReport::summary(*result.summary);
-        QVERIFY2(said.endsWith(u"; in no playlist, being directly in the music folder: 1; playlists holding no "
-                               u"track: 1"_qs),
-                 qPrintable(said));
+        QVERIFY2(
+            said.endsWith(u"; in no playlist, being directly in the music folder: 1; playlists holding no "
+                          u"track: 1"_qs),
+            qPrintable(said));
     }
 
     // What a run did, counted once at its end, and where it is while it walks.
@@ -951,7 +952,8 @@ private Q_SLOTS:
         const QString card = m_drive + u"-card"_qs;
         QStringList big;
         for (int i = 0; i < 3000; ++i)
-            big.append(u"MUSIC/Rock/a long name for the card's track number "_qs + QString::number(i) + u".mp3"_qs);
+            big.append(u"MUSIC/Rock/a long name for the card's track number "_qs + QString::number(i) +
+                       u".mp3"_qs);
         TestTree::make(card, big);
         const QString playlists = m_drive + u"/playlists"_qs;
         SmallDisk disk(playlists, u"64k"_qs);
@@ -963,7 +965,8 @@ private Q_SLOTS:
         host.answers = {u"no"_qs, u"yes"_qs, u"yes"_qs, u"yes"_qs};
         PlaylistRun run(host);
         QCOMPARE(run.run(m_drive, card, defaultCells).status, PlaylistRun::Status::PlaylistFailed);
-        QVERIFY2(host.log.filter(u"No space left on device"_qs).size() == 1, qPrintable(host.log.join(u'\n')));
+        QVERIFY2(host.log.filter(u"No space left on device"_qs).size() == 1,
+                 qPrintable(host.log.join(u'\n')));
         QCOMPARE(TestTree::read(playlists + u"/Rock.pla"_qs), QByteArray("old Rock.pla"));
         QCOMPARE(TestTree::playlistLines(playlists + u"/Pop.pla"_qs),
                  TestTree::playlistFor({u"HARP, MUSIC\\Pop\\pop.mp3"_qs}));

@@ -221,14 +221,16 @@ private Q_SLOTS:
         const QString text = u"[Mine]\r\nnote=caf\u00e9 \u00bd\r\n[Global]\r\nExt3=FLAC\r\n"_qs;
         QStringEncoder little(QStringEncoder::Utf16LE);
         QStringEncoder big(QStringEncoder::Utf16BE);
-        QTest::newRow("UTF-16 little-endian") << QByteArray("\xFF\xFE") + QByteArray(little(text)) << u"utf-16le"_qs
-                                              << QByteArray();
-        QTest::newRow("UTF-16 big-endian") << QByteArray("\xFE\xFF") + QByteArray(big(text)) << u"utf-16be"_qs
-                                           << QByteArray();
-        QTest::newRow("a byte that is no UTF-8") << QByteArray("[Mine]\nnote=\x98 and \xE9\n[Global]\nExt3=FLAC\n")
-                                                 << QString() << QByteArray("[Mine]\nnote=\x98 and \xE9\n");
-        QTest::newRow("UTF-8 with a mark") << QByteArray("\xEF\xBB\xBF[Mine]\nnote=caf\xC3\xA9\n[Global]\nExt3=FLAC\n")
-                                           << QString() << QByteArray("\xEF\xBB\xBF[Mine]\nnote=caf\xC3\xA9\n");
+        QTest::newRow("UTF-16 little-endian")
+            << QByteArray("\xFF\xFE") + QByteArray(little(text)) << u"utf-16le"_qs << QByteArray();
+        QTest::newRow("UTF-16 big-endian")
+            << QByteArray("\xFE\xFF") + QByteArray(big(text)) << u"utf-16be"_qs << QByteArray();
+        QTest::newRow("a byte that is no UTF-8")
+            << QByteArray("[Mine]\nnote=\x98 and \xE9\n[Global]\nExt3=FLAC\n") << QString()
+            << QByteArray("[Mine]\nnote=\x98 and \xE9\n");
+        QTest::newRow("UTF-8 with a mark")
+            << QByteArray("\xEF\xBB\xBF[Mine]\nnote=caf\xC3\xA9\n[Global]\nExt3=FLAC\n") << QString()
+            << QByteArray("\xEF\xBB\xBF[Mine]\nnote=caf\xC3\xA9\n");
     }
     void encodingsKept()
     {
@@ -245,9 +247,11 @@ private Q_SLOTS:
             QVERIFY2(saved.startsWith(kept), saved.constData());
         } else {
             QVERIFY(saved.startsWith(file.left(2)));
-            QStringDecoder decoder(encoding == u"utf-16le" ? QStringDecoder::Utf16LE : QStringDecoder::Utf16BE);
+            QStringDecoder decoder(encoding == u"utf-16le" ? QStringDecoder::Utf16LE
+                                                           : QStringDecoder::Utf16BE);
             const QString read = decoder(saved.mid(2));
-            QVERIFY2(read.startsWith(u"[Mine]\r\nnote=caf\u00e9 \u00bd\r\n[Global]\r\nExt3=FLAC\r\n"_qs), qPrintable(read));
+            QVERIFY2(read.startsWith(u"[Mine]\r\nnote=caf\u00e9 \u00bd\r\n[Global]\r\nExt3=FLAC\r\n"_qs),
+                     qPrintable(read));
             QVERIFY(read.contains(u"\r\nSDDrive=2\r\n"_qs));
         }
         const Settings again = Settings::load(m_path);
@@ -261,7 +265,8 @@ private Q_SLOTS:
     void savedFileReadsBack_data()
     {
         QTest::addColumn<QByteArray>("file");
-        QTest::newRow("Latin-1 only in the line saved over") << QByteArray("[Global]\nExt4=caf\xC3\xA9\nExt3=\xFF\n");
+        QTest::newRow("Latin-1 only in the line saved over")
+            << QByteArray("[Global]\nExt4=caf\xC3\xA9\nExt3=\xFF\n");
         QTest::newRow("two byte-order marks")
             << QByteArray("\xEF\xBB\xBF\xEF\xBB\xBF; c\n[global]'x'\n[Other]\nExt4=y\n[Global]\nExt4=z");
     }

@@ -6,12 +6,12 @@
 #include "FolderListing.h"
 #include "HelpPanel.h"
 #include "LineListModel.h"
-#include "PlaylistListModel.h"
 #include "PlayerFolders.h"
 #include "PlaylistFormat.h"
 #include "PlaylistImport.h"
-#include "PlaylistsFolder.h"
+#include "PlaylistListModel.h"
 #include "PlaylistRun.h"
+#include "PlaylistsFolder.h"
 #include "QueuedHost.h"
 #include "RunReport.h"
 #include "Settings.h"
@@ -37,7 +37,6 @@
 #include <QListWidget>
 #include <QMenuBar>
 #include <QPainter>
-#include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
@@ -46,8 +45,6 @@
 #include <QStatusBar>
 #include <QTableWidget>
 #include <QThread>
-#include <QTextBlock>
-#include <QTextCursor>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -277,7 +274,8 @@ void TfrmPlayList::buildLists(QWidget *parent)
     // The keys start from the first playlist, as a text's caret does.
     const auto firstIsCurrent = [this] {
         if (!Memo2->currentIndex().isValid() && m_playlistList->rowCount() > 0)
-            Memo2->selectionModel()->setCurrentIndex(m_playlistList->index(0, 0), QItemSelectionModel::NoUpdate);
+            Memo2->selectionModel()->setCurrentIndex(m_playlistList->index(0, 0),
+                                                     QItemSelectionModel::NoUpdate);
     };
     connect(m_playlistList, &QAbstractItemModel::modelReset, this, firstIsCurrent);
     connect(m_playlistList, &QAbstractItemModel::rowsInserted, this, firstIsCurrent);
@@ -599,7 +597,8 @@ void TfrmPlayList::updateCommands()
     const bool enabled = m_running ? !m_committing : !m_runCompleted && reason.isEmpty();
     btCreatePlayLists->setEnabled(enabled);
     CreatePlayLists1->setEnabled(enabled);
-    btCreatePlayLists->setToolTip(m_running            ? tr("Stops the run at its next folder (Escape): nothing is written.")
+    btCreatePlayLists->setToolTip(m_running
+                                      ? tr("Stops the run at its next folder (Escape): nothing is written.")
                                   : m_runCompleted && reason.isEmpty() ? madeOnce()
                                                                        : reason);
     const bool removable =

@@ -21,7 +21,6 @@ class QListView;
 class QListWidget;
 class LineListModel;
 class QMenuBar;
-class QPlainTextEdit;
 class PlaylistListModel;
 class QProgressBar;
 class QPushButton;

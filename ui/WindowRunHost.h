@@ -3,8 +3,8 @@
 
 #include "RunHost.h"
 
-#include <QTimer>
 #include <QStringList>
+#include <QTimer>
 #include <functional>
 
 class LineListModel;
@@ -57,7 +57,6 @@ public:
     void committing() override;
 
 private:
-
     // For the life of a box shown during a run: the normal cursor instead of the busy one.
     class NormalCursor
     {

@@ -15,7 +15,7 @@ public:
     QStringList log;
     QStringList tracks;
     QStringList playlists;
-    QStringList progressed; // "MUSIC/Album 1/3" for each top-level folder begun
+    QStringList progressed;    // "MUSIC/Album 1/3" for each top-level folder begun
     QStringList deletionFiles; // what "Delete them?" was told it would delete
     int stopAfter = -1;        // stopRequested() says yes from this call on (counted from 0); -1: never
     int stopAsked = 0;
@@ -44,10 +44,26 @@ public:
         deletionFiles = files;
         return RunHost::confirmDeletion(question, files);
     }
-    void message(const QString &text) override { checkThread(); log.append(u"message: "_qs + text); }
-    void showError(const QString &text) override { checkThread(); log.append(u"error: "_qs + text); }
-    void notice(const QString &text) override { checkThread(); log.append(u"notice: "_qs + text); }
-    void trackTaken(QStringView line) override { checkThread(); tracks.append(line.toString()); }
+    void message(const QString &text) override
+    {
+        checkThread();
+        log.append(u"message: "_qs + text);
+    }
+    void showError(const QString &text) override
+    {
+        checkThread();
+        log.append(u"error: "_qs + text);
+    }
+    void notice(const QString &text) override
+    {
+        checkThread();
+        log.append(u"notice: "_qs + text);
+    }
+    void trackTaken(QStringView line) override
+    {
+        checkThread();
+        tracks.append(line.toString());
+    }
     void folderUnreadable(const QString &folder, const QString &reason) override
     {
         checkThread();
@@ -70,9 +86,21 @@ public:
         checkThread();
         progressed.append(folder + u' ' + QString::number(done + 1) + u'/' + QString::number(count));
     }
-    bool stopRequested() override { checkThread(); return stopAfter >= 0 && stopAsked++ >= stopAfter; }
-    void committing() override { checkThread(); committed = true; }
-    void setBusy(bool busy) override { checkThread(); log.append(busy ? u"busy on"_qs : u"busy off"_qs); }
+    bool stopRequested() override
+    {
+        checkThread();
+        return stopAfter >= 0 && stopAsked++ >= stopAfter;
+    }
+    void committing() override
+    {
+        checkThread();
+        committed = true;
+    }
+    void setBusy(bool busy) override
+    {
+        checkThread();
+        log.append(busy ? u"busy on"_qs : u"busy off"_qs);
+    }
 
 private:
     void checkThread()
