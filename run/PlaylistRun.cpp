@@ -34,11 +34,6 @@ PlaylistRun::Result PlaylistRun::run(const QString &player, const QString &sdDri
                                      const QStringList &extensions)
 {
     MainDir = player;
-    return run(sdDrive, extensions);
-}
-
-PlaylistRun::Result PlaylistRun::run(const QString &sdDrive, const QStringList &extensions)
-{
     m_finished = false;
     m_changes.clear();
     Result result;

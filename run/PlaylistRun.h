@@ -63,14 +63,8 @@ public:
     explicit PlaylistRun(RunHost &host);
     ~PlaylistRun();
 
-    // The player: the folder of its own memory; empty when there is none.
-    const QString &player() const { return MainDir; }
-    void setPlayer(const QString &root) { MainDir = root; }
-
-    // `sdDrive` is a drive root (a folder); empty means no SD pass. `extensions` are the cells of the
-    // extension list, taken as they stand.
-    Result run(const QString &sdDrive, const QStringList &extensions);
-    // The same on `player`, which becomes the player.
+    // The run on `player`, the folder of the player's own memory. `sdDrive` is a drive root (a folder);
+    // empty means no SD pass. `extensions` are the cells of the extension list, taken as they stand.
     Result run(const QString &player, const QString &sdDrive, const QStringList &extensions);
 
     // Reports the ".pla" files of the playlists folder of `dir` (a player; empty: none) as the

@@ -130,7 +130,6 @@ TfrmPlayList::TfrmPlayList(Startup startup, QWidget *parent)
         updateCommands();
     });
     m_queued = std::make_unique<QueuedHost>(*m_host);
-    m_run = std::make_unique<PlaylistRun>(*m_host);
     FormCreate();
 }
 
@@ -561,8 +560,7 @@ void TfrmPlayList::fillDrives(const QString &keepRoot)
 
 void TfrmPlayList::usePlayer(const QString &root)
 {
-    // The run holds the player in use; the list shows it.
-    m_run->setPlayer(root);
+    m_player = root;
     // A player whose card alone holds music: its memory is still where its playlists go, and a run there
     // can do nothing yet. (A folder given by the user is tried, and the run says what it lacks.)
     m_noMusic = playerAt(root, m_watcher->players()) && PlayerFolders::musicFolder(root, nullptr).isEmpty();
@@ -573,7 +571,7 @@ void TfrmPlayList::usePlayer(const QString &root)
     if (!m_keepStatus)
         m_statusLabel->setText(root.isEmpty() ? QString()
                                               : tr("Player: %1").arg(QDir::toNativeSeparators(root)));
-    m_run->ListPlaylists(root);
+    listPlaylists();
     fillDrives(selectedCardRoot());
     updateCommands();
 }
@@ -840,7 +838,7 @@ void TfrmPlayList::importPlaylists(const QStringList &files)
     import.setRockboxPlaylists(m_rockbox->isChecked());
     import.run(player(), cbUseSD->isChecked() ? selectedCardRoot() : QString(), files);
     // The playlist list shows what is there now, imported ones among them.
-    m_run->ListPlaylists(player());
+    listPlaylists();
     // Without results it ended before any file (no music folder), and has said why.
     if (import.results().isEmpty())
         return;
@@ -891,7 +889,7 @@ bool TfrmPlayList::newPlaylist(const QString &name)
         !Boxes::confirm(this, RunReport::overwriteQuestion(path)))
         return false;
     editPlaylist(path, true);
-    m_run->ListPlaylists(player());
+    listPlaylists();
     return true;
 }
 
@@ -937,7 +935,12 @@ bool TfrmPlayList::eventFilter(QObject *watched, QEvent *event)
 
 QString TfrmPlayList::player() const
 {
-    return m_run->player();
+    return m_player;
+}
+
+void TfrmPlayList::listPlaylists()
+{
+    m_host->setPlaylists(m_player.isEmpty() ? QStringList() : PlayerFolders::playlistFiles(m_player));
 }
 
 void TfrmPlayList::copyTracks()

@@ -114,6 +114,8 @@ private:
     // Sizes and places a dialog about to open over this window so that it lies whole on its screen.
     void placeOnScreen(QWidget &dialog) const;
     void usePlayer(const QString &root);
+    // The playlist list shows the playlists of the player in use.
+    void listPlaylists();
     // The players and cards as the watcher now sees them.
     void volumesChanged();
     void fillPlayers();
@@ -150,7 +152,7 @@ private:
     // The run's calls, handed over from its thread; the thread while a run goes.
     std::unique_ptr<QueuedHost> m_queued;
     std::unique_ptr<QThread> m_runThread;
-    std::unique_ptr<PlaylistRun> m_run; // holds the player in use between runs
+    QString m_player; // the player in use; empty: none
     bool Loading = false;
     bool m_runCompleted = false;
     bool m_running = false;      // a run is going: the create command is its Stop
