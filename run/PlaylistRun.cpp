@@ -606,8 +606,7 @@ bool PlaylistRun::finishPlaylist()
     // What the batch holds under this name may be a part of it only (the player's tracks, when the
     // card's folder of that name failed): the old file, and its companion, stay instead.
     const auto failed = [&](const PlayerFile &file) {
-        m_batch->keep(PlaylistHandle.name());
-        m_batch->keep(m_companion.name());
+        keepPlaylistFile(PlaylistHandle.name());
         failPlaylist(RunReport::cannotWrite(file.path(), reason));
         return false;
     };
@@ -655,7 +654,11 @@ bool PlaylistRun::overwrite(const PlayerFile &file)
 
 void PlaylistRun::keepPlaylist(const QString &name)
 {
-    const QString playlist = playlistName(name);
+    keepPlaylistFile(playlistName(name));
+}
+
+void PlaylistRun::keepPlaylistFile(const QString &playlist)
+{
     m_batch->keep(playlist);
     m_batch->keep(RockboxFormat::companionPath(playlist));
 }

@@ -141,6 +141,8 @@ private:
     void reportLongRockboxPaths(const QByteArray &companion);
     // The old playlist of the top-level folder `name` (and its companion) stays as it is.
     void keepPlaylist(const QString &name);
+    // The same for the playlist file `playlist` ("Top.pla").
+    void keepPlaylistFile(const QString &playlist);
     bool commitPlaylists();
     // Marks the old playlists (and their companions) for deletion once the new ones are in place.
     void markOldPlaylists();
