@@ -103,6 +103,15 @@ class TestFailures : public QObject
     }
 
     static QString strace() { return QStandardPaths::findExecutable(u"strace"_qs); }
+    // strace, making the listings of the folder `path` fail: `when` as strace counts them ("3+": from the
+    // third on), every one when empty.
+    static QStringList failingListings(const QString &path, const QString &when = QString())
+    {
+        const QString inject =
+            u"inject=getdents64:error=EIO"_qs + (when.isEmpty() ? QString() : u":when="_qs + when);
+        return {strace(), u"-f"_qs, u"-o"_qs, u"/dev/null"_qs, u"-P"_qs, path, u"-e"_qs, u"trace=getdents64"_qs,
+                u"-e"_qs, inject};
+    }
 
 private Q_SLOTS:
     void initTestCase() { QVERIFY(m_cases.isValid()); }
@@ -276,11 +285,9 @@ private Q_SLOTS:
             TestTree::write(playlists() + u"/Rock.pla"_qs, "old Rock.pla");
         const FolderState before = stateOf(playlists());
         QString errors;
-        const int exitCode = execute(
-            QStringList{strace(), u"-f"_qs, u"-o"_qs, u"/dev/null"_qs, u"-P"_qs, card + u"/MUSIC/Rock/Sub"_qs,
-                        u"-e"_qs, u"trace=getdents64"_qs, u"-e"_qs, u"inject=getdents64:error=EIO"_qs} +
-                runFlags(drive) + QStringList{u"--sd"_qs, card},
-            &errors);
+        const int exitCode = execute(failingListings(card + u"/MUSIC/Rock/Sub"_qs) + runFlags(drive) +
+                                         QStringList{u"--sd"_qs, card},
+                                     &errors);
         QCOMPARE(exitCode, 1);
         QVERIFY2(errors.contains(card + u"/MUSIC/Rock/Sub"_qs), qPrintable(errors));
         const FolderState after = stateOf(playlists());
@@ -301,11 +308,7 @@ private Q_SLOTS:
         TestTree::make(drive, {u"MUSIC/Rock/a.mp3"_qs});
         TestTree::write(playlists() + u"/Old.pla"_qs, "old Old.pla");
         QString errors;
-        const int exitCode = execute(QStringList{strace(), u"-f"_qs, u"-o"_qs, u"/dev/null"_qs, u"-P"_qs,
-                                                 playlists(), u"-e"_qs, u"trace=getdents64"_qs, u"-e"_qs,
-                                                 u"inject=getdents64:error=EIO"_qs} +
-                                         runFlags(drive),
-                                     &errors);
+        const int exitCode = execute(failingListings(playlists()) + runFlags(drive), &errors);
         QCOMPARE(exitCode, 1);
         QVERIFY2(errors.contains(u"cannot read folder "_qs + playlists() + u": Input/output error"_qs),
                  qPrintable(errors));
@@ -328,11 +331,7 @@ private Q_SLOTS:
         QString errors;
         // The first listing of the drive finds MUSIC (one read of its entries, one of the end); every
         // later one fails.
-        const int exitCode =
-            execute(QStringList{strace(), u"-f"_qs, u"-o"_qs, u"/dev/null"_qs, u"-P"_qs, drive, u"-e"_qs,
-                                u"trace=getdents64"_qs, u"-e"_qs, u"inject=getdents64:error=EIO:when=3+"_qs} +
-                        runFlags(drive),
-                    &errors);
+        const int exitCode = execute(failingListings(drive, u"3+"_qs) + runFlags(drive), &errors);
         QCOMPARE(exitCode, 1);
         QVERIFY2(errors.contains(u": Input/output error"_qs), qPrintable(errors));
         QCOMPARE(QDir(drive).entryList(QDir::Dirs | QDir::NoDotAndDotDot),
