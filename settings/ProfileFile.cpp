@@ -82,13 +82,12 @@ bool ProfileFile::load(QString *errorText)
         return false;
     QString text;
     if (bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF")) {
-        // Notepad's "Unicode": each line is re-encoded when written, so no bytes are kept per line.
+        // Notepad's "Unicode".
         m_encoding = bytes.startsWith("\xFF\xFE") ? Encoding::Utf16LittleEndian : Encoding::Utf16BigEndian;
         QStringDecoder utf16(m_encoding == Encoding::Utf16LittleEndian ? QStringDecoder::Utf16LE
                                                                        : QStringDecoder::Utf16BE,
                              QStringDecoder::Flag::Stateless);
         text = utf16(QByteArrayView(bytes).sliced(2));
-        bytes.clear();
     } else {
         if (bytes.startsWith("\xEF\xBB\xBF")) {
             m_byteOrderMark = true;
@@ -124,6 +123,9 @@ bool ProfileFile::load(QString *errorText)
     split(text, [&](qsizetype start, qsizetype length, qsizetype endLength) {
         m_lines.push_back({text.mid(start, length), text.mid(start + length, endLength), {}});
     });
+    // UTF-16 lines are written again from their text.
+    if (m_encoding == Encoding::Utf16LittleEndian || m_encoding == Encoding::Utf16BigEndian)
+        return true;
     std::vector<QByteArray> lineBytes;
     split(bytes, [&](qsizetype start, qsizetype length, qsizetype endLength) {
         lineBytes.push_back(bytes.mid(start, length + endLength));
