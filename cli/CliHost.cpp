@@ -55,8 +55,39 @@ bool CliHost::stopRequested()
 
 bool CliHost::confirm(Question kind, const QString &question)
 {
-    if ((kind == Question::DeleteOldPlaylists && deleteOld) ||
-        (kind == Question::OverwritePlaylist && overwrite)) {
+    switch (kind) {
+    case Question::DeleteOldPlaylists:
+        return answer(question, deleteOld != Flag::Unset);
+    case Question::OverwritePlaylist:
+        return answer(question, overwrite != Flag::Unset);
+    case Question::OverwriteOwnPlaylist:
+        // The user's own work is replaced only when the flag says so of it.
+        return answer(question, overwrite == Flag::All);
+    }
+    return false;
+}
+
+RunHost::Deletion CliHost::confirmDeletion(const QString &question, const QStringList &,
+                                           const QStringList &own)
+{
+    if (!confirm(Question::DeleteOldPlaylists, question))
+        return Deletion::None;
+    if (own.isEmpty())
+        return Deletion::RunsOwn;
+    clearProgress();
+    printLine(stderr, RunReport::ownPlaylistsKept());
+    for (const QString &file : own)
+        printLine(stderr, QStringLiteral("  ") + file);
+    return answer(QCoreApplication::translate("trackwright-cli", "Delete your own playlists too?"),
+                  deleteOld == Flag::All)
+               ? Deletion::All
+               : Deletion::RunsOwn;
+}
+
+bool CliHost::answer(const QString &question, bool flag)
+{
+    clearProgress();
+    if (flag) {
         printLine(stderr, question + QCoreApplication::translate("trackwright-cli", " yes"));
         return true;
     }

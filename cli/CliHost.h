@@ -10,13 +10,17 @@
 class CliHost : public RunHost
 {
 public:
-    bool deleteOld = false;
-    bool overwrite = false;
+    // What a flag answers: nothing (asked, or No), the run's own playlists, or the user's own as well.
+    enum class Flag { Unset, RunsOwn, All };
+    Flag deleteOld = Flag::Unset;
+    Flag overwrite = Flag::Unset;
     bool quiet = false;
     bool interactive = false;  // standard input is a terminal
     bool showProgress = false; // standard error is a terminal: a line there follows the run
 
     bool confirm(Question kind, const QString &question) override;
+    Deletion confirmDeletion(const QString &question, const QStringList &files,
+                             const QStringList &own) override;
     void message(const QString &text) override;
     void notice(const QString &text) override;
     void showError(const QString &text) override;
@@ -39,6 +43,9 @@ public:
     void printSummary(const Summary &summary);
 
 private:
+    // The question on standard error, answered by `flag` when it is set, else on the terminal, else No.
+    bool answer(const QString &question, bool flag);
+
     QStringList m_playlists;
     bool m_started = false;
     qint64 m_lastProgress = -1; // when the progress line was last written (ms since the epoch)

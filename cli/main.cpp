@@ -37,8 +37,8 @@ void printError(const QString &text)
 
 const char usage[] = QT_TRANSLATE_NOOP(
     "trackwright-cli",
-    "Usage: trackwright-cli [--main DIR] [--sd DIR | --card] [--ext LIST] [--delete-old] [--overwrite]\n"
-    "                       [--quiet] [--m3u8] [--tag-order]\n"
+    "Usage: trackwright-cli [--main DIR] [--sd DIR | --card] [--ext LIST] [--delete-old[=all]]\n"
+    "                       [--overwrite[=all]] [--quiet] [--m3u8] [--tag-order]\n"
     "                       [--eject | --dry-run]\n"
     "       trackwright-cli [--main DIR] [--sd DIR | --card] --import FILE [--import FILE...]\n"
     "                       [--overwrite] [--m3u8] [--dry-run]\n"
@@ -50,8 +50,11 @@ const char usage[] = QT_TRANSLATE_NOOP(
     "  --sd DIR       also scan the SD card whose drive is DIR\n"
     "  --card         also scan the player's own SD card\n"
     "  --ext LIST     comma-separated file extensions (default: those of the settings file)\n"
-    "  --delete-old   answer Yes to deleting old playlists\n"
-    "  --overwrite    answer Yes to over-writing every playlist that is present\n"
+    "  --delete-old   answer Yes to deleting old playlists; your own playlists (made or changed by\n"
+    "                 hand: with New Playlist, an import or the editor) are kept\n"
+    "  --delete-old=all  the same, and your own playlists are deleted too\n"
+    "  --overwrite    answer Yes to over-writing every playlist that is present, except your own\n"
+    "  --overwrite=all  the same, your own playlists included\n"
     "  -q, --quiet    leave out the tracks\n"
     "  --m3u8         also write a Rockbox playlist (.m3u8) beside each playlist\n"
     "  --tag-order    order each folder's tracks by their tags (disc and track number);\n"
@@ -109,8 +112,9 @@ struct CommandLine
     const QCommandLineOption sd{QStringLiteral("sd"), QString(), QStringLiteral("DIR")};
     const QCommandLineOption card{QStringLiteral("card")};
     const QCommandLineOption ext{QStringLiteral("ext"), QString(), QStringLiteral("LIST")};
-    const QCommandLineOption deleteOld{QStringLiteral("delete-old")};
-    const QCommandLineOption overwrite{QStringLiteral("overwrite")};
+    // "--delete-old" and "--overwrite" alone, or "=all" (see flagOf()).
+    const QCommandLineOption deleteOld{QStringLiteral("delete-old"), QString(), QStringLiteral("all")};
+    const QCommandLineOption overwrite{QStringLiteral("overwrite"), QString(), QStringLiteral("all")};
     const QCommandLineOption quiet{QStringList{QStringLiteral("q"), QStringLiteral("quiet")}};
     const QCommandLineOption list{QStringLiteral("list-players")};
     const QCommandLineOption m3u8{QStringLiteral("m3u8")};
@@ -127,6 +131,33 @@ struct CommandLine
                            dryRun, import, help, version});
     }
     bool isSet(const QCommandLineOption &option) const { return parser.isSet(option); }
+
+    // The parser knows no value that may be left out: "--delete-old" and "--overwrite" alone are given
+    // it with an empty one, so that "--delete-old=all" is read as such and "--delete-old X" leaves X an
+    // argument of its own.
+    bool parse(QStringList arguments)
+    {
+        for (QString &argument : arguments) {
+            if (argument == u"--")
+                break;
+            if (argument == u"--delete-old" || argument == u"--overwrite")
+                argument += u'=';
+        }
+        return parser.parse(arguments);
+    }
+    // What a flag given alone or with "=all" answers; false for any other value.
+    bool flagOf(const QCommandLineOption &option, CliHost::Flag *flag) const
+    {
+        *flag = CliHost::Flag::Unset;
+        if (!isSet(option))
+            return true;
+        const QStringList values = parser.values(option);
+        if (std::any_of(values.begin(), values.end(),
+                        [](const QString &value) { return !value.isEmpty() && value != u"all"; }))
+            return false;
+        *flag = values.contains(QStringLiteral("all")) ? CliHost::Flag::All : CliHost::Flag::RunsOwn;
+        return true;
+    }
 };
 
 // Qt's own texts and ours in the user's language, where there is a translation.
@@ -274,7 +305,7 @@ int importPlaylists(const CommandLine &options, const QString &player, const QSt
                     const QList<Volume> &volumes)
 {
     CliHost host;
-    host.overwrite = options.isSet(options.overwrite);
+    options.flagOf(options.overwrite, &host.overwrite);
     host.quiet = true;
     host.interactive = isTerminal(0) && !options.isSet(options.dryRun);
     const bool dryRun = options.isSet(options.dryRun);
@@ -315,8 +346,8 @@ int makePlaylists(const CommandLine &options, const QString &player, const QStri
                   const QStringList &extensions, bool tagOrder, const QList<Volume> &volumes)
 {
     CliHost host;
-    host.deleteOld = options.isSet(options.deleteOld);
-    host.overwrite = options.isSet(options.overwrite);
+    options.flagOf(options.deleteOld, &host.deleteOld);
+    options.flagOf(options.overwrite, &host.overwrite);
     host.quiet = options.isSet(options.quiet);
     // A dry run asks nothing: it says which questions a run would ask, answered by the flags.
     host.interactive = isTerminal(0) && !options.isSet(options.dryRun);
@@ -372,8 +403,14 @@ int main(int argc, char *argv[])
 #endif
 
     CommandLine options;
-    if (!options.parser.parse(application.arguments()))
+    if (!options.parse(application.arguments()))
         return usageError(options.parser.errorText());
+    for (const QCommandLineOption *option : {&options.deleteOld, &options.overwrite}) {
+        CliHost::Flag flag;
+        if (!options.flagOf(*option, &flag))
+            return usageError(QCoreApplication::translate("trackwright-cli", "--%1 takes no value but 'all'")
+                                  .arg(option->names().first()));
+    }
     if (options.isSet(options.help)) {
         std::fputs(translated(usage).toLocal8Bit().constData(), stdout);
         return 0;

@@ -235,8 +235,10 @@ PlaylistDocument::Saved PlaylistDocument::save(QString *failedPath, QString *err
         changed = !evenIfChanged && !unchangedIn(folder);
         return !changed;
     };
-    // Both in one batch, under the player's run lock: a failure leaves both old files.
-    if (!PlaylistCommit::save(files, failedPath, errorText, check))
+    // Both in one batch, under the player's run lock: a failure leaves both old files. A playlist made
+    // or changed here is the user's work, which a run is to keep; one saved as it was stays whose it was.
+    const bool own = m_isNew || files.front().bytes() != m_playlistBytes;
+    if (!PlaylistCommit::save(files, failedPath, errorText, check, own))
         return changed ? Saved::Changed : Saved::Failed;
     // What is there now is what the next save compares with.
     m_playlistBytes = files.front().bytes();

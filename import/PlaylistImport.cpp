@@ -2,6 +2,7 @@
 #include "PlaylistImport.h"
 
 #include "EntryPath.h"
+#include "OwnPlaylists.h"
 #include "PlaFormat.h"
 #include "PlayerFolders.h"
 #include "PlaylistCommit.h"
@@ -161,8 +162,41 @@ PlaylistImport::Status PlaylistImport::run(const QString &player, const QString 
 
     PlaylistBatch batch(folder, m_commitSteps);
     batch.setDryRun(m_dryRun);
+    // An imported playlist is the user's own, which a run is to keep: recorded in the same batch, ahead
+    // of the playlists, with the names of those that are to be written.
+    OwnPlaylists own;
+    const bool recorded = folder.isOpen() && !m_dryRun;
+    if (recorded) {
+        const QString recordPath = folder.filePath(OwnPlaylists::recordName);
+        if (!own.read(folder, &reason)) {
+            failAll(RunReport::cannotWrite(recordPath, reason));
+            return Status::Failed;
+        }
+        for (const Result &result : std::as_const(m_results)) {
+            if (result.outcome == Result::Outcome::Imported)
+                own.add(playlistName(result));
+        }
+        if (own.changed() && !own.addTo(batch, folder, &reason)) {
+            failAll(RunReport::cannotWrite(recordPath, reason));
+            return Status::Failed;
+        }
+    }
     for (qsizetype i = 0; i < m_results.size(); ++i)
         addPlaylist(&batch, folder, playlistsPath, lines[size_t(i)], musicFolders, &m_results[i]);
+    if (recorded && own.changed()) {
+        // Those kept as they were, or not written, are not recorded for it.
+        bool fewer = false;
+        for (const Result &result : std::as_const(m_results)) {
+            if (result.outcome != Result::Outcome::Imported && result.outcome != Result::Outcome::Unchanged) {
+                fewer = fewer || own.contains(playlistName(result));
+                own.remove(playlistName(result));
+            }
+        }
+        if (fewer && !own.addTo(batch, folder, &reason)) {
+            failAll(RunReport::cannotWrite(folder.filePath(OwnPlaylists::recordName), reason));
+            return Status::Failed;
+        }
+    }
     QString failedPath;
     if (!batch.commit(&failedPath, &reason)) {
         // Each file's result names the file that failed: nothing else says it again.
@@ -175,6 +209,11 @@ PlaylistImport::Status PlaylistImport::run(const QString &player, const QString 
             result.outcome = Result::Outcome::Unchanged;
     }
     return Status::Completed;
+}
+
+QString PlaylistImport::playlistName(const Result &result)
+{
+    return QFileInfo(result.source).completeBaseName() + QStringLiteral(".pla");
 }
 
 void PlaylistImport::failAll(const QString &reason)
@@ -227,7 +266,7 @@ void PlaylistImport::addPlaylist(PlaylistBatch *batch, const PlaylistsFolder &fo
                                  const RockboxFormat::MusicFolders &musicFolders, Result *result)
 {
     QString reason;
-    const QString name = QFileInfo(result->source).completeBaseName() + QStringLiteral(".pla");
+    const QString name = playlistName(*result);
     PlayerFile playlist(QDir::toNativeSeparators(playlistsPath + u'/' + name));
     result->playlist = FolderListing::shown(playlist.path());
     if (result->outcome != Result::Outcome::Imported)

@@ -69,6 +69,8 @@ private:
     bool overwrite(const QString &path);
     // Every file still to be imported failed for `reason`.
     void failAll(const QString &reason);
+    // The name in the playlists folder of the playlist made of result.source.
+    static QString playlistName(const Result &result);
     // The playlists folder, made and locked unless a dry run or `anything` false; the status to end
     // with when it cannot be had.
     std::optional<Status> openFolder(const QString &player, bool anything, PlaylistsFolder *folder);

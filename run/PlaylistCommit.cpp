@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "PlaylistCommit.h"
 
+#include "OwnPlaylists.h"
+
 #include "PlaylistsFolder.h"
 #include "RunReport.h"
 
@@ -31,7 +33,7 @@ Locked lock(PlaylistsFolder &folder, const QString &drive, QString *sentence)
 }
 
 bool save(const std::vector<PlayerFile> &files, QString *failedPath, QString *errorText,
-          const std::function<bool(const PlaylistsFolder &)> &check)
+          const std::function<bool(const PlaylistsFolder &)> &check, bool own)
 {
     if (files.empty())
         return true;
@@ -54,6 +56,16 @@ bool save(const std::vector<PlayerFile> &files, QString *failedPath, QString *er
     if (check && !check(folder))
         return failed(first);
     PlaylistBatch batch(folder);
+    if (own) {
+        OwnPlaylists record;
+        const QString recordPath = folder.filePath(OwnPlaylists::recordName);
+        if (!record.read(folder, errorText))
+            return failed(recordPath);
+        record.add(files.front().name());
+        // Written as a part of the playlist: a full volume is said of the playlist being saved.
+        if (record.changed() && !record.addTo(batch, folder, errorText))
+            return failed(first);
+    }
     for (PlayerFile writer : files) {
         writer.inspect(folder);
         if (!writer.checkCreatable(errorText) || !batch.add(writer, errorText))

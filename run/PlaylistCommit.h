@@ -25,9 +25,10 @@ Locked lock(PlaylistsFolder &folder, const QString &drive, QString *sentence);
 
 // Writes `files` (a playlist and its companion, all in one folder) as one batch, under the folder's
 // lock, once `check` (when given) has found the folder fit for it; false with the reason and, where
-// it concerns one, the file's path (nothing is written when `check` said no).
+// it concerns one, the file's path (nothing is written when `check` said no). With `own`, the first
+// file is recorded as the user's own playlist (OwnPlaylists), in the same batch.
 bool save(const std::vector<PlayerFile> &files, QString *failedPath, QString *errorText,
-          const std::function<bool(const PlaylistsFolder &)> &check = {});
+          const std::function<bool(const PlaylistsFolder &)> &check = {}, bool own = false);
 
 struct Change
 {

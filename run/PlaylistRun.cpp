@@ -225,15 +225,20 @@ PlaylistRun::Status PlaylistRun::PreparePlaylistFolder()
     readPlaylistsFolder();
     if (m_oldPlaylists.isEmpty())
         return Status::Completed;
+    // The user's own playlists are named apart, and go only when the user says that they go too.
     QStringList files;
+    QStringList own;
     for (const QString &name : std::as_const(m_oldPlaylists)) {
-        files.append(FolderListing::shown(m_playlists.filePath(name)));
+        QStringList &list = isOwn(name) ? own : files;
+        list.append(FolderListing::shown(m_playlists.filePath(name)));
         const QString companion = RockboxFormat::companionPath(name);
         if (m_oldCompanions.contains(m_playlists.sameFileKey(companion)))
-            files.append(FolderListing::shown(m_playlists.filePath(companion)));
+            list.append(FolderListing::shown(m_playlists.filePath(companion)));
     }
-    if (m_host.confirmDeletion(tr("Old Playlists are present.  Delete them?"), files))
-        markOldPlaylists();
+    const RunHost::Deletion deletion =
+        m_host.confirmDeletion(tr("Old Playlists are present.  Delete them?"), files, own);
+    if (deletion != RunHost::Deletion::None)
+        markOldPlaylists(deletion == RunHost::Deletion::All);
     return Status::Completed;
 }
 
@@ -289,6 +294,16 @@ void PlaylistRun::readPlaylistsFolder()
     if (!m_dryRun)
         m_batch->removeLeftovers(listing);
     m_playlists.probeCase(listing);
+    // Read under the lock, as the editor and an import write it.
+    m_ownUnknown = false;
+    if (!m_own.read(m_playlists, &reason)) {
+        m_ownUnknown = true;
+        m_host.notice(tr("Which playlists are your own could not be read from %1 (%2): every old playlist is "
+                         "taken as your own")
+                          .arg(QDir::toNativeSeparators(
+                                   FolderListing::shown(m_playlists.filePath(OwnPlaylists::recordName))),
+                               reason));
+    }
     bool others = false;
     for (const FolderListing::Entry &entry : listing.entries) {
         if (!entry.isFolder && PlayerFolders::isPlaylistName(entry.name))
@@ -330,12 +345,19 @@ PlaylistRun::Status PlaylistRun::lockPlaylistsFolder()
     return Status::Completed;
 }
 
-void PlaylistRun::markOldPlaylists()
+bool PlaylistRun::isOwn(const QString &name) const
+{
+    return m_ownUnknown || m_own.contains(name);
+}
+
+void PlaylistRun::markOldPlaylists(bool own)
 {
     // They go once the new playlists are in place, so that a run cut short leaves none missing. Each
     // Rockbox companion goes just before its playlist: a cut between the two leaves a playlist without
     // a companion, never a companion that would look like the user's own.
     for (const QString &name : std::as_const(m_oldPlaylists)) {
+        if (!own && isOwn(name))
+            continue;
         const QString companion = RockboxFormat::companionPath(name);
         if (m_playlists.inspect(companion).isFile)
             m_batch->markForDeletion({companion, name});
@@ -649,6 +671,10 @@ bool PlaylistRun::overwrite(const PlayerFile &file)
     // answer for all the old playlists is no answer for it.
     if (m_batch->holds(file.name()))
         return m_host.confirm(RunHost::Question::OverwritePlaylist, question);
+    // Nor for the user's own: each is asked about by name, and says whose it is.
+    if (isOwn(file.name()))
+        return m_host.confirm(RunHost::Question::OverwriteOwnPlaylist,
+                              RunReport::overwriteOwnQuestion(file.path()));
     return m_host.askForAll(RunHost::Question::OverwritePlaylist, question, &m_overwriteAll);
 }
 
@@ -707,10 +733,34 @@ bool PlaylistRun::commitPlaylists()
     const bool committed = m_batch->commit(&failed, &reason);
     m_undeleted = m_batch->undeleted();
     recordChanges();
+    forgetReplacedOwn();
     if (committed)
         return true;
     failPlaylist(RunReport::cannotWrite(QDir::toNativeSeparators(failed), reason));
     return false;
+}
+
+void PlaylistRun::forgetReplacedOwn()
+{
+    // A playlist of the user's that the user let this run replace or delete is the run's from now on.
+    // Written after the commit: should that fail, the record names a playlist more, which a later run
+    // then asks about by name, and nothing is lost.
+    if (m_dryRun || m_ownUnknown || m_own.isEmpty())
+        return;
+    for (const QStringList *names : {&m_batch->written(), &m_batch->deleted()}) {
+        for (const QString &name : *names)
+            m_own.remove(name);
+    }
+    if (!m_own.changed())
+        return;
+    PlaylistBatch record(m_playlists, m_commitSteps);
+    QString failed;
+    QString reason;
+    if (!m_own.addTo(record, m_playlists, &reason) || !record.commit(&failed, &reason))
+        m_host.notice(tr("The record of your own playlists %1 was not written: %2")
+                          .arg(QDir::toNativeSeparators(
+                                   FolderListing::shown(m_playlists.filePath(OwnPlaylists::recordName))),
+                               reason));
 }
 
 void PlaylistRun::failPlaylist(const QString &text)

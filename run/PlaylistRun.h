@@ -4,6 +4,7 @@
 #include "EntryArena.h"
 #include "ExtensionFilter.h"
 #include "FolderListing.h"
+#include "OwnPlaylists.h"
 #include "PlayerFile.h"
 #include "PlaylistBatch.h"
 #include "PlaylistCommit.h"
@@ -145,7 +146,10 @@ private:
     void keepPlaylistFile(const QString &playlist);
     bool commitPlaylists();
     // Marks the old playlists (and their companions) for deletion once the new ones are in place.
-    void markOldPlaylists();
+    // Marks the old playlists for deletion; the user's own too with `own`.
+    void markOldPlaylists(bool own);
+    bool isOwn(const QString &name) const;
+    void forgetReplacedOwn();
     void recordChanges();
     RunHost::Summary summary() const;
     void failPlaylist(const QString &text);
@@ -175,6 +179,8 @@ private:
     bool m_writeCompanion = false;            // the current playlist gets its Rockbox companion
     bool m_dryRun = false;
     QStringList m_oldPlaylists;          // names of the playlists there when the run began
+    OwnPlaylists m_own;                  // which of them are the user's own
+    bool m_ownUnknown = false;           // the record of them could not be read: all are taken as such
     QSet<QString> m_oldCompanions;       // and of the Rockbox playlists, as sameFileKey()
     bool m_playlistsHeldNothing = false; // and the folder held nothing else either
     QList<Change> m_changes;

@@ -102,9 +102,12 @@ RunHost::Answer QueuedHost::ask(Question kind, const QString &question)
     return await<Answer>([this, kind, question] { return m_host.ask(kind, question); }, Answer::No);
 }
 
-bool QueuedHost::confirmDeletion(const QString &question, const QStringList &files)
+RunHost::Deletion QueuedHost::confirmDeletion(const QString &question, const QStringList &files,
+                                              const QStringList &own)
 {
-    return await<bool>([this, question, files] { return m_host.confirmDeletion(question, files); }, false);
+    return await<Deletion>(
+        [this, question, files, own] { return m_host.confirmDeletion(question, files, own); },
+        Deletion::None);
 }
 
 void QueuedHost::message(const QString &text)

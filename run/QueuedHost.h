@@ -40,7 +40,8 @@ public:
 
     bool confirm(Question kind, const QString &question) override;
     Answer ask(Question kind, const QString &question) override;
-    bool confirmDeletion(const QString &question, const QStringList &files) override;
+    Deletion confirmDeletion(const QString &question, const QStringList &files,
+                             const QStringList &own) override;
     void message(const QString &text) override;
     void showError(const QString &text) override;
     void trackTaken(QStringView displayLine) override;

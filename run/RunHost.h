@@ -17,6 +17,9 @@ public:
     enum class Question {
         DeleteOldPlaylists, // "Old Playlists are present.  Delete them?"
         OverwritePlaylist,  // "Playlist ... is present. Do you want to over-write it?"
+        // The same, of a playlist that is the user's own (made or changed by hand): never answered
+        // for all, and not by the answer for the run's own playlists.
+        OverwriteOwnPlaylist,
     };
 
     // A folder that could not be read in full: its top-level folder's playlist was left as it was.
@@ -77,12 +80,18 @@ public:
         }
         return false;
     }
+    // What "Delete them?" was answered: No; Yes, for the run's own old playlists; or Yes, and the user's
+    // own playlists too.
+    enum class Deletion { None, RunsOwn, All };
     // "Delete them?", with the files it would delete (playlists and their companions, as paths on this
-    // computer) for a host that can show them.
-    virtual bool confirmDeletion(const QString &question, const QStringList &files)
+    // computer) and, apart, the user's own playlists among the old ones (with theirs), for a host that can
+    // show them. A host that cannot ask about the user's own keeps them.
+    virtual Deletion confirmDeletion(const QString &question, const QStringList &files,
+                                     const QStringList &own)
     {
         Q_UNUSED(files);
-        return confirm(Question::DeleteOldPlaylists, question);
+        Q_UNUSED(own);
+        return confirm(Question::DeleteOldPlaylists, question) ? Deletion::RunsOwn : Deletion::None;
     }
 
     // The reports below may be left out by a host that shows nothing of them.

@@ -20,6 +20,18 @@ QString RunReport::overwriteQuestion(const QString &path)
     return tr("Playlist %1 is present. Do you want to over-write it?").arg(FolderListing::shown(path));
 }
 
+QString RunReport::overwriteOwnQuestion(const QString &path)
+{
+    return tr("Playlist %1 is present. It is your own playlist, made or changed by hand. Do you want to "
+              "over-write it?")
+        .arg(FolderListing::shown(path));
+}
+
+QString RunReport::ownPlaylistsKept()
+{
+    return tr("Your own playlists, made or changed by hand, are kept unless you also choose to delete them:");
+}
+
 QString RunReport::summary(const RunHost::Summary &summary)
 {
     return tr("Playlists written: %1, unchanged: %2, kept: %3, deleted: %4; tracks taken: %5; folders not "

@@ -18,6 +18,10 @@ public:
                             bool readingTags = false);
     // "Playlist <path> is present. Do you want to over-write it?"
     static QString overwriteQuestion(const QString &path);
+    // The over-write question for a playlist that is the user's own.
+    static QString overwriteOwnQuestion(const QString &path);
+    // Above the user's own playlists, named apart in the details of "Delete them?".
+    static QString ownPlaylistsKept();
     // The one line that tells what a run did.
     static QString summary(const RunHost::Summary &summary);
 

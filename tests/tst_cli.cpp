@@ -426,7 +426,7 @@ private Q_SLOTS:
         QTest::newRow("command line")
             << QStringLiteral(TRACKWRIGHT_CLI) << u"trackwright-cli"_qs
             << u"Usage: trackwright-cli [--main DIR] [--sd DIR | --card] [--ext LIST] "
-               u"[--delete-old] [--overwrite]\n"_qs;
+               u"[--delete-old[=all]]\n"_qs;
 #ifdef TRACKWRIGHT_APP
         QTest::newRow("window") << QStringLiteral(TRACKWRIGHT_APP) << u"trackwright"_qs
                                 << u"Usage: "_qs + QStringLiteral(TRACKWRIGHT_APP) +
@@ -672,6 +672,63 @@ private Q_SLOTS:
         QCOMPARE(QFileInfo::exists(pla(u"Old"_qs)), oldKept);
         QCOMPARE(TestTree::read(pla(u"Album"_qs)) == "playlists/Album.pla", !albumReplaced);
         QVERIFY(!result.out.contains(u"Tracks Included:"_qs));
+    }
+
+    // The user's own playlists (named in the record beside them) go or are replaced only with "=all".
+    void ownPlaylists_data()
+    {
+        QTest::addColumn<QStringList>("flags");
+        QTest::addColumn<QString>("said");
+        QTest::addColumn<bool>("mineKept");
+        QTest::addColumn<bool>("albumReplaced");
+        QTest::newRow("--delete-old")
+            << QStringList{u"--delete-old"_qs} << u"Delete your own playlists too? no"_qs << true << false;
+        QTest::newRow("--delete-old=all") << QStringList{u"--delete-old=all"_qs}
+                                          << u"Delete your own playlists too? yes"_qs << false << true;
+        QTest::newRow("--overwrite") << QStringList{u"--overwrite"_qs}
+                                     << u"It is your own playlist, made or changed by hand. Do you want to "
+                                        u"over-write it? no"_qs
+                                     << true << false;
+        QTest::newRow("--overwrite=all") << QStringList{u"--overwrite=all"_qs}
+                                         << u"It is your own playlist, made or changed by hand. Do you want "
+                                            u"to over-write it? yes"_qs
+                                         << true << true;
+    }
+
+    void ownPlaylists()
+    {
+        QFETCH(QStringList, flags);
+        QFETCH(QString, said);
+        QFETCH(bool, mineKept);
+        QFETCH(bool, albumReplaced);
+        TestTree::make(m_drive,
+                       {u"playlists/Album.pla"_qs, u"playlists/Mine.pla"_qs, u"playlists/Old.pla"_qs});
+        TestTree::write(m_drive + u"/playlists/.trackwright-own.txt"_qs, "Album.pla\nMine.pla\n");
+        const Result result = cli(QStringList{u"--main"_qs, m_drive, u"-q"_qs} + flags);
+        QCOMPARE(result.exitCode, 0);
+        QVERIFY2(result.err.contains(said), qPrintable(result.err));
+        QCOMPARE(QFileInfo::exists(pla(u"Old"_qs)), !flags.first().startsWith(u"--delete-old"));
+        QCOMPARE(QFileInfo::exists(pla(u"Mine"_qs)), mineKept);
+        QCOMPARE(TestTree::read(pla(u"Album"_qs)) == "playlists/Album.pla", !albumReplaced);
+    }
+
+    void flagValues_data()
+    {
+        QTest::addColumn<QStringList>("flags");
+        QTest::addColumn<int>("exitCode");
+        QTest::newRow("--delete-old=some") << QStringList{u"--delete-old=some"_qs} << 2;
+        QTest::newRow("--overwrite=yes") << QStringList{u"--overwrite=yes"_qs} << 2;
+        // A word after the flag is no value of it.
+        QTest::newRow("--delete-old all") << QStringList{u"--delete-old"_qs, u"all"_qs} << 2;
+        QTest::newRow("both, given twice") << QStringList{u"--delete-old"_qs, u"--delete-old=all"_qs} << 0;
+    }
+
+    void flagValues()
+    {
+        QFETCH(QStringList, flags);
+        QFETCH(int, exitCode);
+        const Result result = cli(QStringList{u"--main"_qs, m_drive, u"-q"_qs} + flags);
+        QCOMPARE(result.exitCode, exitCode);
     }
 
     // Extensions that can match no file are refused before anything is written, with a hint; those that

@@ -2,6 +2,7 @@
 #include "BoxAnswerer.h"
 #include "EditPlayListU.h"
 #include "MusicTreeModel.h"
+#include "OwnPlaylists.h"
 #include "PlaFormat.h"
 #include "PlaylistRun.h"
 #include "PlaylistsFolder.h"
@@ -310,6 +311,10 @@ private Q_SLOTS:
         QCOMPARE(TestTree::read(m_path),
                  move && saved ? encoded(TestTree::playlistFor({tracks[3], tracks[0], tracks[1], tracks[2]}))
                                : before);
+        // A playlist changed by hand is the user's from now on; one saved as it was is not.
+        const QString record = QFileInfo(m_path).path() + u'/' + OwnPlaylists::recordName;
+        QCOMPARE(OwnPlaylists::decode(TestTree::read(record)),
+                 move && saved ? QStringList{QFileInfo(m_path).fileName()} : QStringList());
     }
 
     void failedSaveKeepsTheOldFileAndTheDialog()
@@ -723,6 +728,8 @@ private Q_SLOTS:
         QTest::mouseClick(button(dialog, "btOK"), Qt::LeftButton);
         QVERIFY(!dialog.isVisible());
         QCOMPARE(TestTree::read(path), encoded(TestTree::playlistFor({u"HARP, MUSIC\\A\\1.mp3"_qs})));
+        QCOMPARE(OwnPlaylists::decode(TestTree::read(drive + u"/playlists/"_qs + OwnPlaylists::recordName)),
+                 QStringList{u"Road Trip.pla"_qs});
         QCOMPARE(QFileInfo::exists(drive + u"/playlists/Road Trip.m3u8"_qs), rockbox);
         if (rockbox)
             QCOMPARE(TestTree::read(drive + u"/playlists/Road Trip.m3u8"_qs), QByteArray("/MUSIC/A/1.mp3\n"));

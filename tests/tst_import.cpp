@@ -152,9 +152,9 @@ private Q_SLOTS:
         QCOMPARE(result.missing.size(), missing);
         QCOMPARE(result.foundAs.size(), foundAs);
         QCOMPARE(result.total, result.found + result.missing.size());
-        // Nothing but the playlist is left in the playlists folder.
-        QCOMPARE(QDir(m_player + u"/playlists"_qs).entryList(QDir::Files | QDir::Hidden),
-                 QStringList{u"Mix.pla"_qs});
+        // Nothing but the playlist, and the record that it is the user's, is left in the playlists folder.
+        QCOMPARE(QDir(m_player + u"/playlists"_qs).entryList(QDir::Files | QDir::Hidden, QDir::Name),
+                 (QStringList{u".trackwright-own.txt"_qs, u"Mix.pla"_qs}));
     }
 
     // A playlist of that name there is replaced only on Yes; its companion follows it, and one is made

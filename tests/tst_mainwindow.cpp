@@ -4,6 +4,7 @@
 #include "HelpPanel.h"
 #include "PlaFormat.h"
 #include "PlayListU.h"
+#include "RunReport.h"
 #include "ScriptedHost.h"
 #include "Settings.h"
 #include "Version.h"
@@ -704,6 +705,46 @@ private Q_SLOTS:
         QCOMPARE(boxes.seen[1].defaultButton, u"&Yes"_qs);
         for (const char *name : {"A", "B"})
             QCOMPARE(TestTree::playlistLines(playlists + QLatin1String(name) + u".pla"_qs).size(), 5);
+    }
+
+    // "Delete them?" names the user's own playlists apart and deletes them only with its check box
+    // ticked; the over-write question for one of them defaults to No.
+    void usersOwnPlaylists_data()
+    {
+        QTest::addColumn<QStringList>("presses");
+        QTest::addColumn<bool>("mineKept");
+        QTest::newRow("Yes") << QStringList{u"&Yes"_qs, u"&No"_qs} << true;
+        QTest::newRow("ticked, Yes") << QStringList{u"ticked, &Yes"_qs} << false;
+    }
+
+    void usersOwnPlaylists()
+    {
+        QFETCH(QStringList, presses);
+        QFETCH(bool, mineKept);
+        TestTree::make(m_drive, {u"MUSIC/A/a.mp3"_qs, u"playlists/A.pla"_qs, u"playlists/Mine.pla"_qs,
+                                 u"playlists/Old.pla"_qs});
+        const QString playlists = m_drive + u"/playlists/"_qs;
+        TestTree::write(playlists + u".trackwright-own.txt"_qs, "A.pla\nMine.pla\n");
+        TfrmPlayList window(startup());
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        BoxAnswerer boxes(presses);
+        QTest::mouseClick(find<QPushButton>(window, "btCreatePlayLists"), Qt::LeftButton);
+        QVERIFY(ended(window));
+        QCOMPARE(boxes.seen.size(), mineKept ? 2 : 1);
+        QCOMPARE(boxes.seen[0].checkBox, u"Also delete my own playlists (2, made or changed by hand)"_qs);
+        const QStringList details = boxes.seen[0].details.split(u'\n');
+        QCOMPARE(details.first(), playlists + u"Old.pla"_qs);
+        QCOMPARE(details.mid(1, 2), (QStringList{QString(), RunReport::ownPlaylistsKept()}));
+        QCOMPARE((QSet<QString>{details.value(3), details.value(4)}),
+                 (QSet<QString>{playlists + u"A.pla"_qs, playlists + u"Mine.pla"_qs}));
+        if (mineKept) {
+            QCOMPARE(boxes.seen[1].text, RunReport::overwriteOwnQuestion(playlists + u"A.pla"_qs));
+            QCOMPARE(boxes.seen[1].defaultButton, u"&No"_qs);
+            QCOMPARE(TestTree::read(playlists + u"A.pla"_qs), QByteArray("playlists/A.pla"));
+        }
+        QVERIFY(!QFileInfo::exists(playlists + u"Old.pla"_qs));
+        QCOMPARE(QFileInfo::exists(playlists + u"Mine.pla"_qs), mineKept);
     }
 
     // Ticking Use SD Drive shows the instructions in room kept for them: no list moves or shrinks.

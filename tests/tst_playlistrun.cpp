@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: MIT
+#include "OwnPlaylists.h"
 #include "PlaFormat.h"
 #include "PlayerFolders.h"
 #include "PlaylistBatch.h"
@@ -222,6 +223,89 @@ private Q_SLOTS:
                  TestTree::playlistFor({u"HARP, MUSIC\\Zed\\z.mp3"_qs}));
         QCOMPARE(host.playlists.size(), oldKept ? 3 : 2);
         QVERIFY(host.tracks.contains(u"Top\\a.mp3"_qs));
+    }
+
+    // Playlists the user made or changed by hand are named apart in "Delete them?", stay on a plain Yes,
+    // and are never replaced by an answer meant for the run's own.
+    void usersOwnPlaylists_data()
+    {
+        QTest::addColumn<QStringList>("answers");
+        QTest::addColumn<bool>("oldKept");   // the run's own old playlist
+        QTest::addColumn<bool>("mineKept");  // the user's, of no top folder
+        QTest::addColumn<bool>("rockAsked"); // the user's Rock.pla, asked about as the user's
+        QTest::addColumn<bool>("rockReplaced");
+        // The record after the run: rewritten only when the run replaced or deleted one of the user's,
+        // and then without the names of files not there.
+        QTest::addColumn<QStringList>("recorded");
+        QTest::newRow("Yes keeps the user's, No to Rock")
+            << QStringList{u"yes"_qs, u"no"_qs} << false << true << true << false
+            << QStringList{u"Gone.pla"_qs, u"Mine.pla"_qs, u"Rock.pla"_qs};
+        QTest::newRow("Yes keeps the user's, Yes to Rock")
+            << QStringList{u"yes"_qs, u"yes"_qs} << false << true << true << true
+            << QStringList{u"Mine.pla"_qs};
+        QTest::newRow("Yes and the box: all go")
+            << QStringList{u"yes, all"_qs} << false << false << false << true << QStringList();
+        QTest::newRow("No keeps all, Rock asked")
+            << QStringList{u"no"_qs, u"no"_qs} << true << true << true << false
+            << QStringList{u"Gone.pla"_qs, u"Mine.pla"_qs, u"Rock.pla"_qs};
+        QTest::newRow("Yes to all is no answer for Rock")
+            << QStringList{u"no"_qs, u"yes to all"_qs} << true << true << true << false
+            << QStringList{u"Gone.pla"_qs, u"Mine.pla"_qs, u"Rock.pla"_qs};
+    }
+
+    void usersOwnPlaylists()
+    {
+        QFETCH(QStringList, answers);
+        QFETCH(bool, oldKept);
+        QFETCH(bool, mineKept);
+        QFETCH(bool, rockAsked);
+        QFETCH(bool, rockReplaced);
+        QFETCH(QStringList, recorded);
+        TestTree::make(m_drive, {u"music/Rock/a.mp3"_qs, u"music/Blues/b.mp3"_qs, u"playlists/Old.pla"_qs,
+                                 u"playlists/Blues.pla"_qs});
+        const QByteArray handMade = PlaFormat::encode({u"HARP, MUSIC\\Blues\\b.mp3"_qs});
+        TestTree::write(pla(u"Mine"_qs), handMade);
+        TestTree::write(pla(u"Rock"_qs), handMade);
+        const QString record = m_drive + u"/playlists/"_qs + OwnPlaylists::recordName;
+        TestTree::write(record, OwnPlaylists::encode({u"Mine.pla"_qs, u"Rock.pla"_qs, u"Gone.pla"_qs}));
+
+        ScriptedHost host;
+        host.answers = answers;
+        QCOMPARE(runOn(host).status, PlaylistRun::Status::Completed);
+
+        QCOMPARE(host.log.first(), u"confirm: Old Playlists are present.  Delete them?"_qs);
+        host.ownFiles.sort();
+        host.deletionFiles.sort();
+        QCOMPARE(host.ownFiles, (QStringList{pla(u"Mine"_qs), pla(u"Rock"_qs)}));
+        QCOMPARE(host.deletionFiles, (QStringList{pla(u"Blues"_qs), pla(u"Old"_qs)}));
+        QCOMPARE(host.log.contains(u"confirm: "_qs + RunReport::overwriteOwnQuestion(pla(u"Rock"_qs))),
+                 rockAsked);
+        QCOMPARE(QFileInfo::exists(pla(u"Old"_qs)), oldKept);
+        QCOMPARE(QFileInfo::exists(pla(u"Mine"_qs)), mineKept);
+        if (mineKept)
+            QCOMPARE(TestTree::read(pla(u"Mine"_qs)), handMade);
+        if (rockReplaced)
+            QCOMPARE(TestTree::playlistLines(pla(u"Rock"_qs)),
+                     TestTree::playlistFor({u"HARP, MUSIC\\Rock\\a.mp3"_qs}));
+        else
+            QCOMPARE(TestTree::read(pla(u"Rock"_qs)), handMade);
+        QStringList names = OwnPlaylists::decode(TestTree::read(record));
+        names.sort();
+        QCOMPARE(names, recorded);
+    }
+
+    // Every name a folder can hold comes back from the record as it went in, one per line.
+    void ownRecordReadsBack()
+    {
+        const QStringList names{u"Plain.pla"_qs, u"back\\slash \\x41.pla"_qs, u"two\nlines\r.pla"_qs,
+                                u"caf"_qs + QChar(char16_t(0xdce9)) + u".pla"_qs, u"Grüße.pla"_qs};
+        const QByteArray bytes = OwnPlaylists::encode(names);
+        QCOMPARE(bytes.count('\n'), names.size() + 1); // and the heading
+        QCOMPARE(OwnPlaylists::decode(bytes), names);
+        // Edited by hand: lines may end in CR LF; a lone backslash and an escape cut short stand for
+        // themselves.
+        QCOMPARE(OwnPlaylists::decode("# note\r\nA\\.pla\r\nB\\x4\n\n"),
+                 (QStringList{u"A\\.pla"_qs, u"B\\x4"_qs}));
     }
 
     void sdPass_data()

@@ -317,6 +317,14 @@ Klicken Sie hier, um diese Meldung zu schließen.</translation>
         <source>The tags cannot be read: this installation lacks its tag module. The tracks are ordered by their names.</source>
         <translation>Die Tags können nicht gelesen werden: Dieser Installation fehlt ihr Tag-Modul. Die Titel werden nach ihren Namen geordnet.</translation>
     </message>
+    <message>
+        <source>Which playlists are your own could not be read from %1 (%2): every old playlist is taken as your own</source>
+        <translation>Welche Wiedergabelisten Ihre eigenen sind, konnte nicht aus %1 gelesen werden (%2): Jede alte Wiedergabeliste gilt als Ihre eigene</translation>
+    </message>
+    <message>
+        <source>The record of your own playlists %1 was not written: %2</source>
+        <translation>Die Aufzeichnung Ihrer eigenen Wiedergabelisten %1 wurde nicht geschrieben: %2</translation>
+    </message>
 </context>
 <context>
     <name>RunReport</name>
@@ -371,6 +379,14 @@ Klicken Sie hier, um diese Meldung zu schließen.</translation>
     <message>
         <source>; playlists holding no track: %1</source>
         <translation>; Wiedergabelisten ohne Titel: %1</translation>
+    </message>
+    <message>
+        <source>Playlist %1 is present. It is your own playlist, made or changed by hand. Do you want to over-write it?</source>
+        <translation>Die Wiedergabeliste %1 ist vorhanden. Sie ist Ihre eigene, von Hand gemacht oder geändert. Möchten Sie sie überschreiben?</translation>
+    </message>
+    <message>
+        <source>Your own playlists, made or changed by hand, are kept unless you also choose to delete them:</source>
+        <translation>Ihre eigenen Wiedergabelisten, von Hand gemacht oder geändert, bleiben erhalten, außer Sie wählen, auch sie zu löschen:</translation>
     </message>
 </context>
 <context>
@@ -748,6 +764,13 @@ Klicken Sie hier, um diese Meldung zu schließen.</translation>
         <source>No to A&amp;ll</source>
         <translation>Nein für a&amp;lle</translation>
     </message>
+    <message numerus="yes">
+        <source>Also delete my own playlists (%n, made or changed by hand)</source>
+        <translation>
+            <numerusform>Auch meine eigene Wiedergabeliste löschen (%n, von Hand gemacht oder geändert)</numerusform>
+            <numerusform>Auch meine eigenen Wiedergabelisten löschen (%n, von Hand gemacht oder geändert)</numerusform>
+        </translation>
+    </message>
 </context>
 <context>
     <name>main</name>
@@ -881,8 +904,20 @@ Wählen Sie einen mit --main ORDNER.</translation>
         <translation>Der Player wurde nicht entfernt: Der Lauf endete nicht fehlerfrei.</translation>
     </message>
     <message>
-        <source>Usage: trackwright-cli [--main DIR] [--sd DIR | --card] [--ext LIST] [--delete-old] [--overwrite]
-                       [--quiet] [--m3u8] [--tag-order]
+        <source>--import needs a file</source>
+        <translation>--import braucht eine Datei</translation>
+    </message>
+    <message>
+        <source>Dry run: nothing was written.</source>
+        <translation>Probelauf: Es wurde nichts geschrieben.</translation>
+    </message>
+    <message>
+        <source>Delete your own playlists too?</source>
+        <translation>Auch Ihre eigenen Wiedergabelisten löschen?</translation>
+    </message>
+    <message>
+        <source>Usage: trackwright-cli [--main DIR] [--sd DIR | --card] [--ext LIST] [--delete-old[=all]]
+                       [--overwrite[=all]] [--quiet] [--m3u8] [--tag-order]
                        [--eject | --dry-run]
        trackwright-cli [--main DIR] [--sd DIR | --card] --import FILE [--import FILE...]
                        [--overwrite] [--m3u8] [--dry-run]
@@ -894,8 +929,11 @@ With --import, makes a playlist of the player from each M3U, M3U8, PLS or XSPF f
   --sd DIR       also scan the SD card whose drive is DIR
   --card         also scan the player&apos;s own SD card
   --ext LIST     comma-separated file extensions (default: those of the settings file)
-  --delete-old   answer Yes to deleting old playlists
-  --overwrite    answer Yes to over-writing every playlist that is present
+  --delete-old   answer Yes to deleting old playlists; your own playlists (made or changed by
+                 hand: with New Playlist, an import or the editor) are kept
+  --delete-old=all  the same, and your own playlists are deleted too
+  --overwrite    answer Yes to over-writing every playlist that is present, except your own
+  --overwrite=all  the same, your own playlists included
   -q, --quiet    leave out the tracks
   --m3u8         also write a Rockbox playlist (.m3u8) beside each playlist
   --tag-order    order each folder&apos;s tracks by their tags (disc and track number);
@@ -921,8 +959,8 @@ entry of an imported playlist not found (the playlist is written with the tracks
 2 usage, extensions that can match no file, or several players found (choose one with --main);
 130, 143 stopped by SIGINT (Ctrl+C) or SIGTERM: nothing was written.
 </source>
-        <translation>Aufruf: trackwright-cli [--main ORDNER] [--sd ORDNER | --card] [--ext LISTE] [--delete-old]
-                        [--overwrite] [--quiet] [--m3u8] [--tag-order]
+        <translation>Aufruf: trackwright-cli [--main ORDNER] [--sd ORDNER | --card] [--ext LISTE] [--delete-old[=all]]
+                        [--overwrite[=all]] [--quiet] [--m3u8] [--tag-order]
                         [--eject | --dry-run]
         trackwright-cli [--main ORDNER] [--sd ORDNER | --card] --import DATEI [--import DATEI...]
                         [--overwrite] [--m3u8] [--dry-run]
@@ -935,8 +973,12 @@ Wiedergabeliste des Players.
   --sd ORDNER    auch die SD-Karte durchsuchen, deren Laufwerk ORDNER ist
   --card         auch die eigene SD-Karte des Players durchsuchen
   --ext LISTE    durch Kommas getrennte Dateiendungen (Vorgabe: die der Einstellungsdatei)
-  --delete-old   das Löschen alter Wiedergabelisten mit Ja beantworten
-  --overwrite    das Überschreiben jeder vorhandenen Wiedergabeliste mit Ja beantworten
+  --delete-old   das Löschen alter Wiedergabelisten mit Ja beantworten; Ihre eigenen (von Hand
+                 gemacht oder geändert: mit Neue Wiedergabeliste, einem Import oder im Editor) bleiben
+  --delete-old=all  ebenso, und auch Ihre eigenen Wiedergabelisten werden gelöscht
+  --overwrite    das Überschreiben jeder vorhandenen Wiedergabeliste mit Ja beantworten, außer Ihrer
+                 eigenen
+  --overwrite=all  ebenso, Ihre eigenen Wiedergabelisten eingeschlossen
   -q, --quiet    die Titel weglassen
   --m3u8         neben jede Wiedergabeliste auch eine Rockbox-Wiedergabeliste (.m3u8) schreiben
   --tag-order    die Titel jedes Ordners nach ihren Tags ordnen (CD- und Titelnummer);
@@ -971,12 +1013,8 @@ Sie einen mit --main);
 </translation>
     </message>
     <message>
-        <source>--import needs a file</source>
-        <translation>--import braucht eine Datei</translation>
-    </message>
-    <message>
-        <source>Dry run: nothing was written.</source>
-        <translation>Probelauf: Es wurde nichts geschrieben.</translation>
+        <source>--%1 takes no value but &apos;all&apos;</source>
+        <translation>--%1 nimmt keinen Wert außer „all“</translation>
     </message>
 </context>
 </TS>

@@ -279,6 +279,14 @@ Click here to close this message.</source>
         <source>The tags cannot be read: this installation lacks its tag module. The tracks are ordered by their names.</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Which playlists are your own could not be read from %1 (%2): every old playlist is taken as your own</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The record of your own playlists %1 was not written: %2</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>RunReport</name>
@@ -332,6 +340,14 @@ Click here to close this message.</source>
     </message>
     <message>
         <source>; playlists holding no track: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Playlist %1 is present. It is your own playlist, made or changed by hand. Do you want to over-write it?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Your own playlists, made or changed by hand, are kept unless you also choose to delete them:</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -708,6 +724,13 @@ Click here to close this message.</source>
         <source>No to A&amp;ll</source>
         <translation type="unfinished"></translation>
     </message>
+    <message numerus="yes">
+        <source>Also delete my own playlists (%n, made or changed by hand)</source>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+            <numerusform></numerusform>
+        </translation>
+    </message>
 </context>
 <context>
     <name>main</name>
@@ -840,8 +863,20 @@ Choose one with --main DIR.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Usage: trackwright-cli [--main DIR] [--sd DIR | --card] [--ext LIST] [--delete-old] [--overwrite]
-                       [--quiet] [--m3u8] [--tag-order]
+        <source>--import needs a file</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Dry run: nothing was written.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Delete your own playlists too?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Usage: trackwright-cli [--main DIR] [--sd DIR | --card] [--ext LIST] [--delete-old[=all]]
+                       [--overwrite[=all]] [--quiet] [--m3u8] [--tag-order]
                        [--eject | --dry-run]
        trackwright-cli [--main DIR] [--sd DIR | --card] --import FILE [--import FILE...]
                        [--overwrite] [--m3u8] [--dry-run]
@@ -853,8 +888,11 @@ With --import, makes a playlist of the player from each M3U, M3U8, PLS or XSPF f
   --sd DIR       also scan the SD card whose drive is DIR
   --card         also scan the player&apos;s own SD card
   --ext LIST     comma-separated file extensions (default: those of the settings file)
-  --delete-old   answer Yes to deleting old playlists
-  --overwrite    answer Yes to over-writing every playlist that is present
+  --delete-old   answer Yes to deleting old playlists; your own playlists (made or changed by
+                 hand: with New Playlist, an import or the editor) are kept
+  --delete-old=all  the same, and your own playlists are deleted too
+  --overwrite    answer Yes to over-writing every playlist that is present, except your own
+  --overwrite=all  the same, your own playlists included
   -q, --quiet    leave out the tracks
   --m3u8         also write a Rockbox playlist (.m3u8) beside each playlist
   --tag-order    order each folder&apos;s tracks by their tags (disc and track number);
@@ -883,11 +921,7 @@ entry of an imported playlist not found (the playlist is written with the tracks
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>--import needs a file</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Dry run: nothing was written.</source>
+        <source>--%1 takes no value but &apos;all&apos;</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

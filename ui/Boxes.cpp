@@ -3,6 +3,7 @@
 
 #include "PlayListU.h"
 
+#include <QCheckBox>
 #include <QCoreApplication>
 #include <QGridLayout>
 #include <QPushButton>
@@ -23,22 +24,33 @@ void fitCaption(QMessageBox &box)
                   1, grid->columnCount());
 }
 
-} // namespace
-
-bool confirm(QWidget *parent, const QString &question)
+bool ask(QWidget *parent, const QString &question, bool yesIsDefault)
 {
     QMessageBox box(QMessageBox::Question, QCoreApplication::translate("Boxes", "Confirm"), question,
                     QMessageBox::NoButton, parent);
     QPushButton *yes = box.addButton(QCoreApplication::translate("Boxes", "&Yes"), QMessageBox::YesRole);
     QPushButton *no = box.addButton(QCoreApplication::translate("Boxes", "&No"), QMessageBox::NoRole);
-    box.setDefaultButton(yes);
+    box.setDefaultButton(yesIsDefault ? yes : no);
     box.setEscapeButton(no);
     fitCaption(box);
     box.exec();
     return box.clickedButton() == yes;
 }
 
-int choose(QWidget *parent, const QString &question, const QStringList &buttons, const QString &details)
+} // namespace
+
+bool confirm(QWidget *parent, const QString &question)
+{
+    return ask(parent, question, true);
+}
+
+bool confirmNoDefault(QWidget *parent, const QString &question)
+{
+    return ask(parent, question, false);
+}
+
+int choose(QWidget *parent, const QString &question, const QStringList &buttons, const QString &details,
+           const QString &checkText, bool *checked)
 {
     QMessageBox box(QMessageBox::Question, QCoreApplication::translate("Boxes", "Confirm"), question,
                     QMessageBox::NoButton, parent);
@@ -50,8 +62,12 @@ int choose(QWidget *parent, const QString &question, const QStringList &buttons,
         box.setEscapeButton(pushed[1]);
     if (!details.isEmpty())
         box.setDetailedText(details);
+    if (checked)
+        box.setCheckBox(new QCheckBox(checkText, &box));
     fitCaption(box);
     box.exec();
+    if (checked)
+        *checked = box.checkBox()->isChecked();
     const qsizetype index = pushed.indexOf(static_cast<QPushButton *>(box.clickedButton()));
     return index < 0 ? 1 : int(index);
 }

@@ -4,6 +4,7 @@
 #include "Boxes.h"
 #include "FolderListing.h"
 #include "LineListModel.h"
+#include "PlayerFolders.h"
 #include "PlaylistListModel.h"
 #include "PlaylistRun.h"
 #include "RunReport.h"
@@ -49,10 +50,13 @@ void WindowRunHost::committing()
         m_committing();
 }
 
-bool WindowRunHost::confirm(Question, const QString &question)
+bool WindowRunHost::confirm(Question kind, const QString &question)
 {
     flush();
     const NormalCursor normalCursor(m_busy);
+    // The user's own work is not lost to an Enter pressed by habit.
+    if (kind == Question::OverwriteOwnPlaylist)
+        return Boxes::confirmNoDefault(&m_window, question);
     return Boxes::confirm(&m_window, question);
 }
 
@@ -70,14 +74,29 @@ RunHost::Answer WindowRunHost::ask(Question, const QString &question)
     return answers[chosen];
 }
 
-bool WindowRunHost::confirmDeletion(const QString &question, const QStringList &files)
+RunHost::Deletion WindowRunHost::confirmDeletion(const QString &question, const QStringList &files,
+                                                 const QStringList &own)
 {
     flush();
     const NormalCursor normalCursor(m_busy);
-    return Boxes::choose(
-               &m_window, question,
-               {QCoreApplication::translate("Boxes", "&Yes"), QCoreApplication::translate("Boxes", "&No")},
-               files.join(u'\n')) == 0;
+    QString details = files.join(u'\n');
+    if (!own.isEmpty()) {
+        if (!details.isEmpty())
+            details += QStringLiteral("\n\n");
+        details += RunReport::ownPlaylistsKept() + u'\n' + own.join(u'\n');
+    }
+    // The playlists, not their companions.
+    const int ownCount = int(std::count_if(own.begin(), own.end(), PlayerFolders::isPlaylistName));
+    bool alsoOwn = false;
+    const int chosen = Boxes::choose(
+        &m_window, question,
+        {QCoreApplication::translate("Boxes", "&Yes"), QCoreApplication::translate("Boxes", "&No")}, details,
+        QCoreApplication::translate(
+            "WindowRunHost", "Also delete my own playlists (%n, made or changed by hand)", nullptr, ownCount),
+        own.isEmpty() ? nullptr : &alsoOwn);
+    if (chosen != 0)
+        return Deletion::None;
+    return alsoOwn ? Deletion::All : Deletion::RunsOwn;
 }
 
 void WindowRunHost::message(const QString &text)

@@ -3,6 +3,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QCheckBox>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
@@ -21,6 +22,7 @@ public:
         QStringList buttons;
         QString defaultButton;
         QString details; // shown on request
+        QString checkBox; // its text, when the box has one
     };
     QList<Seen> seen;
     QStringList presses;
@@ -49,14 +51,25 @@ private:
         if (!box || !box->isVisible() || box->property("answered").toBool())
             return;
         box->setProperty("answered", true);
-        Seen entry{box->windowTitle(), box->text(), box->icon(), {}, {}, box->detailedText()};
+        Seen entry{box->windowTitle(),
+                   box->text(),
+                   box->icon(),
+                   {},
+                   {},
+                   box->detailedText(),
+                   box->checkBox() ? box->checkBox()->text() : QString()};
         for (QAbstractButton *button : box->buttons())
             entry.buttons.append(button->text());
         if (box->defaultButton())
             entry.defaultButton = box->defaultButton()->text();
         seen.append(entry);
 
-        const QString press = presses.isEmpty() ? QStringLiteral("OK") : presses.takeFirst();
+        QString press = presses.isEmpty() ? QStringLiteral("OK") : presses.takeFirst();
+        // "ticked, &Yes": the box's check box is clicked first.
+        if (press.startsWith(u"ticked, ") && box->checkBox()) {
+            QTest::mouseClick(box->checkBox(), Qt::LeftButton, {}, QPoint(5, box->checkBox()->height() / 2));
+            press = press.mid(8);
+        }
         if (press == u"Escape") {
             QTest::keyClick(box, Qt::Key_Escape);
             return;

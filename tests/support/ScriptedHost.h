@@ -17,6 +17,7 @@ public:
     QStringList playlists;
     QStringList progressed;    // "MUSIC/Album 1/3" for each top-level folder begun
     QStringList deletionFiles; // what "Delete them?" was told it would delete
+    QStringList ownFiles;      // and the user's own playlists it named apart
     int stopAfter = -1;        // stopRequested() says yes from this call on (counted from 0); -1: never
     int stopAsked = 0;
     bool committed = false; // the run's commit began
@@ -38,11 +39,19 @@ public:
         }
         return RunHost::ask(kind, question);
     }
-    bool confirmDeletion(const QString &question, const QStringList &files) override
+    // "yes, all" also deletes the user's own playlists.
+    Deletion confirmDeletion(const QString &question, const QStringList &files,
+                             const QStringList &own) override
     {
         checkThread();
         deletionFiles = files;
-        return RunHost::confirmDeletion(question, files);
+        ownFiles = own;
+        if (!answers.isEmpty() && answers.first() == u"yes, all") {
+            log.append(u"confirm: "_qs + question);
+            answers.removeFirst();
+            return Deletion::All;
+        }
+        return RunHost::confirmDeletion(question, files, own);
     }
     void message(const QString &text) override
     {
