@@ -14,9 +14,9 @@ QString decodeName(const QByteArray &bytes)
 QString shown(QStringView path)
 {
     QString text = path.toString();
-    for (QChar &c : text) {
-        if (isHeldByte(c.unicode()))
-            c = QChar(char16_t(c.unicode() - heldByte));
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (isHeldAt(path, i))
+            text[i] = QChar(char16_t(text.at(i).unicode() - heldByte));
     }
     return text;
 }

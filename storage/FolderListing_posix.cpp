@@ -42,15 +42,17 @@ void appendHeld(QString &out, QByteArrayView name)
 
 NativePath fromQString(const QString &path)
 {
-    const bool holdsBytes =
-        std::any_of(path.begin(), path.end(), [](QChar c) { return isHeldByte(c.unicode()); });
-    if (!holdsBytes)
+    const auto held = [&](qsizetype i) { return isHeldAt(path, i); };
+    qsizetype first = 0;
+    while (first < path.size() && !held(first))
+        ++first;
+    if (first == path.size())
         return path.toUtf8();
     NativePath bytes;
     bytes.reserve(path.size());
     qsizetype start = 0;
-    for (qsizetype i = 0; i <= path.size(); ++i) {
-        if (i < path.size() && !isHeldByte(path.at(i).unicode()))
+    for (qsizetype i = first; i <= path.size(); ++i) {
+        if (i < path.size() && !held(i))
             continue;
         bytes += QStringView(path).mid(start, i - start).toUtf8();
         if (i < path.size())

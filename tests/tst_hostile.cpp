@@ -235,6 +235,31 @@ private Q_SLOTS:
         QCOMPARE(FolderListing::shown(host.playlists.first()), shownPath);
     }
 
+    // A character beyond the BMP whose second half lies where held bytes do (U+1F480 to U+1F4FF: 💀, 💩,
+    // 📱) is a character, not a byte: the folder's playlist is named with it.
+    void charactersBeyondTheBmp_data()
+    {
+        QTest::addColumn<QString>("folder");
+        QTest::newRow("U+1F480, the first") << u"\U0001F480 Album"_qs;
+        QTest::newRow("U+1F4FF, the last") << u"Pray \U0001F4FF"_qs;
+        QTest::newRow("U+1F4A9 beside held-like text") << u"\U0001F4A9\U0001F600"_qs;
+    }
+    void charactersBeyondTheBmp()
+    {
+        QFETCH(QString, folder);
+        QCOMPARE(FolderListing::fromQString(folder), folder.toUtf8());
+        QCOMPARE(FolderListing::shown(folder), folder);
+        TestTree::make(m_drive, {u"MUSIC/"_qs + folder + u"/a.mp3"_qs});
+        ScriptedHost host;
+        PlaylistRun run(host);
+        QCOMPARE(run.run(m_drive, QString(), cells).status, PlaylistRun::Status::Completed);
+        const QString playlist = m_drive + u"/playlists/"_qs + folder + u".pla"_qs;
+        QCOMPARE(QDir(m_drive + u"/playlists"_qs).entryList(QDir::Files), QStringList{folder + u".pla"_qs});
+        QCOMPARE(host.playlists, QStringList{playlist});
+        QCOMPARE(TestTree::playlistLines(playlist),
+                 TestTree::playlistFor({u"HARP, MUSIC\\"_qs + folder + u"\\a.mp3"_qs}));
+    }
+
     // Links are followed, but none that leads back up (to the folder itself or to the music folder), and
     // loops of links and dangling links cost nothing; a folder on the player outside MUSIC is taken.
     void linksAndMisplacedFiles()
