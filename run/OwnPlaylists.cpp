@@ -1,11 +1,14 @@
 // SPDX-License-Identifier: MIT
 #include "OwnPlaylists.h"
 
+#include "HeldBytes.h"
+
 #include "PlayerFile.h"
 #include "PlaylistBatch.h"
 #include "PlaylistsFolder.h"
 
 #include <QDir>
+#include <QStringDecoder>
 
 namespace {
 
@@ -14,10 +17,6 @@ constexpr qint64 recordBytes = 8 * 1024 * 1024;
 
 const QByteArray header = "# Trackwright: the playlists here made or changed by hand. A run deletes or "
                           "replaces them only when told to.\n";
-
-// A name held with bytes that are no UTF-8 keeps them as U+DC00 + byte (FolderListing).
-constexpr char16_t heldLow = 0xdc80;
-constexpr char16_t heldHigh = 0xdcff;
 
 int hexValue(char c)
 {
@@ -28,6 +27,15 @@ int hexValue(char c)
     if (c >= 'a' && c <= 'f')
         return c - 'a' + 10;
     return -1;
+}
+
+// A part of a line between escapes. Qt's UTF-8 decoding drops a byte-order mark at the start of what
+// it decodes and carries an unfinished sequence over to the next call: neither may change a name.
+QString fromUtf8(const char *bytes, qsizetype size)
+{
+    QStringDecoder decoder(QStringDecoder::Utf8,
+                           QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
+    return decoder.decode(QByteArrayView(bytes, size));
 }
 
 } // namespace
@@ -43,7 +51,8 @@ QByteArray OwnPlaylists::encode(const QStringList &names)
         qsizetype plain = 0;
         for (qsizetype i = 0; i <= name.size(); ++i) {
             const char16_t c = i < name.size() ? name.at(i).unicode() : 0;
-            const bool escaped = c == u'\\' || c == u'\n' || c == u'\r' || (c >= heldLow && c <= heldHigh);
+            const bool escaped = c == u'\\' || c == u'\n' || c == u'\r' ||
+                                 (i < name.size() && FolderListing::isHeldAt(name, i));
             if (i < name.size() && !escaped)
                 continue;
             bytes += QStringView(name).mid(plain, i - plain).toUtf8();
@@ -57,7 +66,8 @@ QByteArray OwnPlaylists::encode(const QStringList &names)
             else if (c == u'\r')
                 bytes += "\\r";
             else
-                bytes += "\\x" + QByteArray::number(c - 0xdc00, 16).toUpper().rightJustified(2, '0');
+                bytes += "\\x" +
+                         QByteArray::number(c - FolderListing::heldByte, 16).toUpper().rightJustified(2, '0');
         }
         bytes += '\n';
     }
@@ -67,7 +77,9 @@ QByteArray OwnPlaylists::encode(const QStringList &names)
 QStringList OwnPlaylists::decode(const QByteArray &bytes)
 {
     QStringList names;
-    for (QByteArray line : bytes.split('\n')) {
+    // A file saved by an editor that marks UTF-8.
+    const QByteArray text = bytes.startsWith("\xef\xbb\xbf") ? bytes.mid(3) : bytes;
+    for (QByteArray line : text.split('\n')) {
         // A name's own CR is written escaped: a bare one ends a line edited on Windows.
         if (line.endsWith('\r'))
             line.chop(1);
@@ -78,7 +90,7 @@ QStringList OwnPlaylists::decode(const QByteArray &bytes)
         for (qsizetype i = 0; i <= line.size(); ++i) {
             if (i < line.size() && line.at(i) != '\\')
                 continue;
-            name += QString::fromUtf8(line.constData() + plain, i - plain);
+            name += fromUtf8(line.constData() + plain, i - plain);
             if (i == line.size())
                 break;
             const char next = i + 1 < line.size() ? line.at(i + 1) : '\0';
@@ -90,7 +102,8 @@ QStringList OwnPlaylists::decode(const QByteArray &bytes)
                 ++i;
             } else if (next == 'x' && i + 3 < line.size() && hexValue(line.at(i + 2)) >= 0 &&
                        hexValue(line.at(i + 3)) >= 0 && hexValue(line.at(i + 2)) >= 8) {
-                name += QChar(char16_t(0xdc00 + hexValue(line.at(i + 2)) * 16 + hexValue(line.at(i + 3))));
+                name += QChar(char16_t(FolderListing::heldByte + hexValue(line.at(i + 2)) * 16 +
+                                       hexValue(line.at(i + 3))));
                 i += 3;
             } else {
                 // "\\", and a backslash that starts nothing known, stand for themselves.
