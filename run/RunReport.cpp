@@ -27,6 +27,11 @@ QString RunReport::overwriteOwnQuestion(const QString &path)
         .arg(FolderListing::shown(path));
 }
 
+QString RunReport::refused(const QString &reason)
+{
+    return reason.isEmpty() ? tr("Nothing was written.") : tr("Nothing was written: %1").arg(reason);
+}
+
 QString RunReport::ownPlaylistsKept()
 {
     return tr("Your own playlists, made or changed by hand, are kept unless you also choose to delete them:");

@@ -4,6 +4,7 @@
 #include "HelpPanel.h"
 #include "PlaFormat.h"
 #include "PlayListU.h"
+#include "PlaylistsFolder.h"
 #include "RunReport.h"
 #include "ScriptedHost.h"
 #include "Settings.h"
@@ -319,11 +320,12 @@ private Q_SLOTS:
         QVERIFY(!create->isEnabled());
         QVERIFY(!find<QAction>(window, "CreatePlayLists1")->isEnabled());
         QVERIFY(find<QLabel>(window, "playerHint")->text().startsWith(u"No player found."_qs));
-        // The hint has a place of its own: nothing moves when it comes or goes.
+        // The hint takes room while it shows, and leaves no blank band once a player is in use.
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
-        const QPoint createPlace = create->pos();
-        const int hintHeight = find<QLabel>(window, "playerHint")->height();
+        auto *useSd = find<QCheckBox>(window, "cbUseSD");
+        const int useSdTop = useSd->mapTo(&window, QPoint()).y();
+        QVERIFY(find<QLabel>(window, "playerHint")->isVisible());
         // System volumes are never cards either.
         QCOMPARE(find<QListWidget>(window, "lbDrives")->count(), 0);
         window.btCreatePlayListsClick();
@@ -340,8 +342,8 @@ private Q_SLOTS:
         QVERIFY(create->isEnabled());
         QCOMPARE(find<QLabel>(window, "playerHint")->text(), QString());
         QApplication::processEvents();
-        QCOMPARE(create->pos(), createPlace);
-        QCOMPARE(find<QLabel>(window, "playerHint")->height(), hintHeight);
+        QVERIFY(!find<QLabel>(window, "playerHint")->isVisible());
+        QVERIFY2(useSd->mapTo(&window, QPoint()).y() < useSdTop, "the hint's band stayed");
         QVERIFY(find<QLabel>(window, "statusLabel")->text().contains(m_drive));
         QCOMPARE(memoLines(window, "Memo2"), QStringList{m_drive + u"/playlists/Old.pla"_qs});
 
@@ -627,24 +629,33 @@ private Q_SLOTS:
         }
     }
 
-    // What the run could not honour is refused before it starts, with the reason: no playlist changes.
+    // What the run could not honour is refused before it starts, with the reason, which the status line
+    // keeps: no playlist changes.
     void refusedBeforeTheRun_data()
     {
         QTest::addColumn<QString>("cell"); // in the third row of the extension list; empty: none
         QTest::addColumn<bool>("sdWithoutCard");
+        QTest::addColumn<bool>("busy"); // another writer holds the player's lock
         QTest::addColumn<QString>("said");
         QTest::newRow("SD ticked, no card")
-            << QString() << true << u"Use SD Drive is ticked, but no SD card is selected."_qs;
+            << QString() << true << false << u"Use SD Drive is ticked, but no SD card is selected."_qs;
         QTest::newRow("an extension with its dot")
-            << u".ogg"_qs << false
+            << u".ogg"_qs << false << false
             << u"The extension '.ogg' can match no file: write it without the dot, as OGG."_qs;
+        QTest::newRow("another run at work") << QString() << false << true << QString();
     }
     void refusedBeforeTheRun()
     {
         QFETCH(QString, cell);
         QFETCH(bool, sdWithoutCard);
+        QFETCH(bool, busy);
         QFETCH(QString, said);
         TestTree::make(m_drive, {u"MUSIC/A/a.mp3"_qs, u"playlists/Old.pla"_qs});
+        if (busy)
+            said = RunReport::busy(m_drive + u"/playlists"_qs);
+        PlaylistsFolder other = PlaylistsFolder::at(m_drive + u"/playlists"_qs, nullptr);
+        if (busy)
+            QCOMPARE(other.lock(nullptr), PlaylistsFolder::LockResult::Locked);
         const auto before = playlistFiles();
         TfrmPlayList window(startup());
         window.show();
@@ -653,10 +664,13 @@ private Q_SLOTS:
             find<QCheckBox>(window, "cbUseSD")->setChecked(true);
         if (!cell.isEmpty())
             find<QTableWidget>(window, "StringGrid1")->item(2, 0)->setText(cell);
+        auto *status = find<QLabel>(window, "statusLabel");
+        status->setText(u"an earlier status"_qs);
         BoxAnswerer boxes;
         QTest::mouseClick(find<QPushButton>(window, "btCreatePlayLists"), Qt::LeftButton);
         QVERIFY(ended(window));
         QCOMPARE(boxes.texts(), QStringList{said});
+        QCOMPARE(status->text(), RunReport::refused(said));
         QCOMPARE(playlistFiles(), before);
         QVERIFY(find<QPushButton>(window, "btCreatePlayLists")->isEnabled());
     }

@@ -203,8 +203,9 @@ void TfrmPlayList::buildPlayerRow(QWidget *parent)
     m_playerHint = new QLabel(parent);
     m_playerHint->setObjectName(QStringLiteral("playerHint"));
     m_playerHint->setWordWrap(true);
-    // Room for the longest hint, kept whether one shows or not, so that no control moves when it comes.
+    // Room for the longest hint while one shows; none is left blank once a player is in use.
     m_playerHint->setFixedHeight(2 * fontMetrics().lineSpacing() + 4);
+    m_playerHint->hide();
     m_playerHint->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 }
 
@@ -592,6 +593,7 @@ void TfrmPlayList::updateCommands()
     else if (m_noMusic)
         reason = tr("%1 holds no MUSIC folder yet").arg(QDir::toNativeSeparators(player()));
     m_playerHint->setText(reason);
+    m_playerHint->setVisible(!reason.isEmpty());
     const bool enabled = m_running ? !m_committing : !m_runCompleted && reason.isEmpty();
     btCreatePlayLists->setEnabled(enabled);
     CreatePlayLists1->setEnabled(enabled);
@@ -653,7 +655,9 @@ void TfrmPlayList::btCreatePlayListsClick()
         return;
     // A card the user meant to include would be left out without a word, and its playlists deleted.
     if (cbUseSD->isChecked() && selectedCardRoot().isEmpty()) {
-        Boxes::message(this, tr("Use SD Drive is ticked, but no SD card is selected."));
+        const QString why = tr("Use SD Drive is ticked, but no SD card is selected.");
+        Boxes::message(this, why);
+        m_statusLabel->setText(RunReport::refused(why));
         return;
     }
     const QString sdDrive = selectedCardRoot();
@@ -690,6 +694,10 @@ void TfrmPlayList::runEnded(const PlaylistRun::Result &result)
     setRunning(false);
     if (status == PlaylistRun::Status::Stopped)
         m_statusLabel->setText(tr("Stopped: nothing was written."));
+    // A run refused before it began (another run at work, a read-only player, extensions that match
+    // nothing) leaves no summary: the status line says so, rather than what it said before.
+    else if (!result.summary)
+        m_statusLabel->setText(RunReport::refused(m_host->lastMessage()));
     showUndeleted(result.notDeleted);
     // A run that went through, or one after which the program ends, uses the command up.
     if (status == PlaylistRun::Status::Completed || PlaylistRun::endsApplication(status)) {

@@ -34,6 +34,7 @@ WindowRunHost::WindowRunHost(QWidget &window, LineListModel &tracks, QListView &
 
 void WindowRunHost::startRun()
 {
+    m_lastMessage.clear();
     m_tracks.clear();
     m_refresh.start();
 }
@@ -101,6 +102,7 @@ RunHost::Deletion WindowRunHost::confirmDeletion(const QString &question, const 
 
 void WindowRunHost::message(const QString &text)
 {
+    m_lastMessage = text;
     flush();
     const NormalCursor normalCursor(m_busy);
     Boxes::message(&m_window, text);
@@ -128,6 +130,7 @@ void WindowRunHost::showFoldersNotRead(const QList<UnreadFolder> &folders)
 
 void WindowRunHost::showError(const QString &text)
 {
+    m_lastMessage = text;
     flush();
     const NormalCursor normalCursor(m_busy);
     Boxes::message(&m_window, text, QMessageBox::Critical);

@@ -35,6 +35,8 @@ public:
     // Shows what is pending; nothing when nothing is pending.
     void flush();
     bool busy() const { return m_busy; }
+    // The last message or error a box showed during this run (empty: none).
+    const QString &lastMessage() const { return m_lastMessage; }
     // Called when the run's commit begins, from when it can no longer be stopped.
     void setCommitting(std::function<void()> committing) { m_committing = std::move(committing); }
 
@@ -78,6 +80,7 @@ private:
     bool m_busy = false;
     std::function<void()> m_committing;
     QStringList m_pendingPlaylists;
+    QString m_lastMessage;
     QTimer m_refresh;
     QProgressBar *m_progressBar = nullptr;
     QLabel *m_statusText = nullptr;
