@@ -17,6 +17,7 @@
 #include "Settings.h"
 #include "Version.h"
 #include "WindowRunHost.h"
+#include "WrappingRow.h"
 
 #include <QAction>
 #include <QApplication>
@@ -195,7 +196,10 @@ void TfrmPlayList::buildPlayerRow(QWidget *parent)
     setBold(m_playerLabel);
     m_playerBox = new QComboBox(parent);
     m_playerBox->setObjectName(QStringLiteral("cbPlayer"));
-    m_playerBox->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    // As wide as the row allows: a long mount point is cut short rather than widening the window past
+    // the screen.
+    m_playerBox->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    m_playerBox->setMinimumContentsLength(24);
     m_playerBox->setPlaceholderText(tr("No player chosen"));
     m_playerLabel->setBuddy(m_playerBox);
     m_chooseFolder = new QPushButton(tr("Choose F&older\u2026"), parent);
@@ -330,27 +334,27 @@ void TfrmPlayList::layOutControls(QWidget *central)
     choices->addWidget(Label1, 1, 3, Qt::AlignTop | Qt::AlignRight);
     // A row of its own, so that the cards' labels and mount points can be read whole.
     choices->addWidget(lbDrives, 2, 0, 1, 4);
-    // Side by side: the window keeps its height, and the lists their places.
-    choices->addWidget(m_rockbox, 3, 0, 1, 2);
-    choices->addWidget(m_tagOrder, 3, 2, 1, 2);
+    // Side by side where the width allows: the window keeps its height, and the lists their places.
+    auto *options = new WrappingRow(central);
+    options->setObjectName(QStringLiteral("optionsRow"));
+    options->addGroup({m_rockbox}, 0);
+    options->addGroup({m_tagOrder}, line);
+    choices->addWidget(options, 3, 0, 1, 4);
     layout->addLayout(choices, 0, 0, 1, 2);
     layout->addWidget(StringGrid1, 0, 2, 2, 1, Qt::AlignTop);
     layout->addWidget(Label2, 2, 0, 1, 2);
     layout->addWidget(Label3, 2, 2);
     layout->addWidget(Memo1, 3, 0, 1, 2);
     layout->addWidget(Memo2, 3, 2);
-    auto *buttons = new QHBoxLayout;
-    buttons->addSpacing(line * 2);
-    buttons->addWidget(btCreatePlayLists);
-    buttons->addSpacing(line * 4);
-    buttons->addWidget(btExit);
-    buttons->addSpacing(line * 2);
-    buttons->addWidget(m_removePlayer);
-    buttons->addStretch(1);
+    // One line where the width allows; a narrow screen or a long translation takes two.
+    auto *buttons = new WrappingRow(central);
+    buttons->setObjectName(QStringLiteral("buttonRow"));
+    buttons->addGroup({btCreatePlayLists}, line * 2);
+    buttons->addGroup({btExit}, line * 4);
+    buttons->addGroup({m_removePlayer}, line * 2);
     // Under the playlist list, whose playlists they add to.
-    buttons->addWidget(m_importPlaylist);
-    buttons->addWidget(m_newPlaylist);
-    layout->addLayout(buttons, 4, 0, 1, 3);
+    buttons->addGroup({m_importPlaylist, m_newPlaylist}, line * 2, true);
+    layout->addWidget(buttons, 4, 0, 1, 3);
     layout->setColumnStretch(0, 5);
     layout->setColumnStretch(2, 3);
     layout->setRowStretch(3, 1);
