@@ -823,6 +823,27 @@ private Q_SLOTS:
         QCOMPARE(TestTree::playlistLines(pla), TestTree::playlistFor({u"HARP, MUSIC\\Album\\01 a.mp3"_qs}));
     }
 
+    // Forty files imported at once: the box keeps to the screen, the lines beyond its room under Show
+    // Details, every one of them there.
+    void importOfManyFilesFitsTheScreen()
+    {
+        TestTree::make(m_drive, {u"MUSIC/Album/01 a.mp3"_qs});
+        QStringList files;
+        for (int i = 1; i <= 40; ++i) {
+            files.append(m_cases.path(u"lists"_qs) + u"/Mix "_qs + QString::number(i) + u".m3u"_qs);
+            TestTree::write(files.last(), "/home/me/Music/Album/01 a.mp3\n");
+        }
+        TfrmPlayList window(startup());
+        BoxAnswerer boxes;
+        window.importPlaylists(files);
+        QCOMPARE(boxes.seen.size(), 1);
+        QVERIFY(boxes.seen[0].onScreen);
+        const QStringList shown = boxes.seen[0].text.split(u'\n');
+        QVERIFY2(shown.size() < 40, qPrintable(boxes.seen[0].text));
+        QVERIFY(shown.last().endsWith(u"more lines under Show Details"_qs));
+        QCOMPARE(boxes.seen[0].details.split(u'\n').filter(u"Imported "_qs).size(), 40);
+    }
+
     // New Playlist: a name FAT cannot hold is refused with the reason, a name taken is asked about, and
     // the editor opens on the new playlist's path.
     void newPlaylistNames_data()
@@ -837,6 +858,8 @@ private Q_SLOTS:
         QTest::newRow("a device") << u"NUL"_qs << QStringList{} << u"NUL cannot be a playlist's name"_qs << false;
         QTest::newRow("taken, kept") << u"Old"_qs << QStringList{u"&No"_qs} << u"Playlist "_qs << false;
         QTest::newRow("taken, over-written") << u"Old"_qs << QStringList{u"&Yes"_qs} << u"Playlist "_qs << true;
+        // A word wider than the screen would make the box so: it wraps.
+        QTest::newRow("300 characters") << QString(300, u'x') << QStringList{} << u"xxxxxxxxxx"_qs << false;
     }
     void newPlaylistNames()
     {
@@ -861,8 +884,10 @@ private Q_SLOTS:
         QCOMPARE(window.newPlaylist(name), opens);
         QCOMPARE(opened, opens);
         QCOMPARE(boxes.seen.size(), box.isEmpty() ? 0 : 1);
-        if (!box.isEmpty())
+        if (!box.isEmpty()) {
             QVERIFY2(boxes.texts().first().startsWith(box), qPrintable(boxes.texts().first()));
+            QVERIFY(boxes.seen.first().onScreen);
+        }
         if (opens) {
             QCOMPARE(dialog.PlaylistPath, m_drive + u"/playlists/"_qs + name + u".pla"_qs);
             QCOMPARE(dialog.lines(), TestTree::playlistFor({}));

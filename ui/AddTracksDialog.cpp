@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "AddTracksDialog.h"
 
+#include "Boxes.h"
+
 #include "MusicTreeModel.h"
 
 #include <QDialogButtonBox>
@@ -44,6 +46,7 @@ AddTracksDialog::AddTracksDialog(QWidget *parent) : QDialog(parent)
             accept();
     });
     resize(640, 480);
+    Boxes::keepOnScreen(this);
 }
 
 bool AddTracksDialog::setDrives(const QString &player, const QString &card, const QStringList &extensions,

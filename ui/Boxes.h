@@ -22,4 +22,7 @@ int choose(QWidget *parent, const QString &question, const QStringList &buttons,
 void message(QWidget *parent, const QString &text, QMessageBox::Icon icon = QMessageBox::NoIcon,
              const QString &details = {});
 
+// Keeps `window` inside the available area of its screen whenever it is shown or grows.
+void keepOnScreen(QWidget *window);
+
 } // namespace Boxes

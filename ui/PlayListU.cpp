@@ -177,9 +177,10 @@ void TfrmPlayList::buildMenu()
     m_statusLabel = new QLabel(this);
     m_statusLabel->setObjectName(QStringLiteral("statusLabel"));
     // A run's summary, with what it adds, is longer than a narrow window is wide: it wraps, in the room
-    // of two lines kept for it, so that nothing above moves when a longer or shorter one comes.
+    // of two lines kept for it, and takes more when it needs them (German at 800 pixels), rather than
+    // being cut off.
     m_statusLabel->setWordWrap(true);
-    m_statusLabel->setFixedHeight(2 * m_statusLabel->fontMetrics().lineSpacing());
+    m_statusLabel->setMinimumHeight(2 * m_statusLabel->fontMetrics().lineSpacing());
     statusBar()->addWidget(m_statusLabel, 1);
     m_progress = new QProgressBar(this);
     m_progress->setObjectName(QStringLiteral("runProgress"));

@@ -6,6 +6,7 @@
 #include <QCheckBox>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
 #include <QTimer>
 
@@ -23,6 +24,7 @@ public:
         QString defaultButton;
         QString details; // shown on request
         QString checkBox; // its text, when the box has one
+        bool onScreen = false; // the box lay inside its screen's available area
     };
     QList<Seen> seen;
     QStringList presses;
@@ -62,6 +64,7 @@ private:
             entry.buttons.append(button->text());
         if (box->defaultButton())
             entry.defaultButton = box->defaultButton()->text();
+        entry.onScreen = box->screen() && box->screen()->availableGeometry().contains(box->frameGeometry());
         seen.append(entry);
 
         QString press = presses.isEmpty() ? QStringLiteral("OK") : presses.takeFirst();
