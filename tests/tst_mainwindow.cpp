@@ -24,11 +24,13 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QWheelEvent>
 
 #include <memory>
 
@@ -193,6 +195,45 @@ private Q_SLOTS:
         QCOMPARE(text == u"Our own help\nsecond line\n"_qs, shown);
         if (!shown)
             QCOMPARE(text, HelpPanel::builtInHelp());
+    }
+
+    // The help lies over the window: the wheel and the page keys scroll it to its end, which tells of the
+    // later commands; a click or a typed key closes it.
+    void helpScrollsAndCloses_data()
+    {
+        QTest::addColumn<bool>("click"); // else a key closes it
+        QTest::newRow("closed by a click") << true;
+        QTest::newRow("closed by a key") << false;
+    }
+    void helpScrollsAndCloses()
+    {
+        QFETCH(bool, click);
+        TfrmPlayList window(startup());
+        window.resize(1024, 600);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        find<QAction>(window, "Help1")->trigger();
+        auto *help = find<QPlainTextEdit>(window, "Memo3");
+        QVERIFY(help->isVisible());
+        QScrollBar *bar = help->verticalScrollBar();
+        QVERIFY(bar->maximum() > 0);
+        const QPoint inside(50, 50);
+        for (int turn = 0; turn < 200 && bar->value() < bar->maximum(); ++turn) {
+            QWheelEvent wheel(inside, help->viewport()->mapToGlobal(inside), QPoint(), QPoint(0, -120),
+                              Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+            QApplication::sendEvent(help->viewport(), &wheel);
+        }
+        QVERIFY(help->isVisible());
+        QCOMPARE(bar->value(), bar->maximum());
+        QVERIFY(help->toPlainText().endsWith(HelpPanel::moreCommands()));
+        QTest::keyClick(help, Qt::Key_PageUp);
+        QVERIFY(help->isVisible());
+        QVERIFY(bar->value() < bar->maximum());
+        if (click)
+            QTest::mouseClick(help->viewport(), Qt::LeftButton, {}, inside);
+        else
+            QTest::keyClick(help, Qt::Key_X);
+        QVERIFY(!help->isVisible());
     }
 
     // The window shows its icon, and a screen reader can name every control the user can reach, in the

@@ -34,6 +34,13 @@
         <source>&amp;No</source>
         <translation>&amp;Nein</translation>
     </message>
+    <message numerus="yes">
+        <source>… and %n more lines under Show Details</source>
+        <translation>
+            <numerusform>… und %n weitere Zeile unter Details einblenden</numerusform>
+            <numerusform>… und %n weitere Zeilen unter Details einblenden</numerusform>
+        </translation>
+    </message>
 </context>
 <context>
     <name>ExtensionFilter</name>
@@ -138,6 +145,45 @@ Click here to close this message.</source>
 9. Trackwright wird ohne jede Gewähr geliefert; Sie verwenden es auf eigenes Risiko.
 
 Klicken Sie hier, um diese Meldung zu schließen.</translation>
+    </message>
+    <message>
+        <source>More commands
+
+- New Playlist... makes a playlist of your own: give it a name, then pick tracks or folders of the
+  player with Add Tracks... in the editor; Remove (or the Delete key) takes the selected tracks out.
+- Import Playlist... turns the M3U, M3U8, PLS or XSPF playlists of a music manager into playlists
+  of the player, finding their tracks on it, and tells which it did not find.
+- Playlists you made with New Playlist or by an import, or changed in the editor, are your own: when
+  a run deletes its old playlists, yours are kept unless you also tick &quot;Also delete my own
+  playlists&quot;, and a run asks before it replaces one of them.
+- During a run, Create Play Lists reads Stop: it, or the Escape key, stops the run at its next folder,
+  and nothing is written.
+- Order tracks by their tags puts each folder&apos;s tracks in the order of their disc and track numbers,
+  as read from the files; tracks without a number follow by name.
+- Sending music: Trackwright does not copy music to the player. Copy your folders into MUSIC with
+  your file manager first, then make the playlists.
+
+The mouse wheel and the Page Up and Page Down keys scroll this text; a click or another key closes it.</source>
+        <translation>Weitere Befehle
+
+- Neue Wiedergabeliste... erstellt eine eigene Wiedergabeliste: Geben Sie ihr einen Namen und wählen
+  Sie dann im Editor mit Titel hinzufügen... Titel oder Ordner des Players; Entfernen (oder die Taste
+  Entf) nimmt die gewählten Titel heraus.
+- Wiedergabeliste importieren... macht aus den M3U-, M3U8-, PLS- oder XSPF-Wiedergabelisten eines
+  Musikprogramms Wiedergabelisten des Players, findet ihre Titel darauf und nennt die nicht gefundenen.
+- Wiedergabelisten, die Sie mit Neue Wiedergabeliste oder durch einen Import erstellt oder im Editor
+  geändert haben, sind Ihre eigenen: Wenn ein Lauf seine alten Wiedergabelisten löscht, bleiben Ihre
+  erhalten, außer Sie setzen auch das Häkchen bei „Auch meine eigenen Wiedergabelisten löschen“, und ein
+  Lauf fragt, bevor er eine von ihnen ersetzt.
+- Während eines Laufs heißt Wiedergabelisten erstellen Anhalten: Es, oder die Escape-Taste, hält den
+  Lauf beim nächsten Ordner an, und nichts wird geschrieben.
+- Titel nach ihren Tags ordnen bringt die Titel jedes Ordners in die Reihenfolge ihrer CD- und
+  Titelnummern, wie sie in den Dateien stehen; Titel ohne Nummer folgen nach Namen.
+- Musik senden: Trackwright kopiert keine Musik auf den Player. Kopieren Sie Ihre Ordner zuerst mit
+  Ihrer Dateiverwaltung in MUSIC und erstellen Sie dann die Wiedergabelisten.
+
+Das Mausrad und die Tasten Bild auf und Bild ab blättern in diesem Text; ein Klick oder eine andere Taste
+schließt ihn.</translation>
     </message>
 </context>
 <context>
@@ -387,6 +433,14 @@ Klicken Sie hier, um diese Meldung zu schließen.</translation>
     <message>
         <source>Your own playlists, made or changed by hand, are kept unless you also choose to delete them:</source>
         <translation>Ihre eigenen Wiedergabelisten, von Hand gemacht oder geändert, bleiben erhalten, außer Sie wählen, auch sie zu löschen:</translation>
+    </message>
+    <message>
+        <source>Nothing was written.</source>
+        <translation>Es wurde nichts geschrieben.</translation>
+    </message>
+    <message>
+        <source>Nothing was written: %1</source>
+        <translation>Es wurde nichts geschrieben: %1</translation>
     </message>
 </context>
 <context>

@@ -34,6 +34,13 @@
         <source>&amp;No</source>
         <translation type="unfinished"></translation>
     </message>
+    <message numerus="yes">
+        <source>… and %n more lines under Show Details</source>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+            <numerusform></numerusform>
+        </translation>
+    </message>
 </context>
 <context>
     <name>ExtensionFilter</name>
@@ -99,6 +106,26 @@
 9. Trackwright comes without any guarantee; you use it at your own risk.
 
 Click here to close this message.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>More commands
+
+- New Playlist... makes a playlist of your own: give it a name, then pick tracks or folders of the
+  player with Add Tracks... in the editor; Remove (or the Delete key) takes the selected tracks out.
+- Import Playlist... turns the M3U, M3U8, PLS or XSPF playlists of a music manager into playlists
+  of the player, finding their tracks on it, and tells which it did not find.
+- Playlists you made with New Playlist or by an import, or changed in the editor, are your own: when
+  a run deletes its old playlists, yours are kept unless you also tick &quot;Also delete my own
+  playlists&quot;, and a run asks before it replaces one of them.
+- During a run, Create Play Lists reads Stop: it, or the Escape key, stops the run at its next folder,
+  and nothing is written.
+- Order tracks by their tags puts each folder&apos;s tracks in the order of their disc and track numbers,
+  as read from the files; tracks without a number follow by name.
+- Sending music: Trackwright does not copy music to the player. Copy your folders into MUSIC with
+  your file manager first, then make the playlists.
+
+The mouse wheel and the Page Up and Page Down keys scroll this text; a click or another key closes it.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -348,6 +375,14 @@ Click here to close this message.</source>
     </message>
     <message>
         <source>Your own playlists, made or changed by hand, are kept unless you also choose to delete them:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Nothing was written.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Nothing was written: %1</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

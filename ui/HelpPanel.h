@@ -18,6 +18,8 @@ public:
     void showOver();
 
     static QString builtInHelp();
+    // The part after the steps: the commands they do not tell of.
+    static QString moreCommands();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
