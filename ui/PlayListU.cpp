@@ -41,6 +41,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
+#include <QStyle>
 #include <QShortcut>
 #include <QStandardPaths>
 #include <QStatusBar>
@@ -154,7 +155,15 @@ void TfrmPlayList::buildControls()
     Memo3 = new HelpPanel(central);
     layOutControls(central);
     connectControls();
-    resize(870, 494);
+    // Its own size where the screen has room for it and its frame; on a smaller screen, the room there
+    // is (a window manager would otherwise maximise it, its frame beyond the screen's edges).
+    QSize size(870, 494);
+    if (const QScreen *screen = QGuiApplication::primaryScreen()) {
+        const QSize frame(2 * style()->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth) + 8,
+                          style()->pixelMetric(QStyle::PM_TitleBarHeight) + 8);
+        size = size.boundedTo(screen->availableGeometry().size() - frame).expandedTo(minimumSizeHint());
+    }
+    resize(size);
 }
 
 void TfrmPlayList::buildMenu()
