@@ -123,7 +123,13 @@ private Q_SLOTS:
         TestTree::make(m_drive, {u"playlists/Old.pla"_qs});
         TfrmPlayList window(startup());
         QCOMPARE(window.windowTitle(), u"Trackwright "_qs + QStringLiteral(TRACKWRIGHT_VERSION));
-        QCOMPARE(window.size(), QSize(870, 494));
+        // Its own size where the screen has room for it and a frame, else the room there is.
+        const QSize room = window.screen()->availableGeometry().size();
+        if (room.width() >= 900 && room.height() >= 560)
+            QCOMPARE(window.size(), QSize(870, 494));
+        else
+            QVERIFY(window.width() < room.width() && window.height() < room.height() &&
+                    window.height() == 494);
         auto *grid = find<QTableWidget>(window, "StringGrid1");
         QCOMPARE(grid->rowCount(), 19);
         QCOMPARE(grid->columnCount(), 1);

@@ -15,6 +15,7 @@
 #include "QueuedHost.h"
 #include "RunReport.h"
 #include "Settings.h"
+#include "StatusLabel.h"
 #include "Version.h"
 #include "WindowRunHost.h"
 #include "WrappingRow.h"
@@ -183,13 +184,10 @@ void TfrmPlayList::buildMenu()
     Exit1 = MainMenu1->addAction(tr("E&xit"));
     Exit1->setObjectName(QStringLiteral("Exit1"));
 
-    m_statusLabel = new QLabel(this);
-    m_statusLabel->setObjectName(QStringLiteral("statusLabel"));
     // A run's summary, with what it adds, is longer than a narrow window is wide: it wraps, in the room
-    // of two lines kept for it, and takes more when it needs them (German at 800 pixels), rather than
-    // being cut off.
-    m_statusLabel->setWordWrap(true);
-    m_statusLabel->setMinimumHeight(2 * m_statusLabel->fontMetrics().lineSpacing());
+    // of two lines kept for it, and takes more when it needs them (German at 800 pixels).
+    m_statusLabel = new StatusLabel(this);
+    m_statusLabel->setObjectName(QStringLiteral("statusLabel"));
     statusBar()->addWidget(m_statusLabel, 1);
     m_progress = new QProgressBar(this);
     m_progress->setObjectName(QStringLiteral("runProgress"));

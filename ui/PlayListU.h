@@ -17,6 +17,7 @@ class QCheckBox;
 class QComboBox;
 class QTimer;
 class QLabel;
+class StatusLabel;
 class QListView;
 class QListWidget;
 class LineListModel;
@@ -193,7 +194,7 @@ private:
     QLabel *Label1 = nullptr;
     QLabel *Label2 = nullptr;
     QLabel *Label3 = nullptr;
-    QLabel *m_statusLabel = nullptr;
+    StatusLabel *m_statusLabel = nullptr;
     QProgressBar *m_progress = nullptr;
     QLabel *m_playerLabel = nullptr;
     QComboBox *m_playerBox = nullptr;

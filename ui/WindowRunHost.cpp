@@ -8,6 +8,7 @@
 #include "PlaylistListModel.h"
 #include "PlaylistRun.h"
 #include "RunReport.h"
+#include "StatusLabel.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>

@@ -9,6 +9,7 @@
 
 class LineListModel;
 class QLabel;
+class StatusLabel;
 class QListView;
 class QProgressBar;
 class PlaylistListModel;
@@ -22,7 +23,7 @@ class WindowRunHost : public RunHost
 public:
     WindowRunHost(QWidget &window, LineListModel &tracks, QListView &trackView, PlaylistListModel &playlists);
     // Where the run's progress and its summary show: the status line.
-    void setStatus(QProgressBar *bar, QLabel *text)
+    void setStatus(QProgressBar *bar, StatusLabel *text)
     {
         m_progressBar = bar;
         m_statusText = text;
@@ -83,7 +84,7 @@ private:
     QString m_lastMessage;
     QTimer m_refresh;
     QProgressBar *m_progressBar = nullptr;
-    QLabel *m_statusText = nullptr;
+    StatusLabel *m_statusText = nullptr;
     // The last progress, shown at the next flush.
     QString m_progressFolder;
     bool m_progressTags = false;
