@@ -25,9 +25,10 @@ QString temporaryName(int number)
 
 } // namespace
 
-bool PlaylistBatch::Steps::flush(PlaylistsFolder &folder, const QStringList &files, QString *errorText)
+bool PlaylistBatch::Steps::flush(PlaylistsFolder &folder, const QStringList &files, QString *errorText,
+                                 QString *failedFile)
 {
-    return folder.flush(files, errorText);
+    return folder.flush(files, errorText, failedFile);
 }
 
 bool PlaylistBatch::Steps::rename(PlaylistsFolder &folder, const QString &from, const QString &to,
@@ -175,7 +176,7 @@ bool PlaylistBatch::commit(QString *failedPath, QString *errorText)
     // Only now that the new playlists are in place, so that a run cut short never leaves one missing.
     if (deleteMarked())
         changed = true;
-    if (changed && !m_steps->flush(m_folder, {}, errorText)) {
+    if (changed && !m_steps->flush(m_folder, {}, errorText, nullptr)) {
         *failedPath = QDir::toNativeSeparators(m_folder.path());
         return false;
     }
@@ -204,10 +205,15 @@ bool PlaylistBatch::renameIntoPlace(bool *changed, QString *failedPath, QString 
         if (!entry.temporary.isEmpty())
             temporaries.append(entry.temporary);
     }
-    if (!temporaries.isEmpty() && !m_steps->flush(m_folder, temporaries, errorText)) {
-        const auto first = std::find_if(m_entries.begin(), m_entries.end(),
-                                        [](const Entry &entry) { return !entry.temporary.isEmpty(); });
-        *failedPath = first->path;
+    QString failedFile;
+    if (!temporaries.isEmpty() && !m_steps->flush(m_folder, temporaries, errorText, &failedFile)) {
+        // The playlist whose file failed; when the whole file system's flush did, no one file is to
+        // blame, and the folder is named.
+        const auto failed = std::find_if(m_entries.begin(), m_entries.end(),
+                                         [&](const Entry &entry) { return entry.temporary == failedFile; });
+        *failedPath = !failedFile.isEmpty() && failed != m_entries.end()
+                          ? failed->path
+                          : QDir::toNativeSeparators(m_folder.path());
         discardTemporaries();
         return false;
     }
@@ -221,7 +227,7 @@ bool PlaylistBatch::renameIntoPlace(bool *changed, QString *failedPath, QString 
             discardTemporaries();
             // What was renamed is made durable all the same.
             if (*changed)
-                m_steps->flush(m_folder, {}, nullptr);
+                m_steps->flush(m_folder, {}, nullptr, nullptr);
             return false;
         }
         entry.temporary.clear();

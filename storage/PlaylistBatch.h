@@ -26,8 +26,10 @@ public:
     public:
         virtual ~Steps() = default;
         // Makes what was written in `folder` durable; `files` (names in it) are flushed one by one where
-        // the system cannot flush a whole file system (empty on the flush after the renames).
-        virtual bool flush(PlaylistsFolder &folder, const QStringList &files, QString *errorText);
+        // the system cannot flush a whole file system (empty on the flush after the renames); one of
+        // them that failed is named in `failedFile`.
+        virtual bool flush(PlaylistsFolder &folder, const QStringList &files, QString *errorText,
+                           QString *failedFile);
         // Replaces `to` by `from` (names in `folder`) in one step.
         virtual bool rename(PlaylistsFolder &folder, const QString &from, const QString &to,
                             QString *errorText);

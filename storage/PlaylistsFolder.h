@@ -75,8 +75,9 @@ public:
     bool remove(const QString &name, QString *errorText = nullptr);
     // Makes what was written here durable: the whole file system where the system can (one flush
     // instead of one per file); elsewhere, and through FUSE, `files` one by one, or the folder when
-    // `files` is empty.
-    bool flush(const QStringList &files, QString *errorText);
+    // `files` is empty. When one of `files` failed, `failedFile` is its name (else it is left empty: the
+    // whole file system's flush is no one file's).
+    bool flush(const QStringList &files, QString *errorText, QString *failedFile = nullptr);
     bool list(FolderListing::Listing *listing, QString *errorText) const;
 
     // Takes the lock, which is held until unlock() or the end of this object. Whatever stands in the

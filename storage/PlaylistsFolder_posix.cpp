@@ -216,7 +216,7 @@ bool PlaylistsFolder::remove(const QString &name, QString *errorText)
            failedWith(errno, errorText);
 }
 
-bool PlaylistsFolder::flush(const QStringList &files, QString *errorText)
+bool PlaylistsFolder::flush(const QStringList &files, QString *errorText, QString *failedFile)
 {
 #ifdef Q_OS_LINUX
     // One flush of the whole file system instead of one per file: each costs milliseconds on USB flash.
@@ -228,8 +228,11 @@ bool PlaylistsFolder::flush(const QStringList &files, QString *errorText)
     for (const QString &name : files) {
         const int fd =
             ::openat(m_fd, FolderListing::fromQString(name).constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
-        if (fd < 0)
+        if (fd < 0) {
+            if (failedFile)
+                *failedFile = name;
             return failedWith(errno, errorText);
+        }
 #ifdef Q_OS_LINUX
         const int result = ::fdatasync(fd);
 #else
@@ -237,8 +240,11 @@ bool PlaylistsFolder::flush(const QStringList &files, QString *errorText)
 #endif
         const int error = errno;
         ::close(fd);
-        if (result != 0)
+        if (result != 0) {
+            if (failedFile)
+                *failedFile = name;
             return failedWith(error, errorText);
+        }
     }
     // The files' own names are temporary: the folder counts once they are renamed into place.
     return !files.isEmpty() || ::fsync(m_fd) == 0 || failedWith(errno, errorText);

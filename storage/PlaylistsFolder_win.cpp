@@ -144,10 +144,12 @@ bool PlaylistsFolder::remove(const QString &name, QString *errorText)
     return false;
 }
 
-bool PlaylistsFolder::flush(const QStringList &files, QString *errorText)
+bool PlaylistsFolder::flush(const QStringList &files, QString *errorText, QString *failedFile)
 {
     for (const QString &name : files) {
         QFile file(nativePath(name));
+        if (failedFile)
+            *failedFile = name;
         if (!file.open(QIODevice::ReadWrite)) {
             if (errorText)
                 *errorText = file.errorString();
@@ -156,6 +158,8 @@ bool PlaylistsFolder::flush(const QStringList &files, QString *errorText)
         if (::_commit(file.handle()) != 0)
             return failedWith(errno, errorText);
     }
+    if (failedFile)
+        failedFile->clear();
     return true;
 }
 

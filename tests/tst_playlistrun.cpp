@@ -48,15 +48,22 @@ public:
         return files.join(u' ');
     }
 
-    bool flush(PlaylistsFolder &folder, const QStringList &files, QString *errorText) override
+    // "flush 1:3": the first flush fails at its third file.
+    bool flush(PlaylistsFolder &folder, const QStringList &files, QString *errorText,
+               QString *failedFile) override
     {
         const QString step = u"flush "_qs + QString::number(++flushes);
         log.append(step + u": "_qs + filesIn(folder.path()));
+        if (failAt.startsWith(step + u':')) {
+            *failedFile = files.value(failAt.section(u':', 1).toInt() - 1);
+            *errorText = u"Input/output error"_qs;
+            return false;
+        }
         if (step == failAt) {
             *errorText = u"Input/output error"_qs;
             return false;
         }
-        return PlaylistBatch::Steps::flush(folder, files, errorText);
+        return PlaylistBatch::Steps::flush(folder, files, errorText, failedFile);
     }
     bool rename(PlaylistsFolder &folder, const QString &from, const QString &to, QString *errorText) override
     {
@@ -679,7 +686,10 @@ private Q_SLOTS:
         QTest::addColumn<QString>("failAt");
         QTest::addColumn<int>("renamed"); // playlists that reach their new bytes
         QTest::addColumn<QString>("named");
-        QTest::newRow("first flush") << u"flush 1"_qs << 0 << u"A"_qs;
+        // The whole file system's flush is no one file's: the folder is named.
+        QTest::newRow("first flush") << u"flush 1"_qs << 0 << u"the folder"_qs;
+        // Flushed file by file (through FUSE): the playlist whose file failed.
+        QTest::newRow("first flush, at the third file") << u"flush 1:3"_qs << 0 << u"C"_qs;
         QTest::newRow("first rename") << u"rename 1"_qs << 0 << u"A"_qs;
         QTest::newRow("third rename") << u"rename 3"_qs << 2 << u"C"_qs;
         // The renames are done by then: the folder is what could not be made durable.
