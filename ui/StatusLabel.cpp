@@ -30,7 +30,8 @@ void StatusLabel::fitHeight()
     const QMargins margins = contentsMargins();
     const int room = width() - margins.left() - margins.right() - 2 * margin();
     int height = least;
-    if (room > 0 && !text().isEmpty()) {
+    // Before it is shown its width is not yet its own.
+    if (isVisible() && room > 0 && !text().isEmpty()) {
         const QRect text = fontMetrics().boundingRect(QRect(0, 0, room, 1 << 20),
                                                       int(alignment()) | Qt::TextWordWrap, this->text());
         height = std::max(least, text.height() + margins.top() + margins.bottom() + 2 * margin());
