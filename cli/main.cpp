@@ -6,6 +6,7 @@
 #include "Players.h"
 #include "PlaylistImport.h"
 #include "PlaylistRun.h"
+#include "RunReport.h"
 #include "Settings.h"
 #include "SystemVolumes.h"
 #include "Terminal.h"
@@ -371,6 +372,17 @@ int makePlaylists(const CommandLine &options, const QString &player, const QStri
     else
         host.printPlaylists();
     warnIfNothingMatched(result, extensions);
+    // After a playlist that failed, what else the run did not do, by name: the list above shows every
+    // playlist there, old ones included.
+    for (const auto &[heading, paths] :
+         {std::pair{RunReport::notWrittenHeading(), &result.notWritten},
+          std::pair{RunReport::deletionsKeptHeading(), &result.deletionsKept}}) {
+        if (paths->isEmpty())
+            continue;
+        printError(heading);
+        for (const QString &path : *paths)
+            std::fprintf(stderr, "  %s\n", printable(path).constData());
+    }
     // The window lists what is there after a run; here a deletion that did not happen is said.
     for (const RunHost::NotDeleted &file : result.notDeleted)
         printError(QCoreApplication::translate("trackwright-cli", "could not delete old playlist %1: %2")

@@ -45,6 +45,9 @@ PlaylistRun::Result PlaylistRun::run(const QString &player, const QString &sdDri
     result.notRead = m_unread;
     for (const PlaylistBatch::Undeleted &file : m_undeleted)
         result.notDeleted.append({file.path, file.reason});
+    result.notWritten = m_notWritten;
+    result.deletionsKept = m_deletionsKeptPaths;
+    result.summary->notWritten = int(m_notWritten.size());
     return result;
 }
 
@@ -100,6 +103,10 @@ PlaylistRun::Status PlaylistRun::prepare(const QStringList &extensions, QString 
     m_overwriteAll.reset();
     m_unread.clear();
     m_undeleted.clear();
+    m_notReached.clear();
+    m_deletionsKept.clear();
+    m_notWritten.clear();
+    m_deletionsKeptPaths.clear();
     m_tracksTaken = 0;
     m_looseTracks = 0;
     m_emptyPlaylists = 0;
@@ -172,6 +179,18 @@ bool PlaylistRun::stopping()
 PlaylistRun::Status PlaylistRun::finish()
 {
     commitPlaylists();
+    // Worked out while the batch and the folder are still there.
+    if (m_playlistFailed) {
+        m_notWritten = notWritten();
+        // Those written again were no deletions.
+        QSet<QString> held;
+        for (const QString &name : m_batch->names())
+            held.insert(m_playlists.sameFileKey(name));
+        for (const QString &name : std::as_const(m_deletionsKept)) {
+            if (PlayerFolders::isPlaylistName(name) && !held.contains(m_playlists.sameFileKey(name)))
+                m_deletionsKeptPaths.append(FolderListing::shown(m_playlists.filePath(name)));
+        }
+    }
     listRunPlaylists();
     m_host.setBusy(false);
     m_finished = true;
@@ -420,7 +439,8 @@ bool PlaylistRun::walkFolder(
         m_topCount = int(std::count_if(listing.entries.begin(), listing.entries.end(),
                                        [](const FolderListing::Entry &e) { return e.isFolder; }));
     }
-    for (const FolderListing::Entry &entry : listing.entries) {
+    for (auto it = listing.entries.begin(); it != listing.entries.end(); ++it) {
+        const FolderListing::Entry &entry = *it;
         switch (WalkRule::kindOf(folder, entry, m_passRoot)) {
         case WalkRule::Kind::Candidate:
             takeTrack(scanPath, entry, folder);
@@ -444,10 +464,47 @@ bool PlaylistRun::walkFolder(
         if (child.id().device != m_passDevice || m_visited.contains(child.id()))
             continue;
         m_visited.insert(child.id());
-        if (!enter(entry, child) || m_stopped)
+        if (!enter(entry, child) || m_stopped) {
+            // A playlist that could not be written ends the walk: the top folders after it get none.
+            if (musicRoot && m_playlistFailed && !m_stopped)
+                noteNotReached(it + 1, listing.entries.end(), folder);
             return false;
+        }
     }
     return true;
+}
+
+void PlaylistRun::noteNotReached(std::vector<FolderListing::Entry>::const_iterator from,
+                                 std::vector<FolderListing::Entry>::const_iterator end,
+                                 const FolderListing::Folder &folder)
+{
+    for (; from != end; ++from) {
+        if (WalkRule::kindOf(folder, *from, m_passRoot) == WalkRule::Kind::Folder)
+            m_notReached.append(playlistName(FolderListing::heldName(*from)));
+    }
+}
+
+QStringList PlaylistRun::notWritten() const
+{
+    // What the batch held and did not put in place, and what it never got; each name once.
+    QSet<QString> done;
+    for (const QStringList *names : {&m_batch->written(), &m_batch->unchanged()}) {
+        for (const QString &name : *names)
+            done.insert(m_playlists.sameFileKey(name));
+    }
+    QStringList paths;
+    for (const QStringList &names : {m_batch->names(), m_notReached}) {
+        for (const QString &name : names) {
+            const QString key = m_playlists.sameFileKey(name);
+            if (!PlayerFolders::isPlaylistName(name) || done.contains(key))
+                continue;
+            done.insert(key);
+            paths.append(FolderListing::shown(
+                m_playlists.isOpen() ? m_playlists.filePath(name)
+                                     : QDir::toNativeSeparators(m_playlistsFolder + u'/' + name)));
+        }
+    }
+    return paths;
 }
 
 void PlaylistRun::reportLeftOut(const QString &leftOut, const QString &used)
@@ -768,6 +825,7 @@ void PlaylistRun::failPlaylist(const QString &text)
     PlaylistHandle = PlayerFile();
     m_playlistFailed = true;
     // A run that could not write everything deletes nothing: every old playlist stays.
+    m_deletionsKept += m_batch->marked();
     m_batch->keepAll();
     m_host.message(text);
 }

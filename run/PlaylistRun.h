@@ -54,6 +54,10 @@ public:
         std::optional<RunHost::Summary> summary;
         QList<UnreadFolder> notRead;
         QList<NotDeleted> notDeleted;
+        // After a playlist that could not be written: the playlists the run did not write for it (an old
+        // one of the name stays as it was), and the old playlists it was to delete and kept instead.
+        QStringList notWritten;
+        QStringList deletionsKept;
         // What it did (or, dry, would have done) to each file in the playlists folder, in order.
         QList<Change> changes;
     };
@@ -150,6 +154,10 @@ private:
     void markOldPlaylists(bool own);
     bool isOwn(const QString &name) const;
     void forgetReplacedOwn();
+    void noteNotReached(std::vector<FolderListing::Entry>::const_iterator from,
+                        std::vector<FolderListing::Entry>::const_iterator end,
+                        const FolderListing::Folder &folder);
+    QStringList notWritten() const;
     void recordChanges();
     RunHost::Summary summary() const;
     void failPlaylist(const QString &text);
@@ -180,6 +188,10 @@ private:
     bool m_dryRun = false;
     QStringList m_oldPlaylists;          // names of the playlists there when the run began
     OwnPlaylists m_own;                  // which of them are the user's own
+    QStringList m_notReached;            // playlists not made: the run stopped at a failure first
+    QStringList m_deletionsKept;         // old playlists due to go, kept since the run failed
+    QStringList m_notWritten;            // Result::notWritten and deletionsKept, as paths
+    QStringList m_deletionsKeptPaths;
     bool m_ownUnknown = false;           // the record of them could not be read: all are taken as such
     QSet<QString> m_oldCompanions;       // and of the Rockbox playlists, as sameFileKey()
     bool m_playlistsHeldNothing = false; // and the folder held nothing else either

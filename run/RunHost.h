@@ -47,6 +47,7 @@ public:
         qint64 loose = 0;  // of them, tracks directly in a music folder: a playlist is a top folder's
         int empty = 0;     // playlists written that hold no track (a top folder without tracks)
         int notRead = 0;   // folders not read in full
+        int notWritten = 0;     // playlists not written, the run having stopped at one that failed
         qint64 unnumbered = -1; // with the order by tags: tracks that had no track number
     };
 

@@ -53,7 +53,19 @@ QString RunReport::summary(const RunHost::Summary &summary)
            (summary.loose > 0
                 ? tr("; in no playlist, being directly in the music folder: %1").arg(summary.loose)
                 : QString()) +
-           (summary.empty > 0 ? tr("; playlists holding no track: %1").arg(summary.empty) : QString());
+           (summary.empty > 0 ? tr("; playlists holding no track: %1").arg(summary.empty) : QString()) +
+           (summary.notWritten > 0 ? tr("; playlists not written: %1").arg(summary.notWritten) : QString());
+}
+
+QString RunReport::notWrittenHeading()
+{
+    return tr("These playlists were not written, as the run stopped at the one that failed; an old playlist "
+              "of the same name stays as it was:");
+}
+
+QString RunReport::deletionsKeptHeading()
+{
+    return tr("These old playlists were not deleted, as the run stopped at a playlist that failed:");
 }
 
 QString RunReport::noMusicFolder(const QString &drive, const QString &reason)

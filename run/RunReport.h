@@ -20,6 +20,9 @@ public:
     static QString overwriteQuestion(const QString &path);
     // The over-write question for a playlist that is the user's own.
     static QString overwriteOwnQuestion(const QString &path);
+    // Above the playlists a failed run did not write, and the old ones it did not delete.
+    static QString notWrittenHeading();
+    static QString deletionsKeptHeading();
     // The status of a run refused before it began, with the reason shown (none: none known).
     static QString refused(const QString &reason);
     // Above the user's own playlists, named apart in the details of "Delete them?".

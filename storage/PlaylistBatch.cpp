@@ -159,6 +159,22 @@ bool PlaylistBatch::add(const PlayerFile &writer, QString *errorText)
     return true;
 }
 
+QStringList PlaylistBatch::names() const
+{
+    QStringList names;
+    for (const Entry &entry : m_entries)
+        names.append(entry.name);
+    return names;
+}
+
+QStringList PlaylistBatch::marked() const
+{
+    QStringList names;
+    for (const Marked &marked : m_marked)
+        names.append(marked.name);
+    return names;
+}
+
 bool PlaylistBatch::writtenAgain(const Marked &marked) const
 {
     return m_index.contains(marked.key);

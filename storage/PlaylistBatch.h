@@ -89,6 +89,9 @@ public:
     const QStringList &deleted() const { return m_deleted; }
     // Of the written ones, those where there was no file before.
     const QStringList &created() const { return m_created; }
+    // Every name the batch holds a file for, committed or not, and the old files marked for deletion.
+    QStringList names() const;
+    QStringList marked() const;
 
 private:
     struct Entry

@@ -734,7 +734,8 @@ private Q_SLOTS:
         run.setCommitSteps(&steps);
         // The order of the music folder is the file system's; the renames follow it.
         QStringList order;
-        QCOMPARE(run.run(m_drive, QString(), defaultCells).status, PlaylistRun::Status::PlaylistFailed);
+        const PlaylistRun::Result result = run.run(m_drive, QString(), defaultCells);
+        QCOMPARE(result.status, PlaylistRun::Status::PlaylistFailed);
         for (const QString &line : host.log) {
             if (line.startsWith(u"finished: "_qs))
                 order.append(QFileInfo(line.mid(10)).completeBaseName());
@@ -755,8 +756,15 @@ private Q_SLOTS:
             else
                 QCOMPARE(bytes, (u"playlists/"_qs + order[i] + u".pla"_qs).toUtf8());
         }
+        // The result names the playlists that kept their old files, as the disk shows them.
+        QStringList notWritten;
+        for (int i = renamed; i < 4; ++i)
+            notWritten.append(pla(order[i]));
+        QCOMPARE(result.notWritten, notWritten);
+        QCOMPARE(result.summary->notWritten, int(notWritten.size()));
         // Deleting waits for a whole commit; the list shows what is really there.
         QCOMPARE(QFileInfo::exists(pla(u"Old"_qs)), failAt != u"flush 2");
+        QCOMPARE(result.deletionsKept, failAt != u"flush 2" ? QStringList{pla(u"Old"_qs)} : QStringList());
         QCOMPARE(host.playlists.size(), QDir(m_drive + u"/playlists"_qs).entryList(QDir::Files).size());
         QCOMPARE(QDir(m_drive + u"/playlists"_qs).entryList({u".tw*"_qs}, QDir::Files | QDir::Hidden),
                  QStringList());
@@ -1067,6 +1075,49 @@ private Q_SLOTS:
     }
 
     // The playlists folder on a tiny file system that fills up while the run writes.
+    // After a playlist that failed, the result tells by name what the disk shows: each top folder's
+    // playlist was written, failed with its message, or is among those not written; the old playlist
+    // due to go is kept, and said so.
+    void reportAfterAFailure()
+    {
+        QStringList tracks;
+        for (int i = 0; i < 3000; ++i)
+            tracks.append(u"music/Big/a long name for track number "_qs + QString::number(i) + u".mp3"_qs);
+        const QStringList tops{u"Big"_qs, u"S1"_qs, u"S2"_qs, u"S3"_qs, u"S4"_qs, u"S5"_qs};
+        for (const QString &top : tops.mid(1))
+            tracks.append(u"music/"_qs + top + u"/a.mp3"_qs);
+        TestTree::make(m_drive, tracks);
+        const QString playlists = m_drive + u"/playlists"_qs;
+        SmallDisk disk(playlists, u"64k"_qs);
+        if (!disk.mounted())
+            QSKIP("this machine refuses to mount a small file system");
+        TestTree::write(playlists + u"/Old.pla"_qs, "old");
+
+        ScriptedHost host;
+        host.answers = {u"yes"_qs};
+        PlaylistRun run(host);
+        const PlaylistRun::Result result = run.run(m_drive, QString(), defaultCells);
+        QCOMPARE(result.status, PlaylistRun::Status::PlaylistFailed);
+        QVERIFY(result.summary);
+        QCOMPARE(result.summary->notWritten, int(result.notWritten.size()));
+        QStringList written;
+        QStringList failed;
+        for (const QString &top : tops) {
+            const QString path = pla(top);
+            if (QFileInfo::exists(path))
+                written.append(top);
+            else if (!result.notWritten.contains(path))
+                failed.append(top);
+        }
+        QCOMPARE(failed, QStringList{u"Big"_qs});
+        QVERIFY2(host.log.filter(u"message: Error writing playlist file "_qs + pla(u"Big"_qs)).size() == 1,
+                 qPrintable(host.log.join(u'\n')));
+        QCOMPARE(written.size() + result.notWritten.size() + 1, tops.size());
+        QCOMPARE(result.summary->written, int(written.size()));
+        QCOMPARE(result.deletionsKept, QStringList{playlists + u"/Old.pla"_qs});
+        QCOMPARE(TestTree::read(playlists + u"/Old.pla"_qs), QByteArray("old"));
+    }
+
     void fullDisk()
     {
         TestTree::make(m_drive, {u"music/Small/a.mp3"_qs});

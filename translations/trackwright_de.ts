@@ -442,6 +442,18 @@ schließt ihn.</translation>
         <source>Nothing was written: %1</source>
         <translation>Es wurde nichts geschrieben: %1</translation>
     </message>
+    <message>
+        <source>; playlists not written: %1</source>
+        <translation>; nicht geschriebene Wiedergabelisten: %1</translation>
+    </message>
+    <message>
+        <source>These playlists were not written, as the run stopped at the one that failed; an old playlist of the same name stays as it was:</source>
+        <translation>Diese Wiedergabelisten wurden nicht geschrieben, da der Lauf bei der fehlgeschlagenen anhielt; eine alte Wiedergabeliste gleichen Namens bleibt, wie sie war:</translation>
+    </message>
+    <message>
+        <source>These old playlists were not deleted, as the run stopped at a playlist that failed:</source>
+        <translation>Diese alten Wiedergabelisten wurden nicht gelöscht, da der Lauf bei einer fehlgeschlagenen Wiedergabeliste anhielt:</translation>
+    </message>
 </context>
 <context>
     <name>SafeRemoval</name>

@@ -385,6 +385,18 @@ The mouse wheel and the Page Up and Page Down keys scroll this text; a click or 
         <source>Nothing was written: %1</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>; playlists not written: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>These playlists were not written, as the run stopped at the one that failed; an old playlist of the same name stays as it was:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>These old playlists were not deleted, as the run stopped at a playlist that failed:</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>SafeRemoval</name>

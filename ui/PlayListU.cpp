@@ -701,6 +701,7 @@ void TfrmPlayList::runEnded(const PlaylistRun::Result &result)
     m_host->endRun();
     if (!result.notRead.isEmpty())
         m_host->showFoldersNotRead(result.notRead);
+    m_host->showNotDone(result.notWritten, result.deletionsKept);
     if (result.summary)
         m_host->showSummary(*result.summary);
     setRunning(false);

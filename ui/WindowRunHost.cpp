@@ -129,6 +129,28 @@ void WindowRunHost::showFoldersNotRead(const QList<UnreadFolder> &folders)
                    QMessageBox::Warning);
 }
 
+void WindowRunHost::showNotDone(const QStringList &notWritten, const QStringList &deletionsKept)
+{
+    constexpr int shown = 15;
+    QStringList parts;
+    for (const auto &[heading, paths] : {std::pair{RunReport::notWrittenHeading(), &notWritten},
+                                         std::pair{RunReport::deletionsKeptHeading(), &deletionsKept}}) {
+        if (paths->isEmpty())
+            continue;
+        QStringList lines = paths->mid(0, shown);
+        if (paths->size() > shown)
+            lines.append(QCoreApplication::translate("WindowRunHost", "and %n more", nullptr,
+                                                     int(paths->size() - shown)));
+        parts.append(heading + QStringLiteral("\n\n") + lines.join(u'\n'));
+    }
+    if (parts.isEmpty())
+        return;
+    flush();
+    const NormalCursor normalCursor(m_busy);
+    Boxes::message(&m_window, parts.join(QStringLiteral("\n\n")), QMessageBox::Warning,
+                   (notWritten + deletionsKept).join(u'\n'));
+}
+
 void WindowRunHost::showError(const QString &text)
 {
     m_lastMessage = text;

@@ -52,6 +52,8 @@ public:
     void notice(const QString &text) override;
     // At the end of a run: one box for every folder it could not read in full.
     void showFoldersNotRead(const QList<UnreadFolder> &folders);
+    // At the end of a run stopped by a playlist that failed: what else it did not do.
+    void showNotDone(const QStringList &notWritten, const QStringList &deletionsKept);
     void playlistFinished(const QString &path) override;
     void setPlaylists(const QStringList &paths) override;
     void setBusy(bool busy) override;
