@@ -257,6 +257,10 @@ std::optional<PlaylistImport::Status> PlaylistImport::openFolder(const QString &
         FolderListing::Listing listing;
         if (folder->list(&listing, nullptr))
             folder->probeCase(listing);
+        if (!m_dryRun && anything) {
+            for (const QString &name : PlaylistBatch::restoreKeptCopies(*folder, listing))
+                m_host.notice(RunReport::restored(folder->filePath(name)));
+        }
     }
     return std::nullopt;
 }
@@ -283,6 +287,7 @@ void PlaylistImport::addPlaylist(PlaylistBatch *batch, const PlaylistsFolder &fo
         result->reason = reason;
         return;
     }
+    batch->guard(playlist.name());
     // Its companion as for a run: asked for, or one of that name there, which would name old tracks.
     PlayerFile companion(RockboxFormat::companionPath(playlist.path()));
     if (folder.isOpen())

@@ -32,6 +32,14 @@ Locked lock(PlaylistsFolder &folder, const QString &drive, QString *sentence)
     return Locked::Refused;
 }
 
+QStringList restoreKept(PlaylistsFolder &folder)
+{
+    FolderListing::Listing listing;
+    if (!folder.list(&listing, nullptr))
+        return {};
+    return PlaylistBatch::restoreKeptCopies(folder, listing);
+}
+
 bool save(const std::vector<PlayerFile> &files, QString *failedPath, QString *errorText,
           const std::function<bool(const PlaylistsFolder &)> &check, bool own)
 {
@@ -53,6 +61,7 @@ bool save(const std::vector<PlayerFile> &files, QString *failedPath, QString *er
             *errorText = sentence;
         return failed(first);
     }
+    restoreKept(folder);
     if (check && !check(folder))
         return failed(first);
     PlaylistBatch batch(folder);
@@ -71,6 +80,8 @@ bool save(const std::vector<PlayerFile> &files, QString *failedPath, QString *er
         if (!writer.checkCreatable(errorText) || !batch.add(writer, errorText))
             return failed(writer.path());
     }
+    if (own)
+        batch.guard(files.front().name());
     QString path;
     if (!batch.commit(&path, errorText))
         return failed(path);

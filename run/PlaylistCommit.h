@@ -23,6 +23,10 @@ enum class Locked { Yes, Busy, Refused };
 // sentence to show (another writer at work; read-only; the lock not to be had).
 Locked lock(PlaylistsFolder &folder, const QString &drive, QString *sentence);
 
+// Under the folder's lock: puts back the user's playlists whose replacement was cut off (the device gone
+// during it) from the copies kept of them; their names.
+QStringList restoreKept(PlaylistsFolder &folder);
+
 // Writes `files` (a playlist and its companion, all in one folder) as one batch, under the folder's
 // lock, once `check` (when given) has found the folder fit for it; false with the reason and, where
 // it concerns one, the file's path (nothing is written when `check` said no). With `own`, the first

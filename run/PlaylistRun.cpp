@@ -310,8 +310,20 @@ void PlaylistRun::readPlaylistsFolder()
         m_host.folderUnreadable(folder, reason);
         return;
     }
-    if (!m_dryRun)
+    if (!m_dryRun) {
         m_batch->removeLeftovers(listing);
+        // A replacement of the user's own playlist that was cut off (the device gone during it) is
+        // undone from the copy kept of the old file.
+        const QStringList restored = PlaylistBatch::restoreKeptCopies(m_playlists, listing);
+        for (const QString &name : restored)
+            m_host.notice(RunReport::restored(m_playlists.filePath(name)));
+        if (!restored.isEmpty() && !m_playlists.list(&listing, &reason)) {
+            const QString folder = QDir::toNativeSeparators(FolderListing::shown(m_playlists.path()));
+            m_unread.append({folder, reason});
+            m_host.folderUnreadable(folder, reason);
+            return;
+        }
+    }
     m_playlists.probeCase(listing);
     // Read under the lock, as the editor and an import write it.
     m_ownUnknown = false;
@@ -691,6 +703,9 @@ bool PlaylistRun::finishPlaylist()
     };
     if (!m_batch->add(PlaylistHandle, &reason))
         return failed(PlaylistHandle);
+    // The user let it go; until the run's playlist is in place, the user's stays recoverable.
+    if (isOwn(PlaylistHandle.name()))
+        m_batch->guard(PlaylistHandle.name());
     if (m_writeCompanion) {
         // As it was looked at when the playlist was begun.
         m_companion.setBytes(PlaylistFormats::rockbox().write(playlist, m_musicFolders));

@@ -27,6 +27,12 @@ QString RunReport::overwriteOwnQuestion(const QString &path)
         .arg(FolderListing::shown(path));
 }
 
+QString RunReport::restored(const QString &path)
+{
+    return tr("%1 was put back as it was: the last change to it was cut off before it was in place")
+        .arg(QDir::toNativeSeparators(FolderListing::shown(path)));
+}
+
 QString RunReport::refused(const QString &reason)
 {
     return reason.isEmpty() ? tr("Nothing was written.") : tr("Nothing was written: %1").arg(reason);

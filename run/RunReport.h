@@ -23,6 +23,8 @@ public:
     // Above the playlists a failed run did not write, and the old ones it did not delete.
     static QString notWrittenHeading();
     static QString deletionsKeptHeading();
+    // A playlist of the user's put back from the copy kept while it was being replaced.
+    static QString restored(const QString &path);
     // The status of a run refused before it began, with the reason shown (none: none known).
     static QString refused(const QString &reason);
     // Above the user's own playlists, named apart in the details of "Delete them?".

@@ -23,6 +23,21 @@ QString temporaryName(int number)
     return temporaryStart + QStringLiteral("%1").arg(number, temporaryDigits, 10, QChar(u'0')) + temporaryEnd;
 }
 
+const QString copyStart = QStringLiteral(".twold");
+// A user's playlist is far smaller; a copy is no reason to fill memory.
+constexpr qint64 copyBytes = 64 * 1024 * 1024;
+
+QString copyName(int number)
+{
+    return copyStart + QStringLiteral("%1").arg(number, temporaryDigits, 10, QChar(u'0'));
+}
+
+// A copy holds the file's name (its bytes, then a line end), then the old file's bytes.
+QByteArray copyOf(const QString &name, const QByteArray &bytes)
+{
+    return FolderListing::fromQString(name) + '\n' + bytes;
+}
+
 } // namespace
 
 bool PlaylistBatch::Steps::flush(PlaylistsFolder &folder, const QStringList &files, QString *errorText,
@@ -45,6 +60,47 @@ PlaylistBatch::PlaylistBatch(PlaylistsFolder &folder, Steps *steps)
 PlaylistBatch::~PlaylistBatch()
 {
     discardTemporaries();
+}
+
+bool PlaylistBatch::isKeptCopyName(QStringView name)
+{
+    if (name.size() != copyStart.size() + temporaryDigits || !name.startsWith(copyStart))
+        return false;
+    const QStringView digits = name.mid(copyStart.size());
+    return std::all_of(digits.begin(), digits.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+}
+
+QStringList PlaylistBatch::restoreKeptCopies(PlaylistsFolder &folder, const FolderListing::Listing &listing)
+{
+    QStringList restored;
+    for (const FolderListing::Entry &entry : listing.entries) {
+        if (entry.isFolder || !isKeptCopyName(entry.name))
+            continue;
+        const QString copy = entry.name.toString();
+        QByteArray bytes;
+        const qsizetype end = folder.read(copy, copyBytes, &bytes, nullptr) ? bytes.indexOf('\n') : -1;
+        if (end <= 0) {
+            // Not one of ours, or cut short when it was made: the old file was not replaced yet.
+            folder.remove(copy);
+            continue;
+        }
+        const QString name = FolderListing::toQString(bytes.left(end));
+        const PlaylistsFolder::FileState there = folder.inspect(name);
+        // Missing, or left empty: the replacement was cut off half-way. A whole file there (the new one,
+        // or the old one still) stays.
+        if (!there.isFile || there.size == 0) {
+            PlaylistBatch batch(folder);
+            PlayerFile old(folder.filePath(name));
+            old.inspect(folder);
+            old.setBytes(bytes.mid(end + 1));
+            QString failed;
+            if (!batch.add(old, nullptr) || !batch.commit(&failed, nullptr))
+                continue; // the copy stays for the next time
+            restored.append(name);
+        }
+        folder.remove(copy);
+    }
+    return restored;
 }
 
 bool PlaylistBatch::isTemporaryName(QStringView name)
@@ -145,7 +201,7 @@ bool PlaylistBatch::add(const PlayerFile &writer, QString *errorText)
     const auto found = m_index.constFind(key);
     if (found == m_index.cend()) {
         m_index.insert(key, m_entries.size());
-        m_entries.push_back({writer.name(), writer.path(), temporary, existed});
+        m_entries.push_back({writer.name(), writer.path(), temporary, existed, false, QString()});
         return true;
     }
     // One file under another spelling, maybe: it ends spelled as the folder that wrote it last.
@@ -175,6 +231,53 @@ QStringList PlaylistBatch::marked() const
     return names;
 }
 
+void PlaylistBatch::guard(const QString &name)
+{
+    const auto found = m_index.constFind(m_folder.sameFileKey(name));
+    if (found != m_index.cend())
+        m_entries[*found].guarded = true;
+}
+
+bool PlaylistBatch::writeKeptCopies(QStringList *toFlush, QString *failedPath, QString *errorText)
+{
+    if (m_folder.replacesAtomically())
+        return true;
+    for (Entry &entry : m_entries) {
+        if (!entry.guarded || !entry.existed || entry.temporary.isEmpty())
+            continue;
+        // A name that would end the copy's first line cannot be held in it.
+        if (entry.name.contains(u'\n'))
+            continue;
+        QByteArray old;
+        // An old file that cannot be read is no longer whole: there is nothing to keep.
+        if (!m_folder.read(entry.name, copyBytes, &old, nullptr))
+            continue;
+        QString name;
+        for (;;) {
+            name = copyName(m_nextTemporary++);
+            bool exists = false;
+            if (m_folder.createNew(name, copyOf(entry.name, old), errorText, &exists))
+                break;
+            if (!exists || m_nextTemporary >= 1000000) {
+                *failedPath = entry.path;
+                return false;
+            }
+        }
+        entry.copy = name;
+        toFlush->append(name);
+    }
+    return true;
+}
+
+void PlaylistBatch::removeKeptCopies()
+{
+    for (Entry &entry : m_entries) {
+        if (!entry.copy.isEmpty())
+            m_folder.remove(entry.copy);
+        entry.copy.clear();
+    }
+}
+
 bool PlaylistBatch::writtenAgain(const Marked &marked) const
 {
     return m_index.contains(marked.key);
@@ -193,9 +296,11 @@ bool PlaylistBatch::commit(QString *failedPath, QString *errorText)
     if (deleteMarked())
         changed = true;
     if (changed && !m_steps->flush(m_folder, {}, errorText, nullptr)) {
+        // The copies stay: the next writer here looks whether their files are whole.
         *failedPath = QDir::toNativeSeparators(m_folder.path());
         return false;
     }
+    removeKeptCopies();
     return true;
 }
 
@@ -221,6 +326,11 @@ bool PlaylistBatch::renameIntoPlace(bool *changed, QString *failedPath, QString 
         if (!entry.temporary.isEmpty())
             temporaries.append(entry.temporary);
     }
+    if (!writeKeptCopies(&temporaries, failedPath, errorText)) {
+        removeKeptCopies();
+        discardTemporaries();
+        return false;
+    }
     QString failedFile;
     if (!temporaries.isEmpty() && !m_steps->flush(m_folder, temporaries, errorText, &failedFile)) {
         // The playlist whose file failed; when the whole file system's flush did, no one file is to
@@ -230,6 +340,8 @@ bool PlaylistBatch::renameIntoPlace(bool *changed, QString *failedPath, QString 
         *failedPath = !failedFile.isEmpty() && failed != m_entries.end()
                           ? failed->path
                           : QDir::toNativeSeparators(m_folder.path());
+        // Nothing was replaced: the copies are not needed.
+        removeKeptCopies();
         discardTemporaries();
         return false;
     }
@@ -241,9 +353,9 @@ bool PlaylistBatch::renameIntoPlace(bool *changed, QString *failedPath, QString 
         if (!m_steps->rename(m_folder, entry.temporary, entry.name, errorText)) {
             *failedPath = entry.path;
             discardTemporaries();
-            // What was renamed is made durable all the same.
-            if (*changed)
-                m_steps->flush(m_folder, {}, nullptr, nullptr);
+            // What was renamed is made durable all the same; the copies go once it is.
+            if (!*changed || m_steps->flush(m_folder, {}, nullptr, nullptr))
+                removeKeptCopies();
             return false;
         }
         entry.temporary.clear();

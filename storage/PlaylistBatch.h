@@ -66,6 +66,17 @@ public:
     // Whether the batch holds a playlist of that name (written earlier in this run).
     bool holds(const QString &name) const;
 
+    // A file added that is the user's own work (a playlist made or changed by hand), which no run makes
+    // again: where the folder gives no atomic replace, its old file is kept as a copy from before its
+    // replacement until the new one is durable, and restoreKeptCopies() puts it back should the new
+    // one be missing then.
+    void guard(const QString &name);
+    // The names of those copies: hidden, of one length, neither a playlist's nor a temporary file's.
+    static bool isKeptCopyName(QStringView name);
+    // Looks at the copies `listing` (of the folder) found, which a commit cut off left: a file missing
+    // since is restored from its copy; each copy then goes. The names restored.
+    static QStringList restoreKeptCopies(PlaylistsFolder &folder, const FolderListing::Listing &listing);
+
     // Names are compared as the folder compares them (PlaylistsFolder::sameFileKey).
     // Takes a finished playlist, replacing one of the batch with the same name. False with the system's
     // text when its temporary file could not be written; the batch is then as it was.
@@ -100,6 +111,8 @@ private:
         QString path;      // for messages
         QString temporary; // empty: nothing to rename (the file there already holds these bytes)
         bool existed = false;
+        bool guarded = false;
+        QString copy; // the old file's copy, while there is one
     };
     struct Marked
     {
@@ -118,6 +131,10 @@ private:
     bool renameIntoPlace(bool *changed, QString *failedPath, QString *errorText);
     // Deletes the old files marked for deletion that were not written again; whether any was deleted.
     bool deleteMarked();
+    // Writes the copies of the guarded files' old bytes, to be flushed with the temporary files; false
+    // with the file and the system's text when one cannot be written.
+    bool writeKeptCopies(QStringList *toFlush, QString *failedPath, QString *errorText);
+    void removeKeptCopies();
 
     PlaylistsFolder &m_folder;
     Steps m_defaultSteps;

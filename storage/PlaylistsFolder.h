@@ -54,6 +54,11 @@ public:
     // each spelling has an inode number of its own, so that only the names can tell. Known from the file
     // system's type, or from probeCase().
     bool foldsCase() const { return m_foldsCase; }
+    // Whether a rename over a file here replaces it in one step even when the device is cut off during
+    // it. Not on FAT and exFAT, nor through FUSE, where a daemon killed during a rename has left neither
+    // file; tests may say otherwise.
+    bool replacesAtomically() const;
+    void setReplacesAtomically(bool atomic) { m_atomicOverride = atomic ? 1 : 0; }
     void setFoldsCase(bool folds) { m_foldsCase = folds; }
     // Looks up one name of `listing` (this folder's) with its case swapped: a look that changes nothing.
     void probeCase(const FolderListing::Listing &listing);
@@ -103,5 +108,6 @@ private:
     bool m_onFuse = false; // its daemon may not carry out a flush of the whole file system
 #endif
     bool m_foldsCase = false;
+    int m_atomicOverride = -1; // setReplacesAtomically(); -1: the file system's
     RunLock m_runLock;
 };

@@ -49,6 +49,7 @@ PlaylistsFolder &PlaylistsFolder::operator=(PlaylistsFolder &&other) noexcept
     m_nameMax = other.m_nameMax;
     m_onFuse = other.m_onFuse;
     m_foldsCase = other.m_foldsCase;
+    m_atomicOverride = other.m_atomicOverride;
     m_runLock = std::move(other.m_runLock);
     return *this;
 }
@@ -83,6 +84,13 @@ PlaylistsFolder PlaylistsFolder::at(const QString &path, QString *errorText, boo
     }
 #endif
     return folder;
+}
+
+bool PlaylistsFolder::replacesAtomically() const
+{
+    if (m_atomicOverride >= 0)
+        return m_atomicOverride == 1;
+    return !m_foldsCase && !m_onFuse;
 }
 
 void PlaylistsFolder::probeCase(const FolderListing::Listing &listing)

@@ -26,6 +26,7 @@ PlaylistsFolder &PlaylistsFolder::operator=(PlaylistsFolder &&other) noexcept
     unlock();
     m_path = std::move(other.m_path);
     m_foldsCase = other.m_foldsCase;
+    m_atomicOverride = other.m_atomicOverride;
     m_runLock = std::move(other.m_runLock);
     return *this;
 }
@@ -142,6 +143,12 @@ bool PlaylistsFolder::remove(const QString &name, QString *errorText)
     if (errorText)
         *errorText = file.errorString();
     return false;
+}
+
+bool PlaylistsFolder::replacesAtomically() const
+{
+    // MoveFileEx replaces in one step on NTFS only, and a player's drive is FAT.
+    return m_atomicOverride == 1;
 }
 
 bool PlaylistsFolder::flush(const QStringList &files, QString *errorText, QString *failedFile)

@@ -301,6 +301,63 @@ private Q_SLOTS:
         QCOMPARE(names, recorded);
     }
 
+    // Where a rename may be cut off half-way (FAT, FUSE), the user's playlist being replaced has a copy
+    // of its old bytes while the rename is done, and none once the new one is in place; a copy found
+    // later puts a missing or empty playlist back and goes, and leaves a whole one as it is.
+    void keptCopyOfTheUsersPlaylist()
+    {
+        const QString folderPath = m_drive + u"/playlists"_qs;
+        TestTree::write(folderPath + u"/Mine.pla"_qs, "old bytes");
+        PlaylistsFolder folder = PlaylistsFolder::at(folderPath, nullptr);
+        folder.setReplacesAtomically(false);
+        class Steps : public PlaylistBatch::Steps
+        {
+        public:
+            QString folder;
+            QStringList copies; // what each copy held when its rename came
+            bool rename(PlaylistsFolder &in, const QString &from, const QString &to, QString *error) override
+            {
+                for (const QString &name :
+                     QDir(folder).entryList({u".twold*"_qs}, QDir::Files | QDir::Hidden))
+                    copies.append(QString::fromUtf8(TestTree::read(folder + u'/' + name)));
+                return PlaylistBatch::Steps::rename(in, from, to, error);
+            }
+        } steps;
+        steps.folder = folderPath;
+        {
+            PlaylistBatch batch(folder, &steps);
+            PlayerFile mine(folderPath + u"/Mine.pla"_qs);
+            mine.inspect(folder);
+            mine.setBytes("new bytes");
+            PlayerFile other(folderPath + u"/Other.pla"_qs);
+            other.inspect(folder);
+            other.setBytes("other");
+            QVERIFY(batch.add(mine, nullptr) && batch.add(other, nullptr));
+            batch.guard(u"Mine.pla"_qs);
+            QString failed;
+            QVERIFY(batch.commit(&failed, nullptr));
+        }
+        // Two renames, each with the one copy there: the user's playlist's, not the new one's.
+        QCOMPARE(steps.copies, (QStringList{u"Mine.pla\nold bytes"_qs, u"Mine.pla\nold bytes"_qs}));
+        QCOMPARE(TestTree::read(folderPath + u"/Mine.pla"_qs), QByteArray("new bytes"));
+        QCOMPARE(QDir(folderPath).entryList({u".tw*"_qs}, QDir::Files | QDir::Hidden), QStringList());
+
+        // As a cut-off commit leaves them: one playlist gone, one emptied, one whole.
+        TestTree::write(folderPath + u"/.twold000001"_qs, "Gone.pla\ngone's old bytes");
+        TestTree::write(folderPath + u"/.twold000002"_qs, "Empty.pla\nempty's old bytes");
+        TestTree::write(folderPath + u"/Empty.pla"_qs, "");
+        TestTree::write(folderPath + u"/.twold000003"_qs, "Mine.pla\nold bytes");
+        FolderListing::Listing listing;
+        QVERIFY(folder.list(&listing, nullptr));
+        QStringList restored = PlaylistBatch::restoreKeptCopies(folder, listing);
+        restored.sort();
+        QCOMPARE(restored, (QStringList{u"Empty.pla"_qs, u"Gone.pla"_qs}));
+        QCOMPARE(TestTree::read(folderPath + u"/Gone.pla"_qs), QByteArray("gone's old bytes"));
+        QCOMPARE(TestTree::read(folderPath + u"/Empty.pla"_qs), QByteArray("empty's old bytes"));
+        QCOMPARE(TestTree::read(folderPath + u"/Mine.pla"_qs), QByteArray("new bytes"));
+        QCOMPARE(QDir(folderPath).entryList({u".tw*"_qs}, QDir::Files | QDir::Hidden), QStringList());
+    }
+
     // Every name a folder can hold comes back from the record as it went in, one per line.
     void ownRecordReadsBack()
     {

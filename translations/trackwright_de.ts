@@ -454,6 +454,10 @@ schließt ihn.</translation>
         <source>These old playlists were not deleted, as the run stopped at a playlist that failed:</source>
         <translation>Diese alten Wiedergabelisten wurden nicht gelöscht, da der Lauf bei einer fehlgeschlagenen Wiedergabeliste anhielt:</translation>
     </message>
+    <message>
+        <source>%1 was put back as it was: the last change to it was cut off before it was in place</source>
+        <translation>%1 wurde wiederhergestellt, wie sie war: Die letzte Änderung daran wurde abgebrochen, bevor sie an ihrem Platz war</translation>
+    </message>
 </context>
 <context>
     <name>SafeRemoval</name>

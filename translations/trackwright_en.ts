@@ -397,6 +397,10 @@ The mouse wheel and the Page Up and Page Down keys scroll this text; a click or 
         <source>These old playlists were not deleted, as the run stopped at a playlist that failed:</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>%1 was put back as it was: the last change to it was cut off before it was in place</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>SafeRemoval</name>
