@@ -63,8 +63,9 @@ const char usage[] = QT_TRANSLATE_NOOP(
     "  --eject        afterwards, unmount the player (and the SD card) and power it off\n"
     "  --dry-run      walk as a run would and say what it would do to each playlist; change nothing\n"
     "  --import FILE  write FILE (a music manager's playlist) as playlists/<its name>.pla, each entry\n"
-    "                 the file of the player's (or the card's) MUSIC folder with the longest ending of\n"
-    "                 its path, names compared ignoring case; may be given several times\n"
+    "                 the file of the player's (or the card's) MUSIC folder of its name that is in the\n"
+    "                 most of its folders, names compared ignoring case; one in none of them is a\n"
+    "                 guess, said so; may be given several times\n"
     "  --list-players print each player found (root, name, free space, its own cards), one a line\n"
     "  -h, --help     show this help\n"
     "  -V, --version  show the version\n"
@@ -77,7 +78,8 @@ const char usage[] = QT_TRANSLATE_NOOP(
     "Exit status: 0 done; 1 no player, no music folder, SD card unreadable, a playlist not written, a\n"
     "folder not read (its playlist is kept as it was), an old playlist not deleted, the player's lock not\n"
     "taken, another run writing playlists on the player, the player not removed (--eject), or an\n"
-    "entry of an imported playlist not found (the playlist is written with the tracks found);\n"
+    "entry of an imported playlist not found or only guessed (the playlist is written with the tracks\n"
+    "found);\n"
     "2 usage, extensions that can match no file, or several players found (choose one with --main);\n"
     "130, 143 stopped by SIGINT (Ctrl+C) or SIGTERM: nothing was written.\n");
 
@@ -332,7 +334,8 @@ int importPlaylists(const CommandLine &options, const QString &player, const QSt
             printError(QString::fromLocal8Bit(printable(line)));
         for (const QString &found : result.foundAs)
             std::printf("  %s\n", printable(found).constData());
-        for (const QString &missing : result.missing)
+        // Guesses are taken, but may be wrong: said on standard error with what was not found.
+        for (const QString &missing : result.guessed + result.missing)
             std::fprintf(stderr, "%s: %s\n", printable(QDir::toNativeSeparators(result.source)).constData(),
                          printable(missing).constData());
     }

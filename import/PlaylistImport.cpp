@@ -35,8 +35,9 @@ PlaylistImport::PlaylistImport(RunHost &host) : m_host(host) {}
 bool PlaylistImport::allFound() const
 {
     return std::all_of(m_results.begin(), m_results.end(), [](const Result &result) {
-        return result.missing.isEmpty() && result.outcome != Result::Outcome::Refused &&
-               result.outcome != Result::Outcome::Failed && result.outcome != Result::Outcome::NothingFound;
+        return result.missing.isEmpty() && result.guessed.isEmpty() &&
+               result.outcome != Result::Outcome::Refused && result.outcome != Result::Outcome::Failed &&
+               result.outcome != Result::Outcome::NothingFound;
     });
 }
 
@@ -45,6 +46,13 @@ QString PlaylistImport::describe(const Result &result, bool dryRun)
     const QString source = QDir::toNativeSeparators(result.source);
     switch (result.outcome) {
     case Result::Outcome::Imported:
+        if (!result.guessed.isEmpty())
+            return (dryRun ? tr("Would import %1 (%2 of %3 tracks, %4 of them guessed by the name alone)")
+                           : tr("Imported %1 (%2 of %3 tracks, %4 of them guessed by the name alone)"))
+                .arg(result.playlist)
+                .arg(result.found)
+                .arg(result.total)
+                .arg(result.guessed.size());
         return (dryRun ? tr("Would import %1 (%2 of %3 tracks)") : tr("Imported %1 (%2 of %3 tracks)"))
             .arg(result.playlist)
             .arg(result.found)
@@ -104,9 +112,14 @@ QStringList PlaylistImport::prepare(const TrackFinder &finder, const QString &fi
         case TrackFinder::Match::Kind::Missing:
             result->missing.append(tr("not found: %1").arg(readable(entry)));
             break;
+        case TrackFinder::Match::Kind::Guessed:
+            result->guessed.append(tr("guessed: %1 taken for %2, whose folders it does not name")
+                                       .arg(readable(entry), match.places.front()));
+            lines.append(match.entry);
+            break;
         case TrackFinder::Match::Kind::Ambiguous:
             result->missing.append(
-                tr("ambiguous: %1 (%2 or %3)").arg(readable(entry), match.places.at(0), match.places.at(1)));
+                tr("ambiguous: %1 (%2)").arg(readable(entry), match.places.join(tr(" or "))));
             break;
         }
     }

@@ -34,55 +34,56 @@ bool TrackFinder::addDrive(const QString &driveRoot, TrackEntry::Drive drive, QS
         const QString name = fold(file.entry.name);
         found.folded.append(name);
         const qsizetype index = qsizetype(m_files.size());
-        m_byName[name].push_back(index);
         m_byStem[stem(name)].push_back(index);
         m_files.push_back(std::move(found));
     });
     return true;
 }
 
-TrackFinder::Match TrackFinder::choose(const std::vector<qsizetype> &candidates, const QStringList &parts,
-                                       bool byStem) const
+TrackFinder::Match TrackFinder::find(const QStringList &parts) const
 {
-    // How many components, from the end, a file's path shares with the one sought.
-    qsizetype best = 0;
+    Match match;
+    if (parts.isEmpty())
+        return match;
+    const QString name = fold(parts.last());
+    // Every file of that name shares its stem: one look finds those and the ones of other extensions.
+    const auto candidates = m_byStem.constFind(stem(name));
+    if (candidates == m_byStem.cend())
+        return match;
+    QStringList folders; // the path's folders, from the nearest, folded
+    for (qsizetype i = parts.size() - 2; i >= 0; --i)
+        folders.append(fold(parts.at(i)));
+    // Ranked by the folders shared, from the end, then by the name matching with its extension.
+    qsizetype bestShared = -1;
+    bool bestExact = false;
     std::vector<qsizetype> chosen;
-    for (qsizetype index : candidates) {
+    for (qsizetype index : *candidates) {
         const QStringList &folded = m_files[size_t(index)].folded;
-        qsizetype shared = 1; // the name, compared already
-        while (shared < folded.size() && shared < parts.size() &&
-               folded.at(folded.size() - 1 - shared) == fold(parts.at(parts.size() - 1 - shared)))
+        qsizetype shared = 0;
+        while (shared < folders.size() && shared + 1 < folded.size() &&
+               folded.at(folded.size() - 2 - shared) == folders.at(shared))
             ++shared;
-        if (shared > best) {
-            best = shared;
+        const bool exact = folded.last() == name;
+        if (shared > bestShared || (shared == bestShared && exact && !bestExact)) {
+            bestShared = shared;
+            bestExact = exact;
             chosen.clear();
         }
-        if (shared == best)
+        if (shared == bestShared && exact == bestExact)
             chosen.push_back(index);
     }
-    Match match;
-    if (chosen.empty())
-        return match;
     if (chosen.size() > 1) {
         match.kind = Match::Kind::Ambiguous;
-        match.places = {m_files[size_t(chosen[0])].shownPath, m_files[size_t(chosen[1])].shownPath};
+        for (qsizetype index : chosen)
+            match.places.append(m_files[size_t(index)].shownPath);
         return match;
     }
     const File &file = m_files[size_t(chosen.front())];
-    match.kind = byStem ? Match::Kind::FoundAs : Match::Kind::Found;
+    // A path that names folders none of which the file is in: the name alone is a guess.
+    match.kind = bestShared == 0 && !folders.isEmpty() ? Match::Kind::Guessed
+                 : bestExact                           ? Match::Kind::Found
+                                                       : Match::Kind::FoundAs;
     match.entry = file.entry;
     match.places = {file.shownPath};
     return match;
-}
-
-TrackFinder::Match TrackFinder::find(const QStringList &parts) const
-{
-    if (parts.isEmpty())
-        return {};
-    const QString name = fold(parts.last());
-    if (const auto named = m_byName.constFind(name); named != m_byName.cend())
-        return choose(*named, parts, false);
-    if (const auto stemmed = m_byStem.constFind(stem(name)); stemmed != m_byStem.cend())
-        return choose(*stemmed, parts, true);
-    return {};
 }

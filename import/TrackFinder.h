@@ -9,9 +9,11 @@
 
 #include <vector>
 
-// The files of the player's music folder (and its card's), found by a path from another computer: the
-// file whose path below the music folder is the longest ending of that path, names compared ignoring
-// case, as the player's FAT does, and in Unicode's composed form (macOS writes names decomposed).
+// The files of the player's music folder (and its card's), found by a path from another computer: of
+// the files with the path's file name (or that name with another extension), the one that shares the
+// most folders with the path, from its end, and then the one whose name matches with its extension.
+// Names are compared ignoring case, as the player's FAT does, and in Unicode's composed form (macOS
+// writes names decomposed).
 class TrackFinder
 {
 public:
@@ -24,13 +26,14 @@ public:
     {
         enum class Kind {
             Found,
-            FoundAs,   // no file of that name; one that differs from it only in its extension
+            FoundAs, // no file of that name; one that differs from it only in its extension
             Missing,
-            Ambiguous, // several files share the longest ending
+            Ambiguous, // several files are equally good
+            Guessed,   // a file of that name (or stem), but in none of the path's folders
         };
         Kind kind = Kind::Missing;
-        QString entry;      // the track's entry, as a run makes it, when found
-        QStringList places; // the file found (or the first two that share the ending), as people read them
+        QString entry;      // the track's entry, as a run makes it, when found or guessed
+        QStringList places; // the file found (or all that are equally good), as people read them
     };
     // The file for the path `parts` (its components, the last the file's name).
     Match find(const QStringList &parts) const;
@@ -44,9 +47,7 @@ private:
     };
     static QString fold(QStringView name);
     static QString stem(const QString &foldedName);
-    Match choose(const std::vector<qsizetype> &candidates, const QStringList &parts, bool byStem) const;
 
     std::vector<File> m_files;
-    QHash<QString, std::vector<qsizetype>> m_byName; // folded name: files
     QHash<QString, std::vector<qsizetype>> m_byStem; // folded name without its extension: files
 };

@@ -69,9 +69,12 @@ private Q_SLOTS:
         m_player = m_cases.path(u"player"_qs);
         m_card = m_cases.path(u"card"_qs);
         m_lists = m_cases.path(u"lists"_qs);
-        TestTree::make(m_player, {u"MUSIC/Artist/Album/01 Intro.mp3"_qs, u"MUSIC/Artist/Album/02 Song.mp3"_qs,
-                                  u"MUSIC/Other/Album/02 Song.mp3"_qs, u"MUSIC/Flac/Only.mp3"_qs,
-                                  u"MUSIC/Café/Thé.mp3"_qs, u"MUSIC/Quotes/Don’t.mp3"_qs});
+        TestTree::make(m_player,
+                       {u"MUSIC/Artist/Album/01 Intro.mp3"_qs, u"MUSIC/Artist/Album/02 Song.mp3"_qs,
+                        u"MUSIC/Other/Album/02 Song.mp3"_qs, u"MUSIC/Flac/Only.mp3"_qs,
+                        u"MUSIC/Café/Thé.mp3"_qs, u"MUSIC/Quotes/Don’t.mp3"_qs,
+                        u"MUSIC/Various Artists/Mixed/05 Intro.mp3"_qs, u"MUSIC/Other/01 Hunter.flac"_qs,
+                        u"MUSIC/Björk/Homogenic/01 Hunter.mp3"_qs});
         TestTree::make(m_card, {u"Music/Live/Track.mp3"_qs});
         QVERIFY(QDir().mkpath(m_lists));
     }
@@ -84,58 +87,71 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("entries");
         QTest::addColumn<int>("missing");
         QTest::addColumn<int>("foundAs");
+        QTest::addColumn<int>("guessed"); // taken by the name alone: the path's folders are not the file's
         const QString intro = u"HARP, MUSIC\\Artist\\Album\\01 Intro.mp3"_qs;
         const QString song = u"HARP, MUSIC\\Artist\\Album\\02 Song.mp3"_qs;
         QTest::newRow("m3u: BOM, #EXTINF, CR LF, absolute")
             << u"Mix.m3u"_qs
-            << QByteArray("\xEF\xBB\xBF#EXTM3U\r\n#EXTINF:10,Intro\r\n/home/me/Music/Artist/Album/01 Intro.mp3\r\n")
-            << QStringList{intro} << 0 << 0;
+            << QByteArray(
+                   "\xEF\xBB\xBF#EXTM3U\r\n#EXTINF:10,Intro\r\n/home/me/Music/Artist/Album/01 Intro.mp3\r\n")
+            << QStringList{intro} << 0 << 0 << 0;
         QTest::newRow("file URL, percent-encoded, other case")
             << u"Mix.m3u8"_qs << QByteArray("file:///home/me/music/ARTIST/album/02%20song.MP3\n")
-            << QStringList{song} << 0 << 0;
-        QTest::newRow("Windows path") << u"Mix.m3u"_qs
-                                      << QByteArray("C:\\Users\\me\\Music\\Other\\Album\\02 Song.mp3\r\n")
-                                      << QStringList{u"HARP, MUSIC\\Other\\Album\\02 Song.mp3"_qs} << 0 << 0;
-        QTest::newRow("relative, with ..") << u"Mix.m3u"_qs << QByteArray("../x/Artist/./Album/01 Intro.mp3\n")
-                                           << QStringList{intro} << 0 << 0;
+            << QStringList{song} << 0 << 0 << 0;
+        QTest::newRow("Windows path")
+            << u"Mix.m3u"_qs << QByteArray("C:\\Users\\me\\Music\\Other\\Album\\02 Song.mp3\r\n")
+            << QStringList{u"HARP, MUSIC\\Other\\Album\\02 Song.mp3"_qs} << 0 << 0 << 0;
+        QTest::newRow("relative, with ..")
+            << u"Mix.m3u"_qs << QByteArray("../x/Artist/./Album/01 Intro.mp3\n") << QStringList{intro} << 0
+            << 0 << 0;
         QTest::newRow("the longest ending wins")
             << u"Mix.m3u"_qs << QByteArray("/h/Other/Album/02 Song.mp3\n/h/Artist/Album/02 Song.mp3\n")
-            << QStringList{u"HARP, MUSIC\\Other\\Album\\02 Song.mp3"_qs, song} << 0 << 0;
-        QTest::newRow("ambiguous, left out") << u"Mix.m3u"_qs << QByteArray("/h/Album/02 Song.mp3\n/h/01 Intro.mp3\n")
-                                             << QStringList{intro} << 1 << 0;
-        QTest::newRow("Windows-1252 .m3u") << u"Mix.m3u"_qs << QByteArray("/h/Caf\xe9/Th\xe9.mp3\n/h/Don\x92t.mp3\n")
-                                           << QStringList{u"HARP, MUSIC\\Café\\Thé.mp3"_qs,
-                                                          u"HARP, MUSIC\\Quotes\\Don’t.mp3"_qs}
-                                           << 0 << 0;
+            << QStringList{u"HARP, MUSIC\\Other\\Album\\02 Song.mp3"_qs, song} << 0 << 0 << 0;
+        QTest::newRow("ambiguous, left out")
+            << u"Mix.m3u"_qs << QByteArray("/h/Album/02 Song.mp3\n/h/01 Intro.mp3\n") << QStringList{intro}
+            << 1 << 0 << 1;
+        QTest::newRow("Windows-1252 .m3u")
+            << u"Mix.m3u"_qs << QByteArray("/h/Caf\xe9/Th\xe9.mp3\n/h/Don\x92t.mp3\n")
+            << QStringList{u"HARP, MUSIC\\Café\\Thé.mp3"_qs, u"HARP, MUSIC\\Quotes\\Don’t.mp3"_qs} << 0 << 0
+            << 1;
         QTest::newRow("decomposed UTF-8 (macOS)")
             << u"Mix.m3u8"_qs << u"/Users/me/Music/Cafe\u0301/The\u0301.mp3\n"_qs.toUtf8()
-            << QStringList{u"HARP, MUSIC\\Café\\Thé.mp3"_qs} << 0 << 0;
+            << QStringList{u"HARP, MUSIC\\Café\\Thé.mp3"_qs} << 0 << 0 << 0;
+        // The file's name alone, in folders the path does not name: taken, and said to be a guess.
+        QTest::newRow("the name alone is a guess")
+            << u"Mix.m3u"_qs << QByteArray("C:\\Music\\Some Other Band\\Live at Leeds\\05 Intro.mp3\r\n")
+            << QStringList{u"HARP, MUSIC\\Various Artists\\Mixed\\05 Intro.mp3"_qs} << 0 << 0 << 1;
+        // A track converted in its own folder wins over one of the same name elsewhere.
+        QTest::newRow("its folders before its extension")
+            << u"Mix.m3u8"_qs << u"/home/me/Music/Björk/Homogenic/01 Hunter.flac\n"_qs.toUtf8()
+            << QStringList{u"HARP, MUSIC\\Björk\\Homogenic\\01 Hunter.mp3"_qs} << 0 << 1 << 0;
         QTest::newRow("another extension") << u"Mix.m3u"_qs << QByteArray("/lib/Flac/Only.flac\n")
-                                           << QStringList{u"HARP, MUSIC\\Flac\\Only.mp3"_qs} << 0 << 1;
-        QTest::newRow("the card's track") << u"Mix.m3u"_qs << QByteArray("/m/Live/Track.mp3\n/m/Live/track.mp3\n")
-                                          << QStringList{u"SDMMC, MUSIC\\Live\\Track.mp3"_qs,
-                                                         u"SDMMC, MUSIC\\Live\\Track.mp3"_qs}
-                                          << 0 << 0;
+                                           << QStringList{u"HARP, MUSIC\\Flac\\Only.mp3"_qs} << 0 << 1 << 0;
+        QTest::newRow("the card's track")
+            << u"Mix.m3u"_qs << QByteArray("/m/Live/Track.mp3\n/m/Live/track.mp3\n")
+            << QStringList{u"SDMMC, MUSIC\\Live\\Track.mp3"_qs, u"SDMMC, MUSIC\\Live\\Track.mp3"_qs} << 0 << 0
+            << 0;
         QTest::newRow("http and missing") << u"Mix.m3u"_qs
                                           << QByteArray("http://radio/x.mp3\n/h/Artist/Album/03 Gone.mp3\n/h/"
                                                         "Artist/Album/01 Intro.mp3\n")
-                                          << QStringList{intro} << 2 << 0;
+                                          << QStringList{intro} << 2 << 0 << 0;
         QTest::newRow("pls in the order of N")
             << u"Mix.pls"_qs
             << QByteArray("[playlist]\r\nFile2=/a/Artist/Album/02 Song.mp3\r\nTitle2=Song\r\n"
                           "File1=/a/Artist/Album/01 Intro.mp3\r\nNumberOfEntries=2\r\nVersion=2\r\n")
-            << QStringList{intro, song} << 0 << 0;
+            << QStringList{intro, song} << 0 << 0 << 0;
         QTest::newRow("xspf: URL, relative, http")
             << u"Mix.xspf"_qs
-            << QByteArray("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-                          "<playlist version=\"1\" xmlns=\"http://xspf.org/ns/0/\"><title>t</title><trackList>"
-                          "<track><location>file:///home/me/Music/Caf%C3%A9/Th%C3%A9.mp3</location>"
-                          "<title>x</title></track>"
-                          "<track><location>Artist/Album/02%20Song.mp3</location>"
-                          "<location>/elsewhere/01 Intro.mp3</location></track>"
-                          "<track><location>https://x/y.ogg</location></track>"
-                          "</trackList></playlist>")
-            << QStringList{u"HARP, MUSIC\\Café\\Thé.mp3"_qs, song} << 1 << 0;
+            << QByteArray(
+                   "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                   "<playlist version=\"1\" xmlns=\"http://xspf.org/ns/0/\"><title>t</title><trackList>"
+                   "<track><location>file:///home/me/Music/Caf%C3%A9/Th%C3%A9.mp3</location>"
+                   "<title>x</title></track>"
+                   "<track><location>Artist/Album/02%20Song.mp3</location>"
+                   "<location>/elsewhere/01 Intro.mp3</location></track>"
+                   "<track><location>https://x/y.ogg</location></track>"
+                   "</trackList></playlist>")
+            << QStringList{u"HARP, MUSIC\\Café\\Thé.mp3"_qs, song} << 1 << 0 << 0;
     }
     void entriesFound()
     {
@@ -144,6 +160,7 @@ private Q_SLOTS:
         QFETCH(QStringList, entries);
         QFETCH(int, missing);
         QFETCH(int, foundAs);
+        QFETCH(int, guessed);
         ScriptedHost host;
         const PlaylistImport::Result result = importOne(file, bytes, host);
         QCOMPARE(result.outcome, PlaylistImport::Result::Outcome::Imported);
@@ -151,10 +168,52 @@ private Q_SLOTS:
         QCOMPARE(result.found, entries.size());
         QCOMPARE(result.missing.size(), missing);
         QCOMPARE(result.foundAs.size(), foundAs);
+        QCOMPARE(result.guessed.size(), guessed);
         QCOMPARE(result.total, result.found + result.missing.size());
         // Nothing but the playlist, and the record that it is the user's, is left in the playlists folder.
         QCOMPARE(QDir(m_player + u"/playlists"_qs).entryList(QDir::Files | QDir::Hidden, QDir::Name),
                  (QStringList{u".trackwright-own.txt"_qs, u"Mix.pla"_qs}));
+    }
+
+    // Equally good files are all named, and none is taken; a guess is taken but counts as not all found.
+    void tiesAndGuessesAreSaid()
+    {
+        for (const char *top : {"W", "X", "Y", "Z"})
+            TestTree::make(m_player, {u"MUSIC/"_qs + QLatin1String(top) + u"/x/t.mp3"_qs});
+        TestTree::write(m_lists + u"/Tie.m3u"_qs, "/h/x/t.mp3\n/h/Artist/Album/01 Intro.mp3\n");
+        TestTree::write(m_lists + u"/Guess.m3u"_qs,
+                        "/h/Elsewhere/02 Song.mp3\n/h/Artist/Album/01 Intro.mp3\n");
+        ScriptedHost host;
+        PlaylistImport import(host);
+        QCOMPARE(import.run(m_player, QString(), {m_lists + u"/Tie.m3u"_qs}),
+                 PlaylistImport::Status::Completed);
+        const PlaylistImport::Result tie = import.results().first();
+        QCOMPARE(tie.found, 1);
+        QCOMPARE(tie.missing.size(), 1);
+        for (const char *top : {"W", "X", "Y", "Z"})
+            QVERIFY2(
+                tie.missing.first().contains(m_player + u"/MUSIC/"_qs + QLatin1String(top) + u"/x/t.mp3"_qs),
+                qPrintable(tie.missing.first()));
+        QVERIFY(!import.allFound());
+
+        QCOMPARE(import.run(m_player, QString(), {m_lists + u"/Guess.m3u"_qs}),
+                 PlaylistImport::Status::Completed);
+        const PlaylistImport::Result guess = import.results().first();
+        // Two files of that name, in no folder the entry names: equally poor, so ambiguous, not guessed.
+        QCOMPARE(guess.found, 1);
+        QCOMPARE(guess.guessed.size(), 0);
+        QCOMPARE(guess.missing.size(), 1);
+
+        TestTree::write(m_lists + u"/One.m3u"_qs, "/h/Nowhere/05 Intro.mp3\n");
+        QCOMPARE(import.run(m_player, QString(), {m_lists + u"/One.m3u"_qs}),
+                 PlaylistImport::Status::Completed);
+        const PlaylistImport::Result one = import.results().first();
+        QCOMPARE(one.found, 1);
+        QCOMPARE(one.guessed.size(), 1);
+        QVERIFY(!import.allFound());
+        QVERIFY2(PlaylistImport::describe(one).endsWith(
+                     u"(1 of 1 tracks, 1 of them guessed by the name alone)"_qs),
+                 qPrintable(PlaylistImport::describe(one)));
     }
 
     // A playlist of that name there is replaced only on Yes; its companion follows it, and one is made

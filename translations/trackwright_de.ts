@@ -294,16 +294,32 @@ schließt ihn.</translation>
         <translation>nicht gefunden: %1</translation>
     </message>
     <message>
-        <source>ambiguous: %1 (%2 or %3)</source>
-        <translation>mehrdeutig: %1 (%2 oder %3)</translation>
-    </message>
-    <message>
         <source>The SD card&apos;s music folder could not be entered (%1): only the player&apos;s tracks are found.</source>
         <translation>Der Musikordner der SD-Karte ließ sich nicht öffnen (%1): Nur die Titel des Players werden gefunden.</translation>
     </message>
     <message>
         <source>The Rockbox playlist %1 was not written: %2</source>
         <translation>Die Rockbox-Wiedergabeliste %1 wurde nicht geschrieben: %2</translation>
+    </message>
+    <message>
+        <source>Would import %1 (%2 of %3 tracks, %4 of them guessed by the name alone)</source>
+        <translation>Würde %1 importieren (%2 von %3 Titeln, %4 davon nur nach dem Namen geraten)</translation>
+    </message>
+    <message>
+        <source>Imported %1 (%2 of %3 tracks, %4 of them guessed by the name alone)</source>
+        <translation>%1 importiert (%2 von %3 Titeln, %4 davon nur nach dem Namen geraten)</translation>
+    </message>
+    <message>
+        <source>guessed: %1 taken for %2, whose folders it does not name</source>
+        <translation>geraten: %1 als %2 genommen, dessen Ordner er nicht nennt</translation>
+    </message>
+    <message>
+        <source>ambiguous: %1 (%2)</source>
+        <translation>mehrdeutig: %1 (%2)</translation>
+    </message>
+    <message>
+        <source> or </source>
+        <translation> oder </translation>
     </message>
 </context>
 <context>
@@ -986,6 +1002,10 @@ Wählen Sie einen mit --main ORDNER.</translation>
         <translation>Auch Ihre eigenen Wiedergabelisten löschen?</translation>
     </message>
     <message>
+        <source>--%1 takes no value but &apos;all&apos;</source>
+        <translation>--%1 nimmt keinen Wert außer „all“</translation>
+    </message>
+    <message>
         <source>Usage: trackwright-cli [--main DIR] [--sd DIR | --card] [--ext LIST] [--delete-old[=all]]
                        [--overwrite[=all]] [--quiet] [--m3u8] [--tag-order]
                        [--eject | --dry-run]
@@ -1011,8 +1031,9 @@ With --import, makes a playlist of the player from each M3U, M3U8, PLS or XSPF f
   --eject        afterwards, unmount the player (and the SD card) and power it off
   --dry-run      walk as a run would and say what it would do to each playlist; change nothing
   --import FILE  write FILE (a music manager&apos;s playlist) as playlists/&lt;its name&gt;.pla, each entry
-                 the file of the player&apos;s (or the card&apos;s) MUSIC folder with the longest ending of
-                 its path, names compared ignoring case; may be given several times
+                 the file of the player&apos;s (or the card&apos;s) MUSIC folder of its name that is in the
+                 most of its folders, names compared ignoring case; one in none of them is a
+                 guess, said so; may be given several times
   --list-players print each player found (root, name, free space, its own cards), one a line
   -h, --help     show this help
   -V, --version  show the version
@@ -1025,7 +1046,8 @@ Questions not answered by a flag are asked when standard input is a terminal, el
 Exit status: 0 done; 1 no player, no music folder, SD card unreadable, a playlist not written, a
 folder not read (its playlist is kept as it was), an old playlist not deleted, the player&apos;s lock not
 taken, another run writing playlists on the player, the player not removed (--eject), or an
-entry of an imported playlist not found (the playlist is written with the tracks found);
+entry of an imported playlist not found or only guessed (the playlist is written with the tracks
+found);
 2 usage, extensions that can match no file, or several players found (choose one with --main);
 130, 143 stopped by SIGINT (Ctrl+C) or SIGTERM: nothing was written.
 </source>
@@ -1056,9 +1078,10 @@ Wiedergabeliste des Players.
   --eject        danach den Player (und die SD-Karte) aushängen und ausschalten
   --dry-run      wie ein Lauf durchsuchen und sagen, was er mit jeder Wiedergabeliste täte; nichts ändern
   --import DATEI DATEI (die Wiedergabeliste eines Musikprogramms) als playlists/&lt;ihr Name&gt;.pla
-                 schreiben, jeder Eintrag die Datei im MUSIC-Ordner des Players (oder der Karte) mit
-                 dem längsten Ende seines Pfads, Namen ohne Rücksicht auf Groß- und Kleinschreibung
-                 verglichen; darf mehrmals angegeben werden
+                 schreiben, jeder Eintrag die Datei seines Namens im MUSIC-Ordner des Players (oder
+                 der Karte), die in den meisten seiner Ordner liegt, Namen ohne Rücksicht auf Groß-
+                 und Kleinschreibung verglichen; eine in keinem davon ist geraten und wird so genannt;
+                 darf mehrmals angegeben werden
   --list-players jeden gefundenen Player ausgeben (Wurzel, Name, freier Platz, eigene Karten), einen
                  je Zeile
   -h, --help     diese Hilfe anzeigen
@@ -1075,16 +1098,12 @@ Rückgabewert: 0 fertig; 1 kein Player, kein Musikordner, SD-Karte nicht lesbar,
 Wiedergabeliste nicht geschrieben, ein Ordner nicht gelesen (seine Wiedergabeliste bleibt, wie sie
 war), eine alte Wiedergabeliste nicht gelöscht, die Sperre des Players nicht erhalten, ein anderer
 Lauf schreibt Wiedergabelisten auf den Player, der Player nicht entfernt (--eject) oder ein
-Eintrag einer importierten Wiedergabeliste nicht gefunden (sie wird mit den gefundenen Titeln
-geschrieben);
+Eintrag einer importierten Wiedergabeliste nicht gefunden oder nur geraten (sie wird mit den
+gefundenen Titeln geschrieben);
 2 Aufruffehler, Endungen, die zu keiner Datei passen können, oder mehrere Player gefunden (wählen
 Sie einen mit --main);
 130, 143 durch SIGINT (Strg+C) oder SIGTERM angehalten: Es wurde nichts geschrieben.
 </translation>
-    </message>
-    <message>
-        <source>--%1 takes no value but &apos;all&apos;</source>
-        <translation>--%1 nimmt keinen Wert außer „all“</translation>
     </message>
 </context>
 </TS>

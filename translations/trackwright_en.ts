@@ -237,15 +237,31 @@ The mouse wheel and the Page Up and Page Down keys scroll this text; a click or 
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>ambiguous: %1 (%2 or %3)</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>The SD card&apos;s music folder could not be entered (%1): only the player&apos;s tracks are found.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
         <source>The Rockbox playlist %1 was not written: %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Would import %1 (%2 of %3 tracks, %4 of them guessed by the name alone)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Imported %1 (%2 of %3 tracks, %4 of them guessed by the name alone)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>guessed: %1 taken for %2, whose folders it does not name</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ambiguous: %1 (%2)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source> or </source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -926,6 +942,10 @@ Choose one with --main DIR.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
+        <source>--%1 takes no value but &apos;all&apos;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
         <source>Usage: trackwright-cli [--main DIR] [--sd DIR | --card] [--ext LIST] [--delete-old[=all]]
                        [--overwrite[=all]] [--quiet] [--m3u8] [--tag-order]
                        [--eject | --dry-run]
@@ -951,8 +971,9 @@ With --import, makes a playlist of the player from each M3U, M3U8, PLS or XSPF f
   --eject        afterwards, unmount the player (and the SD card) and power it off
   --dry-run      walk as a run would and say what it would do to each playlist; change nothing
   --import FILE  write FILE (a music manager&apos;s playlist) as playlists/&lt;its name&gt;.pla, each entry
-                 the file of the player&apos;s (or the card&apos;s) MUSIC folder with the longest ending of
-                 its path, names compared ignoring case; may be given several times
+                 the file of the player&apos;s (or the card&apos;s) MUSIC folder of its name that is in the
+                 most of its folders, names compared ignoring case; one in none of them is a
+                 guess, said so; may be given several times
   --list-players print each player found (root, name, free space, its own cards), one a line
   -h, --help     show this help
   -V, --version  show the version
@@ -965,14 +986,11 @@ Questions not answered by a flag are asked when standard input is a terminal, el
 Exit status: 0 done; 1 no player, no music folder, SD card unreadable, a playlist not written, a
 folder not read (its playlist is kept as it was), an old playlist not deleted, the player&apos;s lock not
 taken, another run writing playlists on the player, the player not removed (--eject), or an
-entry of an imported playlist not found (the playlist is written with the tracks found);
+entry of an imported playlist not found or only guessed (the playlist is written with the tracks
+found);
 2 usage, extensions that can match no file, or several players found (choose one with --main);
 130, 143 stopped by SIGINT (Ctrl+C) or SIGTERM: nothing was written.
 </source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>--%1 takes no value but &apos;all&apos;</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

@@ -867,7 +867,7 @@ void TfrmPlayList::importPlaylists(const QStringList &files)
     QStringList entries;
     for (const PlaylistImport::Result &result : import.results()) {
         lines.append(PlaylistImport::describe(result));
-        for (const QString &line : result.foundAs + result.missing)
+        for (const QString &line : result.guessed + result.foundAs + result.missing)
             entries.append(QDir::toNativeSeparators(result.source) + u": "_qs + line);
     }
     // The entries not found are what the user acts on; a long list stays readable below Show Details.
