@@ -6,12 +6,77 @@
 #include <QCoreApplication>
 #include <QXmlStreamReader>
 
+#include <algorithm>
+
 namespace XspfFormat {
+
+namespace {
+
+// Whether `at` (an '&') starts a reference XML knows without a DTD: a character's number, or one of the
+// five named ones.
+bool startsReference(const QByteArray &bytes, qsizetype at)
+{
+    // The longest, "&#x10FFFF;", is ten bytes: no further look than that.
+    const qsizetype limit = std::min(bytes.size(), at + 12);
+    qsizetype end = at + 1;
+    while (end < limit && bytes.at(end) != ';')
+        ++end;
+    if (end >= limit)
+        return false;
+    const QByteArrayView name(bytes.constData() + at + 1, end - at - 1);
+    if (name.startsWith('#')) {
+        const bool hex = name.size() > 1 && (name[1] == 'x' || name[1] == 'X');
+        const QByteArrayView digits = name.sliced(hex ? 2 : 1);
+        return !digits.isEmpty() && std::all_of(digits.begin(), digits.end(), [hex](char c) {
+            return (c >= '0' && c <= '9') || (hex && ((c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F')));
+        });
+    }
+    return name == "amp" || name == "lt" || name == "gt" || name == "quot" || name == "apos";
+}
+
+} // namespace
+
+QByteArray withBareAmpersands(const QByteArray &bytes)
+{
+    // totem-pl-parser and Rhythmbox write a title's "&" as it is, and read their files back so: it is
+    // taken for the character. Not inside a CDATA section or a comment, where it is one already. One pass
+    // from the start, so that the work grows with the file's size only.
+    QByteArray out;
+    qsizetype copied = 0;
+    const qsizetype size = bytes.size();
+    const char *data = bytes.constData();
+    for (qsizetype at = 0; at < size; ++at) {
+        if (data[at] == '<') {
+            const QByteArrayView rest(data + at, size - at);
+            const char *close = rest.startsWith("<![CDATA[") ? "]]>"
+                                : rest.startsWith("<!--")    ? "-->"
+                                                             : nullptr;
+            if (close) {
+                const qsizetype end = bytes.indexOf(close, at + 4);
+                if (end < 0)
+                    break;
+                at = end + 2;
+            }
+            continue;
+        }
+        if (data[at] != '&' || startsReference(bytes, at))
+            continue;
+        if (out.isNull())
+            out.reserve(size + 64);
+        out += QByteArrayView(data + copied, at + 1 - copied);
+        out += "amp;";
+        copied = at + 1;
+    }
+    if (out.isNull())
+        return bytes;
+    out += QByteArrayView(data + copied, size - copied);
+    return out;
+}
 
 bool decode(const QByteArray &bytes, QStringList *entries, QString *errorText)
 {
     entries->clear();
-    QXmlStreamReader xml(bytes);
+    QXmlStreamReader xml(withBareAmpersands(bytes));
     // A DTD could declare entities that grow without end or that name other files: none is read.
     xml.setEntityResolver(nullptr);
     bool inTrack = false;

@@ -8,6 +8,9 @@
 // XSPF: XML whose <track> elements give their places in <location> URIs.
 namespace XspfFormat {
 
+// The bytes with each "&" that starts no reference written "&amp;".
+QByteArray withBareAmpersands(const QByteArray &bytes);
+
 // The first location of each track, in the file's order, percent-encoded as the URIs they are. False
 // with the reason for XML that is not well-formed, one with a document type declaration (none is
 // read, so no entity is expanded), or too many entries.

@@ -60,7 +60,7 @@ void appendResolved(QStringList *parts, QStringView path)
 } // namespace
 
 bool components(const QString &entry, const PlaylistFormat &format, const QString &playlistFolder,
-                QStringList *parts)
+                QStringList *parts, bool decodeRelative)
 {
     parts->clear();
     QString path;
@@ -76,7 +76,9 @@ bool components(const QString &entry, const PlaylistFormat &format, const QStrin
         }
         path = percentDecoded(rest);
     } else {
-        path = format.entriesAreUris() ? percentDecoded(entry) : entry;
+        // Strawberry, Clementine and totem-pl-parser write a plain path there: "Rock%26Roll.mp3" is
+        // itself, unless asked for as the relative URI the format says it is.
+        path = format.entriesAreUris() && decodeRelative ? percentDecoded(entry) : entry;
     }
     if (!isAbsolute(path))
         appendResolved(parts, QDir::fromNativeSeparators(playlistFolder));

@@ -101,7 +101,12 @@ QStringList PlaylistImport::prepare(const TrackFinder &finder, const QString &fi
             result->missing.append(tr("not a file on a disk: %1").arg(readable(entry)));
             continue;
         }
-        const TrackFinder::Match match = finder.find(parts);
+        TrackFinder::Match match = finder.find(parts);
+        // A location without a scheme is a plain path as its writers write it; read as a relative URI
+        // (percent-encoded) only when the plain path leads to no file.
+        if (match.kind == TrackFinder::Match::Kind::Missing && format.entriesAreUris() &&
+            entry.contains(u'%') && EntryPath::components(entry, format, folder, &parts, true))
+            match = finder.find(parts);
         switch (match.kind) {
         case TrackFinder::Match::Kind::FoundAs:
             result->foundAs.append(tr("%1 found as %2").arg(readable(entry), match.places.front()));

@@ -74,7 +74,7 @@ private Q_SLOTS:
                         u"MUSIC/Other/Album/02 Song.mp3"_qs, u"MUSIC/Flac/Only.mp3"_qs,
                         u"MUSIC/Café/Thé.mp3"_qs, u"MUSIC/Quotes/Don’t.mp3"_qs,
                         u"MUSIC/Various Artists/Mixed/05 Intro.mp3"_qs, u"MUSIC/Other/01 Hunter.flac"_qs,
-                        u"MUSIC/Björk/Homogenic/01 Hunter.mp3"_qs});
+                        u"MUSIC/Björk/Homogenic/01 Hunter.mp3"_qs, u"MUSIC/Odd/Rock%26Roll.mp3"_qs});
         TestTree::make(m_card, {u"Music/Live/Track.mp3"_qs});
         QVERIFY(QDir().mkpath(m_lists));
     }
@@ -153,6 +153,41 @@ private Q_SLOTS:
                    "</trackList></playlist>")
             << QStringList{u"HARP, MUSIC\\Café\\Thé.mp3"_qs, song} << 1 << 0 << 0;
     }
+    void entriesFoundInXspf_data()
+    {
+        QTest::addColumn<QByteArray>("location");
+        QTest::addColumn<QByteArray>("title");
+        QTest::addColumn<QString>("entry");
+        // As Strawberry, Clementine and totem-pl-parser write them: plain paths, and a bare "&".
+        QTest::newRow("a plain path keeps its %")
+            << QByteArray("/home/me/Music/Odd/Rock%26Roll.mp3") << QByteArray("x")
+            << u"HARP, MUSIC\\Odd\\Rock%26Roll.mp3"_qs;
+        QTest::newRow("a bare & in the title")
+            << QByteArray("/home/me/Music/Artist/Album/01 Intro.mp3")
+            << QByteArray("Rock & Roll &c; &#38; &amp;") << u"HARP, MUSIC\\Artist\\Album\\01 Intro.mp3"_qs;
+        QTest::newRow("& in CDATA stays") << QByteArray("<![CDATA[/home/me/Music/Odd/Rock&Roll.mp3]]>")
+                                          << QByteArray("<![CDATA[a & b]]>") << QString();
+    }
+    void entriesFoundInXspf()
+    {
+        QFETCH(QByteArray, location);
+        QFETCH(QByteArray, title);
+        QFETCH(QString, entry);
+        const QByteArray bytes = "<?xml version=\"1.0\"?><playlist version=\"1\"><title>" + title +
+                                 "</title><trackList><track><title>" + title + "</title><location>" +
+                                 location + "</location></track></trackList></playlist>";
+        ScriptedHost host;
+        const PlaylistImport::Result result = importOne(u"Mix.xspf"_qs, bytes, host);
+        if (entry.isEmpty()) {
+            // Read as the file says: "Rock&Roll.mp3", which is not there.
+            QCOMPARE(result.outcome, PlaylistImport::Result::Outcome::NothingFound);
+            QCOMPARE(result.total, 1);
+            return;
+        }
+        QCOMPARE(result.outcome, PlaylistImport::Result::Outcome::Imported);
+        QCOMPARE(TestTree::read(m_player + u"/playlists/Mix.pla"_qs), playlistBytes({entry}));
+    }
+
     void entriesFound()
     {
         QFETCH(QString, file);
