@@ -438,6 +438,30 @@ int main(int argc, char *argv[])
     if (!options.parser.positionalArguments().isEmpty())
         return usageError(QCoreApplication::translate("trackwright-cli", "unexpected argument '%1'")
                               .arg(options.parser.positionalArguments().first()));
+    // An option that would do nothing is refused rather than silently ignored.
+    const auto alongside = [&](const QCommandLineOption &with,
+                               const QList<const QCommandLineOption *> &others) {
+        for (const QCommandLineOption *other : others) {
+            if (options.isSet(*other))
+                return QCoreApplication::translate("trackwright-cli", "--%1 does nothing with --%2")
+                    .arg(other->names().last(), with.names().last());
+        }
+        return QString();
+    };
+    if (options.isSet(options.list)) {
+        if (const QString problem = alongside(
+                options.list, {&options.main, &options.sd, &options.card, &options.ext, &options.deleteOld,
+                               &options.overwrite, &options.quiet, &options.m3u8, &options.tagOrder,
+                               &options.eject, &options.dryRun, &options.import});
+            !problem.isEmpty())
+            return usageError(problem);
+    }
+    if (options.isSet(options.import)) {
+        if (const QString problem = alongside(
+                options.import, {&options.ext, &options.deleteOld, &options.quiet, &options.tagOrder});
+            !problem.isEmpty())
+            return usageError(problem);
+    }
 
     // A player given by its folder needs no look at the system's volumes (nor a connection to the disk
     // service) unless its card or its removal is asked for.

@@ -721,14 +721,21 @@ private Q_SLOTS:
         // A word after the flag is no value of it.
         QTest::newRow("--delete-old all") << QStringList{u"--delete-old"_qs, u"all"_qs} << 2;
         QTest::newRow("both, given twice") << QStringList{u"--delete-old"_qs, u"--delete-old=all"_qs} << 0;
+        // Options that would do nothing there are refused, not ignored.
+        QTest::newRow("--tag-order with --import")
+            << QStringList{u"--import"_qs, u"x.m3u"_qs, u"--tag-order"_qs} << 2;
+        QTest::newRow("-q with --import") << QStringList{u"--import"_qs, u"x.m3u"_qs, u"-q"_qs} << 2;
+        QTest::newRow("--list-players with --main") << QStringList{u"--list-players"_qs} << 2;
     }
 
     void flagValues()
     {
         QFETCH(QStringList, flags);
         QFETCH(int, exitCode);
-        const Result result = cli(QStringList{u"--main"_qs, m_drive, u"-q"_qs} + flags);
+        const Result result = cli(QStringList{u"--main"_qs, m_drive} + flags);
         QCOMPARE(result.exitCode, exitCode);
+        if (flags.contains(u"--import"_qs) || flags.contains(u"--list-players"_qs))
+            QVERIFY2(result.err.contains(u" does nothing with --"_qs), qPrintable(result.err));
     }
 
     // Extensions that can match no file are refused before anything is written, with a hint; those that

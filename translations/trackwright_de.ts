@@ -1105,5 +1105,9 @@ Sie einen mit --main);
 130, 143 durch SIGINT (Strg+C) oder SIGTERM angehalten: Es wurde nichts geschrieben.
 </translation>
     </message>
+    <message>
+        <source>--%1 does nothing with --%2</source>
+        <translation>--%1 bewirkt nichts mit --%2</translation>
+    </message>
 </context>
 </TS>

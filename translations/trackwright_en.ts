@@ -993,5 +993,9 @@ found);
 </source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>--%1 does nothing with --%2</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 </TS>
