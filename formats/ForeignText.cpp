@@ -4,6 +4,8 @@
 #include <QCoreApplication>
 #include <QStringDecoder>
 
+#include <utility>
+
 namespace ForeignText {
 
 namespace {
@@ -29,11 +31,33 @@ QString fromWindows1252(QByteArrayView bytes)
 
 QString decoded(QByteArrayView bytes, bool utf8)
 {
+    for (const auto &[mark, encoding] : {std::pair{QByteArrayView("\xFF\xFE"), QStringDecoder::Utf16LE},
+                                         std::pair{QByteArrayView("\xFE\xFF"), QStringDecoder::Utf16BE}}) {
+        if (bytes.startsWith(mark)) {
+            QStringDecoder utf16(encoding, QStringDecoder::Flag::Stateless);
+            const QString text = utf16(bytes.sliced(2));
+            return text;
+        }
+    }
     if (bytes.startsWith("\xEF\xBB\xBF"))
         bytes = bytes.sliced(3);
     QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     QString text = decoder(bytes);
     return utf8 || !decoder.hasError() ? text : fromWindows1252(bytes);
+}
+
+bool isNoText(QByteArrayView bytes, QString *errorText)
+{
+    QString reason;
+    if (bytes.trimmed().isEmpty())
+        reason = QCoreApplication::translate("PlaylistFormats", "it is empty");
+    else if (!bytes.startsWith("\xFF\xFE") && !bytes.startsWith("\xFE\xFF") && bytes.contains('\0'))
+        reason = QCoreApplication::translate("PlaylistFormats", "it holds binary data: it is no playlist");
+    if (reason.isEmpty())
+        return false;
+    if (errorText)
+        *errorText = reason;
+    return true;
 }
 
 bool tooMany(const QStringList &entries, QString *errorText)

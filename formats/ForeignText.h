@@ -11,9 +11,14 @@
 // What the readers of music managers' playlists share.
 namespace ForeignText {
 
-// UTF-8 when the bytes are valid UTF-8 (or `utf8` says they are meant to be), else Windows-1252; a
-// leading byte-order mark skipped.
+// UTF-16 after its byte-order mark (Windows programs write one so); else UTF-8 when the bytes are
+// valid UTF-8 (or `utf8` says they are meant to be), else Windows-1252; a leading byte-order mark
+// skipped.
 QString decoded(QByteArrayView bytes, bool utf8);
+
+// True, with the reason, for bytes that are no text playlist: a file with nothing in it, or binary
+// data (a NUL byte in text that is not UTF-16).
+bool isNoText(QByteArrayView bytes, QString *errorText);
 
 // True, with the reason, when `entries` holds more than Limits::playlistEntries.
 bool tooMany(const QStringList &entries, QString *errorText);

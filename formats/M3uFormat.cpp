@@ -8,6 +8,8 @@ namespace M3uFormat {
 bool decode(const QByteArray &bytes, Text text, QStringList *entries, QString *errorText)
 {
     entries->clear();
+    if (ForeignText::isNoText(bytes, errorText))
+        return false;
     ForeignText::forEachLine(ForeignText::decoded(bytes, text == Text::Utf8), [&](QStringView line) {
         if (!line.isEmpty() && !line.startsWith(u'#'))
             entries->append(line.toString());

@@ -12,6 +12,8 @@ namespace PlsFormat {
 bool decode(const QByteArray &bytes, QStringList *entries, QString *errorText)
 {
     entries->clear();
+    if (ForeignText::isNoText(bytes, errorText))
+        return false;
     std::vector<std::pair<qint64, QString>> files;
     ForeignText::forEachLine(ForeignText::decoded(bytes, false), [&](QStringView line) {
         const qsizetype equals = line.indexOf(u'=');

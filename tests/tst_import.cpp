@@ -114,6 +114,10 @@ private Q_SLOTS:
             << u"Mix.m3u"_qs << QByteArray("/h/Caf\xe9/Th\xe9.mp3\n/h/Don\x92t.mp3\n")
             << QStringList{u"HARP, MUSIC\\Café\\Thé.mp3"_qs, u"HARP, MUSIC\\Quotes\\Don’t.mp3"_qs} << 0 << 0
             << 1;
+        QTest::newRow("UTF-16 .m3u, with its BOM")
+            << u"Mix.m3u"_qs
+            << QByteArray("\xFF\xFE") + QByteArray(reinterpret_cast<const char *>(u"#EXTM3U\r\n/h/Artist/Album/01 Intro.mp3\r\n"), 2 * 39)
+            << QStringList{intro} << 0 << 0 << 0;
         QTest::newRow("decomposed UTF-8 (macOS)")
             << u"Mix.m3u8"_qs << u"/Users/me/Music/Cafe\u0301/The\u0301.mp3\n"_qs.toUtf8()
             << QStringList{u"HARP, MUSIC\\Café\\Thé.mp3"_qs} << 0 << 0 << 0;
@@ -305,27 +309,36 @@ private Q_SLOTS:
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("kind"); // "bytes", "huge", "fifo", "entries"
         QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("said"); // the reason's start; empty: any
         QTest::newRow("external entity")
             << u"Mix.xspf"_qs << u"bytes"_qs
             << QByteArray("<?xml version=\"1.0\"?><!DOCTYPE p [<!ENTITY e SYSTEM \"file:///etc/passwd\">]>"
-                          "<playlist><trackList><track><location>&e;</location></track></trackList></playlist>");
+                          "<playlist><trackList><track><location>&e;</location></track></trackList></playlist>")
+            << QString();
         QTest::newRow("entities that grow")
             << u"Mix.xspf"_qs << u"bytes"_qs
             << QByteArray("<!DOCTYPE p [<!ENTITY a \"aaaaaaaaaa\"><!ENTITY b \"&a;&a;&a;&a;&a;&a;&a;&a;\">]>"
-                          "<playlist><trackList><track><location>&b;</location></track></trackList></playlist>");
-        QTest::newRow("binary junk as XSPF") << u"Mix.xspf"_qs << u"bytes"_qs << QByteArray("\x89PNG\r\n\x1a\n\0\0\0", 11);
-        QTest::newRow("over 16 MiB") << u"Mix.m3u"_qs << u"huge"_qs << QByteArray();
-        QTest::newRow("a FIFO") << u"Mix.m3u"_qs << u"fifo"_qs << QByteArray();
-        QTest::newRow("100,001 entries") << u"Mix.m3u"_qs << u"entries"_qs << QByteArray();
-        QTest::newRow("not a playlist's extension") << u"Mix.txt"_qs << u"bytes"_qs << QByteArray("/x/01 Intro.mp3\n");
-        QTest::newRow("a name FAT refuses") << u"a:b.m3u"_qs << u"bytes"_qs << QByteArray("/x/01 Intro.mp3\n");
-        QTest::newRow("a device's name") << u"aux.m3u"_qs << u"bytes"_qs << QByteArray("/x/01 Intro.mp3\n");
+                          "<playlist><trackList><track><location>&b;</location></track></trackList></playlist>")
+            << QString();
+        QTest::newRow("binary junk as XSPF") << u"Mix.xspf"_qs << u"bytes"_qs << QByteArray("\x89PNG\r\n\x1a\n\0\0\0", 11) << QString();
+        QTest::newRow("over 16 MiB") << u"Mix.m3u"_qs << u"huge"_qs << QByteArray() << QString();
+        QTest::newRow("a FIFO") << u"Mix.m3u"_qs << u"fifo"_qs << QByteArray() << QString();
+        QTest::newRow("100,001 entries") << u"Mix.m3u"_qs << u"entries"_qs << QByteArray() << QString();
+        QTest::newRow("not a playlist's extension") << u"Mix.txt"_qs << u"bytes"_qs << QByteArray("/x/01 Intro.mp3\n") << QString();
+        QTest::newRow("a name FAT refuses") << u"a:b.m3u"_qs << u"bytes"_qs << QByteArray("/x/01 Intro.mp3\n") << QString();
+        // Said as what it is, not as thousands of entries not found.
+        QTest::newRow("empty") << u"Mix.m3u"_qs << u"bytes"_qs << QByteArray() << u"it is empty"_qs;
+        QTest::newRow("blank lines only") << u"Mix.pls"_qs << u"bytes"_qs << QByteArray("\r\n \n") << u"it is empty"_qs;
+        QTest::newRow("binary as M3U") << u"Mix.m3u"_qs << u"bytes"_qs << QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16)
+                                       << u"it holds binary data"_qs;
+        QTest::newRow("a device's name") << u"aux.m3u"_qs << u"bytes"_qs << QByteArray("/x/01 Intro.mp3\n") << QString();
     }
     void hostileFiles()
     {
         QFETCH(QString, name);
         QFETCH(QString, kind);
         QFETCH(QByteArray, bytes);
+        QFETCH(QString, said);
         const QString file = m_lists + u'/' + name;
         if (kind == u"huge") {
             QFile huge(file);
@@ -344,6 +357,7 @@ private Q_SLOTS:
         QCOMPARE(import.results().size(), 1);
         QCOMPARE(import.results().first().outcome, PlaylistImport::Result::Outcome::Refused);
         QVERIFY(!import.results().first().reason.isEmpty());
+        QVERIFY2(import.results().first().reason.startsWith(said), qPrintable(import.results().first().reason));
         QVERIFY(!import.allFound());
         QVERIFY(!QFileInfo::exists(m_player + u"/playlists"_qs));
     }
