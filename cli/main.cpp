@@ -334,10 +334,19 @@ int importPlaylists(const CommandLine &options, const QString &player, const QSt
             printError(QString::fromLocal8Bit(printable(line)));
         for (const QString &found : result.foundAs)
             std::printf("  %s\n", printable(found).constData());
-        // Guesses are taken, but may be wrong: said on standard error with what was not found.
-        for (const QString &missing : result.guessed + result.missing)
-            std::fprintf(stderr, "%s: %s\n", printable(QDir::toNativeSeparators(result.source)).constData(),
-                         printable(missing).constData());
+        // Guesses are taken, but may be wrong: said on standard error with what was not found. A file
+        // that is mostly not found says so in a few lines and a count, not in thousands.
+        constexpr qsizetype shown = 20;
+        const QStringList said = result.guessed + result.missing;
+        const QByteArray source = printable(QDir::toNativeSeparators(result.source));
+        for (const QString &missing : said.mid(0, shown))
+            std::fprintf(stderr, "%s: %s\n", source.constData(), printable(missing).constData());
+        if (said.size() > shown)
+            std::fprintf(stderr, "%s: %s\n", source.constData(),
+                         QCoreApplication::translate("trackwright-cli", "and %n more entries not found or guessed",
+                                                     nullptr, int(said.size() - shown))
+                             .toLocal8Bit()
+                             .constData());
     }
     const int importStatus = status == PlaylistImport::Status::Completed && import.allFound() ? 0 : 1;
     if (!options.isSet(options.eject) || importStatus != 0)

@@ -674,6 +674,21 @@ private Q_SLOTS:
         QVERIFY(!result.out.contains(u"Tracks Included:"_qs));
     }
 
+    // A file mostly not found names the first few entries and counts the rest.
+    void importNamesAFewMissing()
+    {
+        const QString list = m_cases.path(u"lists"_qs) + u"/Many.m3u"_qs;
+        QByteArray bytes = "/home/me/Music/Album/Disk 9/b.mp3\n";
+        for (int i = 0; i < 30; ++i)
+            bytes += "/home/me/Music/Gone/" + QByteArray::number(i) + ".mp3\n";
+        TestTree::write(list, bytes);
+        const Result result = cli({u"--main"_qs, m_drive, u"--import"_qs, list});
+        QCOMPARE(result.exitCode, 1);
+        const QStringList lines = result.err.split(u'\n', Qt::SkipEmptyParts);
+        QCOMPARE(lines.filter(u": not found: "_qs).size(), 20);
+        QCOMPARE(lines.last(), list + u": and 10 more entries not found or guessed"_qs);
+    }
+
     // The user's own playlists (named in the record beside them) go or are replaced only with "=all".
     void ownPlaylists_data()
     {

@@ -254,6 +254,14 @@ schließt ihn.</translation>
         <source>it is not well-formed XML: %1 (line %2)</source>
         <translation>sie ist kein wohlgeformtes XML: %1 (Zeile %2)</translation>
     </message>
+    <message>
+        <source>it is empty</source>
+        <translation>sie ist leer</translation>
+    </message>
+    <message>
+        <source>it holds binary data: it is no playlist</source>
+        <translation>sie enthält binäre Daten: Sie ist keine Wiedergabeliste</translation>
+    </message>
 </context>
 <context>
     <name>PlaylistImport</name>
@@ -1108,6 +1116,13 @@ Sie einen mit --main);
     <message>
         <source>--%1 does nothing with --%2</source>
         <translation>--%1 bewirkt nichts mit --%2</translation>
+    </message>
+    <message numerus="yes">
+        <source>and %n more entries not found or guessed</source>
+        <translation>
+            <numerusform>und %n weiterer Eintrag nicht gefunden oder geraten</numerusform>
+            <numerusform>und %n weitere Einträge nicht gefunden oder geraten</numerusform>
+        </translation>
     </message>
 </context>
 </TS>

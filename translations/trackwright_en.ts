@@ -197,6 +197,14 @@ The mouse wheel and the Page Up and Page Down keys scroll this text; a click or 
         <source>it is not well-formed XML: %1 (line %2)</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>it is empty</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>it holds binary data: it is no playlist</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>PlaylistImport</name>
@@ -996,6 +1004,13 @@ found);
     <message>
         <source>--%1 does nothing with --%2</source>
         <translation type="unfinished"></translation>
+    </message>
+    <message numerus="yes">
+        <source>and %n more entries not found or guessed</source>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+            <numerusform></numerusform>
+        </translation>
     </message>
 </context>
 </TS>
