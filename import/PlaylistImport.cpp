@@ -17,10 +17,14 @@
 
 namespace {
 
-// An entry comes from a file of anyone's making: no control character of it reaches a terminal or a box.
+// An entry comes from a file of anyone's making: no control character of it reaches a terminal or a box,
+// and one of megabytes is quoted by its start and its end.
 QString readable(const QString &entry)
 {
-    QString text = entry;
+    // Longer than any path a file system takes.
+    constexpr qsizetype longest = 1024;
+    QString text =
+        entry.size() <= longest ? entry : entry.left(longest / 2) + u'\u2026' + entry.right(longest / 2);
     for (QChar &c : text) {
         if (c.unicode() < 0x20 || c.unicode() == 0x7f)
             c = u'?';

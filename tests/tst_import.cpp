@@ -214,6 +214,21 @@ private Q_SLOTS:
                  (QStringList{u".trackwright-own.txt"_qs, u"Mix.pla"_qs}));
     }
 
+    // An entry of a megabyte is quoted by its start and its end, its control characters shown as "?".
+    void longEntryIsQuotedShort()
+    {
+        TestTree::write(m_lists + u"/Long.m3u"_qs, "/h/" + QByteArray(1 << 20, 'x') + "\x01.mp3\n");
+        ScriptedHost host;
+        PlaylistImport import(host);
+        QCOMPARE(import.run(m_player, QString(), {m_lists + u"/Long.m3u"_qs}),
+                 PlaylistImport::Status::Completed);
+        const QStringList missing = import.results().first().missing;
+        QCOMPARE(missing.size(), 1);
+        QVERIFY2(missing.first().size() < 1100, qPrintable(missing.first().left(100)));
+        QVERIFY(missing.first().endsWith(u"x?.mp3"_qs));
+        QVERIFY(missing.first().contains(u"/h/xxx"_qs) && missing.first().contains(u'\u2026'));
+    }
+
     // Equally good files are all named, and none is taken; a guess is taken but counts as not all found.
     void tiesAndGuessesAreSaid()
     {
