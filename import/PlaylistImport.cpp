@@ -317,7 +317,8 @@ void PlaylistImport::addPlaylist(PlaylistBatch *batch, const PlaylistsFolder &fo
     if (!m_rockbox && !companion.target().isFile)
         return;
     companion.setBytes(RockboxFormat::encode(lines, musicFolders));
+    // Asked for and not had: a failure of this file's, said with its entries not found.
     if (!companion.checkCreatable(&reason) || !batch->add(companion, &reason))
-        m_host.notice(tr("The Rockbox playlist %1 was not written: %2")
-                          .arg(FolderListing::shown(companion.path()), reason));
+        result->missing.append(tr("The Rockbox playlist %1 was not written: %2")
+                                   .arg(FolderListing::shown(companion.path()), reason));
 }

@@ -42,7 +42,8 @@ public:
         QString playlist; // the player's playlist, as people read its path
         int found = 0;    // tracks taken, the guessed ones among them
         int total = 0;
-        QStringList missing; // entries not found, ambiguous or not local files, one a line
+        QStringList missing; // entries not found, ambiguous or not local files, and a companion not
+                             // written, one a line
         QStringList foundAs; // entries found under another extension
         QStringList guessed; // entries taken for a file of their name in none of their folders
         QString reason;      // why it was refused or failed

@@ -131,9 +131,10 @@ QString playlistNameProblem(const QString &name)
                           base[3] >= u'1' && base[3] <= u'9';
     if (devices.contains(base) || numbered)
         return tr("%1 is the name of a device on the player's file system.").arg(base);
-    // FAT's long names hold at most 255 UTF-16 units.
-    if (name.size() + 4 > 255)
-        return tr("The name is too long for the player: at most 251 characters.");
+    // FAT's long names hold at most 255 UTF-16 units, and the playlist's Rockbox companion (".m3u8") is
+    // one longer than the playlist (".pla").
+    if (name.size() + 5 > 255)
+        return tr("The name is too long for the player: at most 250 characters.");
     return {};
 }
 

@@ -214,6 +214,26 @@ private Q_SLOTS:
                  (QStringList{u".trackwright-own.txt"_qs, u"Mix.pla"_qs}));
     }
 
+    // A companion asked for and not written is a failure of the file's, with the reason.
+    void companionNotWrittenIsAFailure()
+    {
+        TestTree::make(m_player, {u"playlists/Mix.m3u8/inside"_qs});
+        TestTree::write(m_lists + u"/Mix.m3u"_qs, "/h/Artist/Album/01 Intro.mp3\n");
+        ScriptedHost host;
+        PlaylistImport import(host);
+        import.setRockboxPlaylists(true);
+        QCOMPARE(import.run(m_player, QString(), {m_lists + u"/Mix.m3u"_qs}),
+                 PlaylistImport::Status::Completed);
+        const PlaylistImport::Result result = import.results().first();
+        QCOMPARE(result.outcome, PlaylistImport::Result::Outcome::Imported);
+        QCOMPARE(result.missing.size(), 1);
+        QVERIFY2(result.missing.first().startsWith(u"The Rockbox playlist "_qs + m_player +
+                                                   u"/playlists/Mix.m3u8 was not written: "_qs),
+                 qPrintable(result.missing.first()));
+        QVERIFY(!import.allFound());
+        QVERIFY(QFileInfo::exists(m_player + u"/playlists/Mix.pla"_qs));
+    }
+
     // An entry of a megabyte is quoted by its start and its end, its control characters shown as "?".
     void longEntryIsQuotedShort()
     {
@@ -473,8 +493,9 @@ private Q_SLOTS:
         QTest::newRow("trailing blank") << u"name "_qs << false;
         QTest::newRow("CON") << u"con"_qs << false;
         QTest::newRow("LPT9 with an extension") << u"LPT9.txt"_qs << false;
-        QTest::newRow("251 units") << QString(251, u'x') << true;
-        QTest::newRow("252 units") << QString(252, u'x') << false;
+        // Its companion, ".m3u8", is one unit longer than ".pla": it too must fit in FAT's 255.
+        QTest::newRow("250 units") << QString(250, u'x') << true;
+        QTest::newRow("251 units") << QString(251, u'x') << false;
     }
     void playlistNames()
     {

@@ -224,8 +224,8 @@ schließt ihn.</translation>
         <translation>%1 ist im Dateisystem des Players der Name eines Geräts.</translation>
     </message>
     <message>
-        <source>The name is too long for the player: at most 251 characters.</source>
-        <translation>Der Name ist zu lang für den Player: höchstens 251 Zeichen.</translation>
+        <source>The name is too long for the player: at most 250 characters.</source>
+        <translation type="unfinished">Der Name ist zu lang für den Player: höchstens 251 Zeichen. {250 ?}</translation>
     </message>
 </context>
 <context>

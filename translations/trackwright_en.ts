@@ -167,7 +167,7 @@ The mouse wheel and the Page Up and Page Down keys scroll this text; a click or 
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>The name is too long for the player: at most 251 characters.</source>
+        <source>The name is too long for the player: at most 250 characters.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
