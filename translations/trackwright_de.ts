@@ -225,7 +225,7 @@ schließt ihn.</translation>
     </message>
     <message>
         <source>The name is too long for the player: at most 250 characters.</source>
-        <translation type="unfinished">Der Name ist zu lang für den Player: höchstens 251 Zeichen. {250 ?}</translation>
+        <translation>Der Name ist zu lang für den Player: höchstens 250 Zeichen.</translation>
     </message>
 </context>
 <context>
