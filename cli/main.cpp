@@ -318,7 +318,13 @@ int importPlaylists(const CommandLine &options, const QString &player, const QSt
     const QStringList files = options.parser.values(options.import);
     if (std::any_of(files.begin(), files.end(), [](const QString &file) { return file.isEmpty(); }))
         return usageError(QCoreApplication::translate("trackwright-cli", "--import needs a file"));
+    CliHost::stopOnSignals();
     const PlaylistImport::Status status = import.run(player, sdDrive, files);
+    // As a shell reports a command ended by the signal: 128 + its number.
+    if (status == PlaylistImport::Status::Stopped) {
+        printError(QCoreApplication::translate("trackwright-cli", "Stopped: nothing was written."));
+        return 128 + CliHost::stopSignal();
+    }
     if (dryRun)
         std::printf("%s\n", QCoreApplication::translate("trackwright-cli", "Dry run: nothing was written.")
                                 .toLocal8Bit()

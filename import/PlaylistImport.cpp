@@ -168,6 +168,9 @@ PlaylistImport::Status PlaylistImport::run(const QString &player, const QString 
 
     std::vector<QStringList> lines;
     for (const QString &file : files) {
+        // Asked between files, as a run asks between folders; a stopped import writes nothing.
+        if (m_host.stopRequested())
+            return Status::Stopped;
         Result result;
         lines.push_back(prepare(finder, file, &result));
         m_results.append(result);
@@ -219,6 +222,9 @@ PlaylistImport::Status PlaylistImport::run(const QString &player, const QString 
             return Status::Failed;
         }
     }
+    // The last moment to stop: the commit is short, and all or nothing.
+    if (m_host.stopRequested())
+        return Status::Stopped;
     QString failedPath;
     if (!batch.commit(&failedPath, &reason)) {
         // Each file's result names the file that failed: nothing else says it again.
@@ -280,6 +286,8 @@ std::optional<PlaylistImport::Status> PlaylistImport::openFolder(const QString &
         if (folder->list(&listing, nullptr))
             folder->probeCase(listing);
         if (!m_dryRun && anything) {
+            // What a run or an import cut off left, as the next run removes it.
+            PlaylistBatch(*folder).removeLeftovers(listing);
             for (const QString &name : PlaylistBatch::restoreKeptCopies(*folder, listing))
                 m_host.notice(RunReport::restored(folder->filePath(name)));
         }

@@ -54,6 +54,7 @@ public:
         NoMusicFolder, // the player's music folder cannot be entered: nothing was done
         PlayerBusy,    // a run is writing playlists on the player
         Failed,        // the playlists folder or its lock could not be had, or the commit failed
+        Stopped,       // the host asked it to stop (a signal): nothing was written
     };
     // Imports `files` (paths on this computer) onto the player at `player`, finding tracks on the card
     // at `card` as well (empty: none).

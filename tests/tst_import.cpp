@@ -214,6 +214,33 @@ private Q_SLOTS:
                  (QStringList{u".trackwright-own.txt"_qs, u"Mix.pla"_qs}));
     }
 
+    // Asked to stop (a signal), at a file or before the commit, an import writes nothing; what a cut
+    // import or run left is removed by the next.
+    void stopWritesNothing_data()
+    {
+        QTest::addColumn<int>("stopAfter"); // stopRequested() says yes from this call on
+        QTest::newRow("before the first file") << 0;
+        QTest::newRow("before the commit") << 2;
+    }
+    void stopWritesNothing()
+    {
+        QFETCH(int, stopAfter);
+        TestTree::make(m_player, {u"playlists/.tw000007.tmp"_qs});
+        for (const char *name : {"A.m3u", "B.m3u"})
+            TestTree::write(m_lists + u'/' + QLatin1String(name), "/h/Artist/Album/01 Intro.mp3\n");
+        ScriptedHost host;
+        host.stopAfter = stopAfter;
+        PlaylistImport import(host);
+        QCOMPARE(import.run(m_player, QString(), {m_lists + u"/A.m3u"_qs, m_lists + u"/B.m3u"_qs}),
+                 PlaylistImport::Status::Stopped);
+        QCOMPARE(QDir(m_player + u"/playlists"_qs).entryList(QDir::Files), QStringList());
+        ScriptedHost again;
+        PlaylistImport next(again);
+        QCOMPARE(next.run(m_player, QString(), {m_lists + u"/A.m3u"_qs}), PlaylistImport::Status::Completed);
+        QCOMPARE(QDir(m_player + u"/playlists"_qs).entryList({u".tw*"_qs}, QDir::Files | QDir::Hidden),
+                 QStringList());
+    }
+
     // A companion asked for and not written is a failure of the file's, with the reason.
     void companionNotWrittenIsAFailure()
     {
