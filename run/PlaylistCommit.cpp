@@ -3,12 +3,15 @@
 
 #include "OwnPlaylists.h"
 
+#include "PlayerFolders.h"
 #include "PlaylistsFolder.h"
 #include "RunReport.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QSet>
+
+#include <algorithm>
 
 namespace PlaylistCommit {
 
@@ -38,6 +41,25 @@ QStringList restoreKept(PlaylistsFolder &folder)
     if (!folder.list(&listing, nullptr))
         return {};
     return PlaylistBatch::restoreKeptCopies(folder, listing);
+}
+
+QStringList restoreKeptOnDrive(const QString &drive)
+{
+    // Looked at without taking the lock first: nearly always there is nothing to do.
+    PlaylistsFolder folder = PlaylistsFolder::at(PlayerFolders::playlistsFolder(drive), nullptr, false);
+    FolderListing::Listing listing;
+    if (!folder.isOpen() || !folder.list(&listing, nullptr) ||
+        std::none_of(listing.entries.begin(), listing.entries.end(), [](const FolderListing::Entry &entry) {
+            return PlaylistBatch::isKeptCopyName(entry.name);
+        }))
+        return {};
+    QString sentence;
+    if (lock(folder, drive, &sentence) != Locked::Yes)
+        return {};
+    QStringList paths;
+    for (const QString &name : restoreKept(folder))
+        paths.append(FolderListing::shown(folder.filePath(name)));
+    return paths;
 }
 
 bool save(const std::vector<PlayerFile> &files, QString *failedPath, QString *errorText,

@@ -26,6 +26,9 @@ Locked lock(PlaylistsFolder &folder, const QString &drive, QString *sentence);
 // Under the folder's lock: puts back the user's playlists whose replacement was cut off (the device gone
 // during it) from the copies kept of them; their names.
 QStringList restoreKept(PlaylistsFolder &folder);
+// The same for the playlists folder of the drive at `drive`, when it holds such copies and no other
+// writer is at work there; the paths of the playlists put back.
+QStringList restoreKeptOnDrive(const QString &drive);
 
 // Writes `files` (a playlist and its companion, all in one folder) as one batch, under the folder's
 // lock, once `check` (when given) has found the folder fit for it; false with the reason and, where

@@ -808,6 +808,23 @@ private Q_SLOTS:
         QCOMPARE(QFileInfo::exists(playlists + u"Mine.pla"_qs), mineKept);
     }
 
+    // A change of the user's own playlist that was cut off (the player gone during it) is put back from
+    // the copy kept of it as soon as the player is in use, and said so.
+    void cutOffChangeIsPutBackAtStart()
+    {
+        TestTree::make(m_drive, {u"MUSIC/A/a.mp3"_qs});
+        const QString playlists = m_drive + u"/playlists/"_qs;
+        TestTree::write(playlists + u".twold000001"_qs, "Mine.pla\nthe old bytes");
+        BoxAnswerer boxes;
+        TfrmPlayList window(startup());
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QTRY_COMPARE(boxes.texts(), QStringList{RunReport::restored(playlists + u"Mine.pla"_qs)});
+        QCOMPARE(TestTree::read(playlists + u"Mine.pla"_qs), QByteArray("the old bytes"));
+        QVERIFY(!QFileInfo::exists(playlists + u".twold000001"_qs));
+        QVERIFY(memoLines(window, "Memo2").contains(playlists + u"Mine.pla"_qs));
+    }
+
     // Ticking Use SD Drive shows the instructions in room kept for them: no list moves or shrinks.
     void tickingUseSdMovesNothing()
     {

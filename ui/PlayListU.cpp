@@ -7,6 +7,7 @@
 #include "HelpPanel.h"
 #include "LineListModel.h"
 #include "PlayerFolders.h"
+#include "PlaylistCommit.h"
 #include "PlaylistFormat.h"
 #include "PlaylistImport.h"
 #include "PlaylistListModel.h"
@@ -584,6 +585,14 @@ void TfrmPlayList::usePlayer(const QString &root)
     if (!m_keepStatus)
         m_statusLabel->setText(root.isEmpty() ? QString()
                                               : tr("Player: %1").arg(QDir::toNativeSeparators(root)));
+    // A change of the user's own playlist cut off when the player went: put back as it was, at once.
+    if (!root.isEmpty()) {
+        QStringList restored;
+        for (const QString &path : PlaylistCommit::restoreKeptOnDrive(root))
+            restored.append(RunReport::restored(path));
+        if (!restored.isEmpty())
+            QTimer::singleShot(0, this, [this, restored] { Boxes::message(this, restored.join(u'\n')); });
+    }
     listPlaylists();
     fillDrives(selectedCardRoot());
     updateCommands();
