@@ -2,6 +2,7 @@
 #include "SafeRemoval.h"
 
 #include "DiskServiceVolumes.h"
+#include "MountTable.h"
 #include "PathWithin.h"
 
 #include <QDBusConnectionInterface>
@@ -186,6 +187,24 @@ bool SafeRemoval::collect(const QStringList &roots, const UDisks::Objects &objec
     return true;
 }
 
+QString SafeRemoval::busyText(const QString &point)
+{
+    // A file system mounted inside the player keeps it busy as a program would, and no program is to
+    // be found and closed: it is named.
+    QStringList inside;
+    for (const MountTable::Mount &mount : MountTable::read()) {
+        const QString at = QString::fromLocal8Bit(mount.point);
+        if (at != point && pathWithin(at, point))
+            inside.append(QDir::toNativeSeparators(at));
+    }
+    if (!inside.isEmpty())
+        return tr("Another file system is mounted inside %1, at %2: unmount it there, then try again. "
+                  "Nothing was powered off.")
+            .arg(QDir::toNativeSeparators(point), inside.join(QStringLiteral(", ")));
+    return tr("A program still uses %1: a terminal or file manager open in it? Close it, then try again.")
+        .arg(QDir::toNativeSeparators(point));
+}
+
 void SafeRemoval::leave(const QStringList &mountPoints)
 {
     // This program must not keep the player busy itself: its working folder moves off it.
@@ -239,10 +258,7 @@ void SafeRemoval::unmountNext(const UDisks::Objects &objects)
                  if (error.name() == u"org.freedesktop.UDisks2.Error.NotMounted")
                      next(); // unmounted meanwhile by someone else
                  else if (error.name() == u"org.freedesktop.UDisks2.Error.DeviceBusy")
-                     finish(Outcome::Failed,
-                            tr("A program still uses %1: a terminal or file manager open in it? Close "
-                               "it, then try again.")
-                                .arg(QDir::toNativeSeparators(points.first())));
+                     finish(Outcome::Failed, busyText(points.first()));
                  else
                      finish(Outcome::Failed, tr("The player could not be removed: %1").arg(reasonOf(error)));
              });

@@ -37,6 +37,10 @@ public:
     // The same, waiting for the end.
     Result remove(const QStringList &roots, bool interactive);
 
+    // Why the service found the mount point `point` busy, as far as the mount table tells: a file system
+    // mounted inside it, or a program.
+    static QString busyText(const QString &point);
+
 Q_SIGNALS:
     // Before each call to the service: what it is about to do, for the user.
     void progress(const QString &text);

@@ -10,6 +10,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <unistd.h>
+
 class TestRemoval : public QObject
 {
     Q_OBJECT
@@ -162,6 +164,25 @@ private Q_SLOTS:
 
     // Started from inside the player (a terminal in its folder), the program moves off it before it asks
     // for the unmount, which would otherwise fail: its own working folder would keep the volume busy.
+    // A file system mounted inside the player keeps it busy: it is named as such, not as a program.
+    void fileSystemMountedInside()
+    {
+        QTemporaryDir dir;
+        const QString player = dir.filePath(u"SANSA"_qs);
+        const QString inside = player + u"/MUSIC/Shared"_qs;
+        QVERIFY(QDir().mkpath(inside));
+        QCOMPARE(SafeRemoval::busyText(player), u"A program still uses "_qs + player +
+                                                    u": a terminal or file manager open in it? Close it, "
+                                                    u"then try again."_qs);
+        if (::geteuid() != 0 ||
+            QProcess::execute(u"mount"_qs, {u"-t"_qs, u"tmpfs"_qs, u"tmpfs"_qs, inside}) != 0)
+            QSKIP("this machine refuses to mount a tmpfs");
+        const QString text = SafeRemoval::busyText(player);
+        QProcess::execute(u"umount"_qs, {inside});
+        QCOMPARE(text, u"Another file system is mounted inside "_qs + player + u", at "_qs + inside +
+                           u": unmount it there, then try again. Nothing was powered off."_qs);
+    }
+
     void leavesThePlayerFirst()
     {
         QDBusConnection bus = QDBusConnection::connectToBus(m_address, u"leaves"_qs);

@@ -549,6 +549,10 @@ schließt ihn.</translation>
         <source>The disk service stopped while the player was being removed; nothing more was done.</source>
         <translation>Der Datenträgerdienst wurde beendet, während der Player entfernt wurde; es wurde nichts weiter getan.</translation>
     </message>
+    <message>
+        <source>Another file system is mounted inside %1, at %2: unmount it there, then try again. Nothing was powered off.</source>
+        <translation>In %1 ist ein anderes Dateisystem eingehängt, unter %2: Hängen Sie es dort aus und versuchen Sie es dann erneut. Es wurde nichts ausgeschaltet.</translation>
+    </message>
 </context>
 <context>
     <name>TfrmEditPlayList</name>

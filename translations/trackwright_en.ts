@@ -492,6 +492,10 @@ The mouse wheel and the Page Up and Page Down keys scroll this text; a click or 
         <source>The disk service stopped while the player was being removed; nothing more was done.</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Another file system is mounted inside %1, at %2: unmount it there, then try again. Nothing was powered off.</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>TfrmEditPlayList</name>
