@@ -289,8 +289,21 @@ void warnIfNothingMatched(const PlaylistRun::Result &result, const QStringList &
 bool removePlayer(const QString &player, const QString &sdDrive, const QList<Volume> &volumes)
 {
     QStringList roots{Volumes::volumeRoot(player, volumes)};
-    if (!sdDrive.isEmpty())
-        roots.append(Volumes::volumeRoot(sdDrive, volumes));
+    // A card given as a folder of a disk that is no removable drive (the system's) is no part of the
+    // removal: the player is removed alone, and the card's folder is said to be left as it is.
+    QString cardLeft;
+    if (!sdDrive.isEmpty()) {
+        const QString cardRoot = Volumes::volumeRoot(sdDrive, volumes);
+        const auto volume =
+            std::find_if(volumes.begin(), volumes.end(), [&](const Volume &v) { return v.root == cardRoot; });
+        if (volume == volumes.end() || !Volumes::isCandidate(*volume))
+            cardLeft = QCoreApplication::translate("trackwright-cli",
+                                                   "The SD card's folder %1 is on no removable drive: it was "
+                                                   "left as it is.")
+                           .arg(QDir::toNativeSeparators(sdDrive));
+        else
+            roots.append(cardRoot);
+    }
     // Without a terminal nobody can answer a password prompt.
     DiskService *service = diskService();
     const DiskService::RemovalResult result =
@@ -300,7 +313,10 @@ bool removePlayer(const QString &player, const QString &sdDrive, const QList<Vol
         std::printf("%s\n", result.text.toLocal8Bit().constData());
     else
         printError(result.text);
-    return removed;
+    if (!cardLeft.isEmpty())
+        printError(cardLeft);
+    // The player is removed; the card that is none is no failure of the removal, but not what was asked.
+    return removed && cardLeft.isEmpty();
 }
 
 // Each playlist file as the player's, with what was not found; the exit status.

@@ -336,6 +336,32 @@ private Q_SLOTS:
         QVERIFY(plugIn());
     }
 
+    // --sd on a folder of the system's disk with --eject: the player is removed alone, and the card's
+    // folder is said to be left as it is (exit 1: not all that was asked).
+    void cardOnTheSystemDisk()
+    {
+        const QString card = m_dir.filePath(u"card"_qs);
+        TestTree::make(card, {u"MUSIC/Live/c.mp3"_qs});
+        QProcess cli;
+        startCli(
+            cli,
+            {u"--main"_qs, m_mountPoint, u"--sd"_qs, card, u"-q"_qs, u"--ext"_qs, u"mp3"_qs, u"--eject"_qs},
+            m_dir.path());
+        QVERIFY(cli.waitForFinished(60000));
+        const QString out = QString::fromUtf8(cli.readAllStandardOutput() + cli.readAllStandardError());
+        const QStringList left = mountsOfTheImage();
+        if (!left.isEmpty())
+            run(u"umount"_qs, left);
+        QCOMPARE(cli.exitCode(), 1);
+        QVERIFY2(out.contains(u"Player removed safely: you can unplug it"_qs), qPrintable(out));
+        QVERIFY2(out.contains(u"The SD card's folder "_qs + card +
+                              u" is on no removable drive: it was left as it is."_qs),
+                 qPrintable(out));
+        QVERIFY2(left.isEmpty(), qPrintable(left.join(u", "_qs)));
+        QVERIFY(QFileInfo::exists(card + u"/MUSIC/Live/c.mp3"_qs));
+        QVERIFY(plugIn());
+    }
+
     // A run and its removal started from a terminal inside the player's music folder: the program
     // moves off the player, the service unmounts it and deletes the loop device.
     void removalFromInsideThePlayer()

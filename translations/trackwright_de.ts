@@ -1128,5 +1128,9 @@ Sie einen mit --main);
             <numerusform>und %n weitere Einträge nicht gefunden oder geraten</numerusform>
         </translation>
     </message>
+    <message>
+        <source>The SD card&apos;s folder %1 is on no removable drive: it was left as it is.</source>
+        <translation>Der Ordner %1 der SD-Karte liegt auf keinem entfernbaren Laufwerk: Er blieb, wie er war.</translation>
+    </message>
 </context>
 </TS>

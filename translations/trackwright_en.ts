@@ -1016,5 +1016,9 @@ found);
             <numerusform></numerusform>
         </translation>
     </message>
+    <message>
+        <source>The SD card&apos;s folder %1 is on no removable drive: it was left as it is.</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 </TS>
