@@ -336,6 +336,28 @@ private Q_SLOTS:
         QVERIFY(plugIn());
     }
 
+    // The player mounted a second time by hand (its device, not a bind mount) and named there with
+    // --main: the removal is asked of that mount, not of the system's disk it would seem to lie on.
+    void mountedAgainByHand()
+    {
+        const QString again = m_dir.filePath(u"again"_qs);
+        QVERIFY(QDir().mkpath(again));
+        QVERIFY(run(u"mount"_qs, {m_device, again}));
+        QTRY_COMPARE_WITH_TIMEOUT(mountsOfTheImage().size(), 2, 10000);
+        QProcess cli;
+        startCli(cli, {u"--main"_qs, again, u"-q"_qs, u"--ext"_qs, u"mp3"_qs, u"--eject"_qs}, m_dir.path());
+        QVERIFY(cli.waitForFinished(60000));
+        const QString out = QString::fromUtf8(cli.readAllStandardOutput() + cli.readAllStandardError());
+        const QStringList left = mountsOfTheImage();
+        if (!left.isEmpty())
+            run(u"umount"_qs, left);
+        QVERIFY2(!out.contains(u"system disk"_qs), qPrintable(out));
+        QVERIFY2(cli.exitCode() == 0, qPrintable(out));
+        QVERIFY2(out.contains(u"Player removed safely: you can unplug it"_qs), qPrintable(out));
+        QVERIFY2(left.isEmpty(), qPrintable(left.join(u", "_qs)));
+        QVERIFY(plugIn());
+    }
+
     // --sd on a folder of the system's disk with --eject: the player is removed alone, and the card's
     // folder is said to be left as it is (exit 1: not all that was asked).
     void cardOnTheSystemDisk()
