@@ -4,6 +4,7 @@
 #include "MusicWalk.h"
 
 #include <QDir>
+#include <QFileInfo>
 
 QString TrackFinder::fold(QStringView name)
 {
@@ -22,6 +23,13 @@ bool TrackFinder::addDrive(const QString &driveRoot, TrackEntry::Drive drive, QS
     if (!walk.open(driveRoot, drive, errorText))
         return false;
     const QString music = FolderListing::shown(walk.musicFolder());
+    Drive known;
+    for (const QString &part :
+         QDir::cleanPath(QFileInfo(music).absoluteFilePath()).split(u'/', Qt::SkipEmptyParts))
+        known.musicParts.append(fold(part));
+    const QString musicName = fold(QFileInfo(music).fileName());
+    known.rockbox = drive == TrackEntry::Drive::Card ? QStringList{fold(u"<microSD1>"), musicName}
+                                                     : QStringList{musicName};
     walk.walk({}, [&](const MusicWalk::File &file) {
         File found;
         found.entry = walk.entry(file.scanPath, file.entry.name);
@@ -35,9 +43,28 @@ bool TrackFinder::addDrive(const QString &driveRoot, TrackEntry::Drive drive, QS
         found.folded.append(name);
         const qsizetype index = qsizetype(m_files.size());
         m_byStem[stem(name)].push_back(index);
+        known.byPath.insert(found.folded.join(u'/'), index);
         m_files.push_back(std::move(found));
     });
+    m_drives.push_back(std::move(known));
     return true;
+}
+
+qsizetype TrackFinder::exactFile(const QStringList &parts) const
+{
+    QStringList folded;
+    for (const QString &part : parts)
+        folded.append(fold(part));
+    for (const Drive &drive : m_drives) {
+        for (const QStringList *start : {&drive.musicParts, &drive.rockbox}) {
+            if (folded.size() <= start->size() || folded.mid(0, start->size()) != *start)
+                continue;
+            const auto found = drive.byPath.constFind(folded.mid(start->size()).join(u'/'));
+            if (found != drive.byPath.cend())
+                return *found;
+        }
+    }
+    return -1;
 }
 
 TrackFinder::Match TrackFinder::find(const QStringList &parts) const
@@ -45,6 +72,12 @@ TrackFinder::Match TrackFinder::find(const QStringList &parts) const
     Match match;
     if (parts.isEmpty())
         return match;
+    if (const qsizetype exact = exactFile(parts); exact >= 0) {
+        match.kind = Match::Kind::Found;
+        match.entry = m_files[size_t(exact)].entry;
+        match.places = {m_files[size_t(exact)].shownPath};
+        return match;
+    }
     const QString name = fold(parts.last());
     // Every file of that name shares its stem: one look finds those and the ones of other extensions.
     const auto candidates = m_byStem.constFind(stem(name));

@@ -35,7 +35,10 @@ public:
         QString entry;      // the track's entry, as a run makes it, when found or guessed
         QStringList places; // the file found (or all that are equally good), as people read them
     };
-    // The file for the path `parts` (its components, the last the file's name).
+    // The file for the path `parts` (its components, the last the file's name). A path that names a
+    // file of a drive exactly (below the drive's folder on this computer, or in Rockbox's own form,
+    // "/MUSIC/..." for the player and "/<microSD1>/MUSIC/..." for the card, as companions hold it) is
+    // that file, when it is there.
     Match find(const QStringList &parts) const;
 
 private:
@@ -45,9 +48,18 @@ private:
         QString shownPath;
         QStringList folded; // the names below the music folder, folded for comparing
     };
+    struct Drive
+    {
+        QStringList musicParts; // the music folder's path on this computer, folded, in components
+        QStringList rockbox;    // its path as Rockbox names it: "MUSIC", or "<microSD1>", "MUSIC"; folded
+        QHash<QString, qsizetype> byPath; // folded names below the music folder, joined by "/": file
+    };
+    // The file that `parts` names on one of the drives exactly, if any; -1: none.
+    qsizetype exactFile(const QStringList &parts) const;
     static QString fold(QStringView name);
     static QString stem(const QString &foldedName);
 
     std::vector<File> m_files;
+    std::vector<Drive> m_drives;
     QHash<QString, std::vector<qsizetype>> m_byStem; // folded name without its extension: files
 };

@@ -276,6 +276,55 @@ private Q_SLOTS:
         QVERIFY(missing.first().contains(u"/h/xxx"_qs) && missing.first().contains(u'\u2026'));
     }
 
+    // A path that names a drive's file exactly is that file, though the other drive has one of the same
+    // path; and a playlist's own Rockbox companion imports back to the very playlist.
+    void exactPathsAndOwnCompanions()
+    {
+        TestTree::make(m_player, {u"MUSIC/Live/Track.mp3"_qs, u"MUSIC/Live/Other.mp3"_qs});
+        const QString card = u"SDMMC, MUSIC\\Live\\Track.mp3"_qs;
+        const QString player = u"HARP, MUSIC\\Live\\Track.mp3"_qs;
+        const struct
+        {
+            QByteArray line;
+            QString entry; // empty: ambiguous
+        } cases[] = {
+            {"/<microSD1>/Music/Live/Track.mp3", card},
+            {"/MUSIC/Live/Track.mp3", player},
+            {(m_card + u"/Music/Live/Track.mp3"_qs).toUtf8(), card},
+            {(m_player + u"/MUSIC/Live/Track.mp3"_qs).toUtf8(), player},
+            {"/elsewhere/Live/Track.mp3", QString()},
+        };
+        for (const auto &one : cases) {
+            TestTree::write(m_lists + u"/One.m3u8"_qs, one.line + '\n');
+            QFile::remove(m_player + u"/playlists/One.pla"_qs);
+            ScriptedHost host;
+            PlaylistImport import(host);
+            QCOMPARE(import.run(m_player, m_card, {m_lists + u"/One.m3u8"_qs}),
+                     PlaylistImport::Status::Completed);
+            const PlaylistImport::Result result = import.results().first();
+            if (one.entry.isEmpty()) {
+                QVERIFY2(result.missing.value(0).startsWith(u"ambiguous: "_qs), one.line.constData());
+                continue;
+            }
+            QCOMPARE(result.found, 1);
+            QVERIFY2(TestTree::read(m_player + u"/playlists/One.pla"_qs) == playlistBytes({one.entry}),
+                     one.line.constData());
+        }
+
+        // A run's playlist of both drives, and its companion imported under another name.
+        ScriptedHost host;
+        PlaylistRun run(host);
+        run.setRockboxPlaylists(true);
+        QCOMPARE(run.run(m_player, m_card, {u"mp3"_qs}).status, PlaylistRun::Status::Completed);
+        QFile::copy(m_player + u"/playlists/Live.m3u8"_qs, m_lists + u"/Back.m3u8"_qs);
+        PlaylistImport import(host);
+        QCOMPARE(import.run(m_player, m_card, {m_lists + u"/Back.m3u8"_qs}),
+                 PlaylistImport::Status::Completed);
+        QVERIFY(import.allFound());
+        QCOMPARE(TestTree::read(m_player + u"/playlists/Back.pla"_qs),
+                 TestTree::read(m_player + u"/playlists/Live.pla"_qs));
+    }
+
     // Equally good files are all named, and none is taken; a guess is taken but counts as not all found.
     void tiesAndGuessesAreSaid()
     {
