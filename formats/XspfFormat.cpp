@@ -34,6 +34,36 @@ bool startsReference(const QByteArray &bytes, qsizetype at)
     return name == "amp" || name == "lt" || name == "gt" || name == "quot" || name == "apos";
 }
 
+// XSPF needs a few levels and attributes; Qt's reader checks each attribute against the others of its
+// element (80,000 of them took 14 s) and keeps every open element (16 MiB of them, a gigabyte).
+constexpr int deepest = 64;
+constexpr int mostAttributes = 256;
+
+// One pass over the bytes: whether some element holds more attributes than any playlist needs.
+bool tooManyAttributes(const QByteArray &bytes)
+{
+    bool inTag = false;
+    char quote = 0;
+    int attributes = 0;
+    for (const char c : bytes) {
+        if (quote) {
+            if (c == quote)
+                quote = 0;
+        } else if (inTag) {
+            if (c == '"' || c == '\'')
+                quote = c;
+            else if (c == '=' && ++attributes > mostAttributes)
+                return true;
+            else if (c == '>')
+                inTag = false;
+        } else if (c == '<') {
+            inTag = true;
+            attributes = 0;
+        }
+    }
+    return false;
+}
+
 } // namespace
 
 QByteArray withBareAmpersands(const QByteArray &bytes)
@@ -76,7 +106,15 @@ QByteArray withBareAmpersands(const QByteArray &bytes)
 bool decode(const QByteArray &bytes, QStringList *entries, QString *errorText)
 {
     entries->clear();
+    if (tooManyAttributes(bytes)) {
+        if (errorText)
+            *errorText = QCoreApplication::translate("PlaylistFormats",
+                                                     "an element of it holds more than %1 attributes")
+                             .arg(mostAttributes);
+        return false;
+    }
     QXmlStreamReader xml(withBareAmpersands(bytes));
+    int depth = 0;
     // A DTD could declare entities that grow without end or that name other files: none is read.
     xml.setEntityResolver(nullptr);
     bool inTrack = false;
@@ -89,18 +127,27 @@ bool decode(const QByteArray &bytes, QStringList *entries, QString *errorText)
                     "PlaylistFormats", "it holds a document type declaration, which is not read");
             return false;
         case QXmlStreamReader::StartElement:
+            if (++depth > deepest) {
+                if (errorText)
+                    *errorText = QCoreApplication::translate("PlaylistFormats",
+                                                             "its elements are nested more than %1 deep")
+                                     .arg(deepest);
+                return false;
+            }
             if (xml.name() == u"track") {
                 inTrack = true;
                 located = false;
             } else if (inTrack && !located && xml.name() == u"location") {
                 // A track may give several places; the first is the one meant.
                 const QString location = xml.readElementText(QXmlStreamReader::SkipChildElements).trimmed();
+                --depth; // its end was read with it
                 located = true;
                 if (!location.isEmpty())
                     entries->append(location);
             }
             break;
         case QXmlStreamReader::EndElement:
+            --depth;
             if (xml.name() == u"track")
                 inTrack = false;
             break;

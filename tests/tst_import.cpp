@@ -437,6 +437,15 @@ private Q_SLOTS:
         QTest::newRow("100,001 entries") << u"Mix.m3u"_qs << u"entries"_qs << QByteArray() << QString();
         QTest::newRow("not a playlist's extension") << u"Mix.txt"_qs << u"bytes"_qs << QByteArray("/x/01 Intro.mp3\n") << QString();
         QTest::newRow("a name FAT refuses") << u"a:b.m3u"_qs << u"bytes"_qs << QByteArray("/x/01 Intro.mp3\n") << QString();
+        // Bounded work: Qt's reader would take seconds and gigabytes over these.
+        QTest::newRow("80,000 attributes")
+            << u"Mix.xspf"_qs << u"bytes"_qs
+            << QByteArray("<playlist><trackList><track a0=\"\"") + QByteArray(" a=\"\"").repeated(80000) +
+                   QByteArray("><location>/x/01 Intro.mp3</location></track></trackList></playlist>")
+            << u"an element of it holds more than 256 attributes"_qs;
+        QTest::newRow("nested a million deep")
+            << u"Mix.xspf"_qs << u"bytes"_qs << QByteArray("<p>").repeated(1000000)
+            << u"its elements are nested more than 64 deep"_qs;
         // Said as what it is, not as thousands of entries not found.
         QTest::newRow("empty") << u"Mix.m3u"_qs << u"bytes"_qs << QByteArray() << u"it is empty"_qs;
         QTest::newRow("blank lines only") << u"Mix.pls"_qs << u"bytes"_qs << QByteArray("\r\n \n") << u"it is empty"_qs;

@@ -262,6 +262,14 @@ schließt ihn.</translation>
         <source>it holds binary data: it is no playlist</source>
         <translation>sie enthält binäre Daten: Sie ist keine Wiedergabeliste</translation>
     </message>
+    <message>
+        <source>an element of it holds more than %1 attributes</source>
+        <translation>ein Element darin hat mehr als %1 Attribute</translation>
+    </message>
+    <message>
+        <source>its elements are nested more than %1 deep</source>
+        <translation>ihre Elemente sind mehr als %1 Ebenen tief verschachtelt</translation>
+    </message>
 </context>
 <context>
     <name>PlaylistImport</name>

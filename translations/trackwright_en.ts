@@ -205,6 +205,14 @@ The mouse wheel and the Page Up and Page Down keys scroll this text; a click or 
         <source>it holds binary data: it is no playlist</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>an element of it holds more than %1 attributes</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>its elements are nested more than %1 deep</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>PlaylistImport</name>
