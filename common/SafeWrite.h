@@ -10,7 +10,10 @@
 bool writeFully(QIODevice &device, const QByteArray &bytes, QString *errorText);
 
 // Replaces the file at `path` by `bytes` only once all of them are written and flushed; on any failure,
-// a failed flush included, the old file stays as it was and `errorText` holds the system's reason. A
-// link to a regular file (a settings file kept elsewhere) has that file replaced; a link to anything
-// else is replaced itself.
-bool replaceFile(const QString &path, const QByteArray &bytes, QString *errorText);
+// a failed flush included, the old file stays as it was and `errorText` holds the system's reason. With
+// Links::Follow, a link to a regular file (a settings file kept elsewhere) has that file replaced; a
+// link to anything else is replaced itself. With Links::Replace, a link there is always replaced
+// itself: for a file of the program's own, which no link is to lead elsewhere.
+enum class Links { Follow, Replace };
+bool replaceFile(const QString &path, const QByteArray &bytes, QString *errorText,
+                 Links links = Links::Follow);

@@ -44,8 +44,11 @@ bool replaceFlushed(const QString &path, const QByteArray &bytes, QString *error
 
 } // namespace
 
-bool replaceFile(const QString &path, const QByteArray &bytes, QString *errorText)
+bool replaceFile(const QString &path, const QByteArray &bytes, QString *errorText, Links links)
 {
+    // The rename puts the new file in the link's place.
+    if (links == Links::Replace)
+        return replaceFlushed(path, bytes, errorText);
     const QFileInfo info(path);
     if (info.isSymLink() && QFileInfo(info.canonicalFilePath()).isFile())
         return replaceFlushed(info.canonicalFilePath(), bytes, errorText);

@@ -3,8 +3,9 @@
 
 #include <QSaveFile>
 
-bool replaceFile(const QString &path, const QByteArray &bytes, QString *errorText)
+bool replaceFile(const QString &path, const QByteArray &bytes, QString *errorText, Links links)
 {
+    Q_UNUSED(links); // links are rare here, and QSaveFile replaces the name given
     QSaveFile file(path);
     // Unbuffered, so that a full disk shows in write() with its reason instead of in commit() without one.
     if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {

@@ -164,5 +164,7 @@ bool TagCache::save(QString *errorText) const
             *errorText = QStringLiteral("cannot make the folder %1").arg(QFileInfo(m_path).absolutePath());
         return false;
     }
-    return replaceFile(m_path, encode(), errorText);
+    // The cache is this program's own: a link in its place (a prank, or a mistake) is replaced, not
+    // followed to overwrite what it leads to.
+    return replaceFile(m_path, encode(), errorText, Links::Replace);
 }

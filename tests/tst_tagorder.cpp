@@ -271,6 +271,23 @@ private Q_SLOTS:
         }
     }
 
+    // A link in the cache's place is replaced by the cache, never followed: what it leads to stays.
+    void cacheNeverWrittenThroughALink()
+    {
+        write(u"Album/a.mp3"_qs, id3v2(3, {{"TRCK", "2"}}));
+        const QString file = TagCache::fileFor(m_drive);
+        const QString elsewhere = m_drive + u"/precious.txt"_qs;
+        TestTree::write(elsewhere, "not a cache");
+        QVERIFY(QDir().mkpath(QFileInfo(file).absolutePath()));
+        QVERIFY(QFile::link(elsewhere, file));
+        ScriptedHost host;
+        QCOMPARE(runOn(host).status, PlaylistRun::Status::Completed);
+        QCOMPARE(TestTree::read(elsewhere), QByteArray("not a cache"));
+        QVERIFY(!QFileInfo(file).isSymLink());
+        TagCache reread;
+        QVERIFY(reread.decode(TestTree::read(file)));
+    }
+
     // A FIFO named as a track does not hold the run, and a link off the player is not read.
     void notTracks()
     {
