@@ -55,13 +55,30 @@ TagLib::String discText(TagLib::File &file)
     return disc != properties.end() && !disc->second.isEmpty() ? disc->second.front() : TagLib::String();
 }
 
+// The track number's text, as discText() finds the disc's: TagLib's own number wraps a text past its
+// range ("4294967297" is track 1 there).
+TagLib::String trackText(TagLib::File &file)
+{
+    if (auto *mpeg = dynamic_cast<TagLib::MPEG::File *>(&file); mpeg && mpeg->hasID3v2Tag()) {
+        const TagLib::ID3v2::FrameListMap &frames = mpeg->ID3v2Tag()->frameListMap();
+        const auto found = frames.find("TRCK");
+        if (found != frames.end() && !found->second.isEmpty())
+            return found->second.front()->toString();
+        return TagLib::String();
+    }
+    const TagLib::PropertyMap properties = file.properties();
+    const auto track = properties.find("TRACKNUMBER");
+    return track != properties.end() && !track->second.isEmpty() ? track->second.front() : TagLib::String();
+}
+
 TrackNumbers numbersOf(TagLib::File &file)
 {
     TrackNumbers numbers;
     if (!file.isValid() || !file.tag())
         return numbers;
-    const unsigned track = file.tag()->track();
-    numbers.track = TrackNumbers::taken(track);
+    // Where no text is had (an ID3v1 tag's track byte), TagLib's number, which is small then.
+    const TagLib::String text = trackText(file);
+    numbers.track = text.isEmpty() ? TrackNumbers::taken(file.tag()->track()) : leadingNumber(text);
     const int disc = leadingNumber(discText(file));
     numbers.disc = disc > 0 ? disc : 1;
     return numbers;

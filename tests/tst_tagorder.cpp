@@ -126,6 +126,8 @@ private Q_SLOTS:
                                 "7")
             << 1 << 7;
         QTest::newRow("junk in TRCK") << id3v2(3, {{"TRCK", "side A"}}) << 1 << 0;
+        // Past the cap a number is none, and never wraps to a small one.
+        QTest::newRow("past the cap") << id3v2(3, {{"TRCK", "4294967297"}}) << 1 << 0;
         QTest::newRow("no tag") << QByteArray(3000, 'x') << 1 << 0;
         QTest::newRow("a header that lies about its size")
             << QByteArray("ID3\x03\0\0\x7f\x7f\x7f\x7f", 10) + QByteArray(100, '\0') << 1 << 0;
