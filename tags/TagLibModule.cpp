@@ -17,6 +17,7 @@
 #include <QObject>
 
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace {
@@ -39,47 +40,46 @@ int leadingNumber(const TagLib::String &text)
     return any ? TrackNumbers::taken(value) : 0;
 }
 
-// TagLib's DISCNUMBER property. An MP3's comes from its ID3v2 TPOS frame first: that frame is taken as
-// it is, without the whole property map, whose making converts every frame and was a quarter of the
-// time spent on a tagged MP3.
-TagLib::String discText(TagLib::File &file)
+// A tag's text for a number: an MP3's ID3v2 frame (`frame`, TRCK or TPOS) as it is, without the whole
+// property map, whose making converts every frame and was a quarter of the time spent on a tagged MP3;
+// else (no such frame, or another format) the property (`property`) of the map, made once for both. TagLib's
+// own track number wraps a text past its range ("4294967297" is track 1 there), so the numbers are read from
+// the texts.
+class NumberTexts
 {
-    if (auto *mpeg = dynamic_cast<TagLib::MPEG::File *>(&file); mpeg && mpeg->hasID3v2Tag()) {
-        const TagLib::ID3v2::FrameListMap &frames = mpeg->ID3v2Tag()->frameListMap();
-        const auto found = frames.find("TPOS");
-        if (found != frames.end() && !found->second.isEmpty())
-            return found->second.front()->toString();
-    }
-    const TagLib::PropertyMap properties = file.properties();
-    const auto disc = properties.find("DISCNUMBER");
-    return disc != properties.end() && !disc->second.isEmpty() ? disc->second.front() : TagLib::String();
-}
+public:
+    explicit NumberTexts(TagLib::File &file) : m_file(file) {}
 
-// The track number's text, as discText() finds the disc's: TagLib's own number wraps a text past its
-// range ("4294967297" is track 1 there).
-TagLib::String trackText(TagLib::File &file)
-{
-    if (auto *mpeg = dynamic_cast<TagLib::MPEG::File *>(&file); mpeg && mpeg->hasID3v2Tag()) {
-        const TagLib::ID3v2::FrameListMap &frames = mpeg->ID3v2Tag()->frameListMap();
-        const auto found = frames.find("TRCK");
-        if (found != frames.end() && !found->second.isEmpty())
-            return found->second.front()->toString();
-        return TagLib::String();
+    TagLib::String text(const char *frame, const char *property)
+    {
+        if (auto *mpeg = dynamic_cast<TagLib::MPEG::File *>(&m_file); mpeg && mpeg->hasID3v2Tag()) {
+            const TagLib::ID3v2::FrameListMap &frames = mpeg->ID3v2Tag()->frameListMap();
+            const auto found = frames.find(frame);
+            if (found != frames.end() && !found->second.isEmpty())
+                return found->second.front()->toString();
+        }
+        if (!m_properties)
+            m_properties = m_file.properties();
+        const auto found = m_properties->find(property);
+        return found != m_properties->end() && !found->second.isEmpty() ? found->second.front()
+                                                                        : TagLib::String();
     }
-    const TagLib::PropertyMap properties = file.properties();
-    const auto track = properties.find("TRACKNUMBER");
-    return track != properties.end() && !track->second.isEmpty() ? track->second.front() : TagLib::String();
-}
+
+private:
+    TagLib::File &m_file;
+    std::optional<TagLib::PropertyMap> m_properties;
+};
 
 TrackNumbers numbersOf(TagLib::File &file)
 {
     TrackNumbers numbers;
     if (!file.isValid() || !file.tag())
         return numbers;
+    NumberTexts texts(file);
     // Where no text is had (an ID3v1 tag's track byte), TagLib's number, which is small then.
-    const TagLib::String text = trackText(file);
-    numbers.track = text.isEmpty() ? TrackNumbers::taken(file.tag()->track()) : leadingNumber(text);
-    const int disc = leadingNumber(discText(file));
+    const TagLib::String track = texts.text("TRCK", "TRACKNUMBER");
+    numbers.track = track.isEmpty() ? TrackNumbers::taken(file.tag()->track()) : leadingNumber(track);
+    const int disc = leadingNumber(texts.text("TPOS", "DISCNUMBER"));
     numbers.disc = disc > 0 ? disc : 1;
     return numbers;
 }
