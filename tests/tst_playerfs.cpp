@@ -2,6 +2,7 @@
 // Runs on the player's own file systems, FAT32 and exFAT through FUSE: they fold case, and each spelling
 // of a name has an inode number of its own, so that only the names tell which playlist is which.
 #include "FuseVolume.h"
+#include "PlaFormat.h"
 #include "PlaylistRun.h"
 #include "ScriptedHost.h"
 
@@ -143,6 +144,63 @@ private Q_SLOTS:
 
     // The daemons carry out no flush of a whole file system (FUSE_SYNCFS): each file is flushed, then the
     // folder, so that a pulled cable leaves every playlist whole there too.
+    // The FUSE daemon killed while an import replaces the user's own playlist: whatever the moment, the
+    // remounted player holds the playlist whole, and the next run leaves no copy or temporary file.
+    void daemonKilledDuringAnOwnSave()
+    {
+        const QString strace = QStandardPaths::findExecutable(u"strace"_qs);
+        if (strace.isEmpty())
+            QSKIP("strace is not installed");
+        const QString drive = m_dir.filePath(u"killed"_qs);
+        FuseVolume volume(Kind::Fat32, m_dir.filePath(u"killed.img"_qs), drive);
+        if (!volume.mounted())
+            QSKIP(qPrintable(volume.why()));
+        TestTree::make(drive, {u"MUSIC/A/a.mp3"_qs, u"MUSIC/A/b.mp3"_qs});
+        const QByteArray mine = PlaFormat::encode({u"HARP, MUSIC\\A\\b.mp3"_qs});
+        TestTree::write(drive + u"/playlists/Mine.pla"_qs, mine);
+        TestTree::write(drive + u"/playlists/.trackwright-own.txt"_qs, "Mine.pla\n");
+        const QString list = m_dir.filePath(u"Mine.m3u"_qs);
+        TestTree::write(list, "/home/me/Music/A/a.mp3\n");
+        // Each rename waits a second: the daemon is killed once the copy of the old playlist is there.
+        QProcess cli;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        // LeakSanitizer cannot run under strace, which traces the process.
+        environment.insert(u"ASAN_OPTIONS"_qs, environment.value(u"ASAN_OPTIONS"_qs) + u":detect_leaks=0"_qs);
+        cli.setProcessEnvironment(environment);
+        cli.setProcessChannelMode(QProcess::MergedChannels);
+        cli.start(strace,
+                  {u"-f"_qs, u"-o"_qs, u"/dev/null"_qs, u"-e"_qs, u"trace=rename,renameat,renameat2"_qs,
+                   u"-e"_qs, u"inject=rename,renameat,renameat2:delay_enter=1000000"_qs,
+                   QStringLiteral(TRACKWRIGHT_CLI), u"--main"_qs, drive, u"--import"_qs, list,
+                   u"--overwrite"_qs});
+        QVERIFY(cli.waitForStarted());
+        QVERIFY(QTest::qWaitFor(
+            [&] {
+                return !QDir(drive + u"/playlists"_qs)
+                            .entryList({u".twold*"_qs}, QDir::Files | QDir::Hidden)
+                            .isEmpty() ||
+                       cli.state() == QProcess::NotRunning;
+            },
+            30000));
+        QVERIFY2(cli.state() != QProcess::NotRunning, cli.readAll().constData());
+        QThread::msleep(300);
+        QVERIFY(volume.killDaemonAndRemount());
+        QVERIFY(cli.waitForFinished(30000));
+        // The old bytes, or the new ones whole: never neither.
+        const QByteArray after = TestTree::read(drive + u"/playlists/Mine.pla"_qs);
+        QVERIFY2(after == mine || after == PlaFormat::encode({u"HARP, MUSIC\\A\\a.mp3"_qs}),
+                 qPrintable(QString::fromLatin1(after.toHex())));
+        QProcess next;
+        next.setProcessChannelMode(QProcess::MergedChannels);
+        next.start(QStringLiteral(TRACKWRIGHT_CLI), {u"--main"_qs, drive, u"-q"_qs});
+        QVERIFY(next.waitForFinished(30000));
+        const QStringList left = filesIn(drive + u"/playlists"_qs);
+        QVERIFY2(left.filter(u".tw"_qs).isEmpty(), qPrintable(left.join(u' ')));
+        QVERIFY(TestTree::read(drive + u"/playlists/Mine.pla"_qs).size() > 0);
+        const QString fault = volume.check();
+        QVERIFY2(fault.isEmpty(), qPrintable(fault));
+    }
+
     void flushesReachTheDaemon()
     {
         const QString strace = QStandardPaths::findExecutable(u"strace"_qs);

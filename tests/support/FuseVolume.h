@@ -7,6 +7,8 @@
 #include <QString>
 #include <QThread>
 
+#include <csignal>
+
 #include <unistd.h>
 
 // A FAT32 or exFAT image mounted through FUSE over a folder for the length of a test: the player's own
@@ -31,6 +33,34 @@ public:
     }
     bool mounted() const { return m_mounted; }
     const QString &why() const { return m_why; }
+
+    // The daemon killed (SIGKILL), as a crash or an out-of-memory kill ends it, and its dead mount
+    // taken away; then the image mounted again as it was left. False when it could not be.
+    bool killDaemonAndRemount()
+    {
+        if (m_kind != Kind::Fat32)
+            return false;
+        // The daemon is the process given both the image and the folder (a program using the folder is
+        // given the folder only).
+        const QByteArray folder = QFile::encodeName(m_folder);
+        const QByteArray image = QFile::encodeName(m_image);
+        const QStringList processes = QDir(QStringLiteral("/proc")).entryList(QDir::Dirs);
+        for (const QString &pid : processes) {
+            QFile cmdline(QStringLiteral("/proc/") + pid + QStringLiteral("/cmdline"));
+            if (pid.toInt() <= 0 || !cmdline.open(QIODevice::ReadOnly))
+                continue;
+            const QList<QByteArray> arguments = cmdline.readAll().split('\0');
+            if (arguments.contains(folder) && arguments.contains(image))
+                ::kill(pid.toInt(), SIGKILL);
+        }
+        for (int attempt = 0; attempt < 100 && daemonRuns(); ++attempt)
+            QThread::msleep(50);
+        run(QStringLiteral("umount"), {QStringLiteral("-l"), m_folder});
+        QString output;
+        m_mounted = run(QStringLiteral("fusefat"),
+                        {QStringLiteral("-o"), QStringLiteral("rw+"), m_image, m_folder}, &output);
+        return m_mounted;
+    }
 
     // Unmounts and checks the image with its file system's own checker, which changes nothing; empty
     // when it found no fault, else what it said.
