@@ -50,11 +50,8 @@ bool TrackFinder::addDrive(const QString &driveRoot, TrackEntry::Drive drive, QS
     return true;
 }
 
-qsizetype TrackFinder::exactFile(const QStringList &parts) const
+qsizetype TrackFinder::exactFile(const QStringList &folded) const
 {
-    QStringList folded;
-    for (const QString &part : parts)
-        folded.append(fold(part));
     for (const Drive &drive : m_drives) {
         for (const QStringList *start : {&drive.musicParts, &drive.rockbox}) {
             if (folded.size() <= start->size() || folded.mid(0, start->size()) != *start)
@@ -72,20 +69,22 @@ TrackFinder::Match TrackFinder::find(const QStringList &parts) const
     Match match;
     if (parts.isEmpty())
         return match;
-    if (const qsizetype exact = exactFile(parts); exact >= 0) {
+    // Folded once, for both looks.
+    QStringList path;
+    for (const QString &part : parts)
+        path.append(fold(part));
+    if (const qsizetype exact = exactFile(path); exact >= 0) {
         match.kind = Match::Kind::Found;
         match.entry = m_files[size_t(exact)].entry;
         match.places = {m_files[size_t(exact)].shownPath};
         return match;
     }
-    const QString name = fold(parts.last());
+    const QString &name = path.last();
     // Every file of that name shares its stem: one look finds those and the ones of other extensions.
     const auto candidates = m_byStem.constFind(stem(name));
     if (candidates == m_byStem.cend())
         return match;
-    QStringList folders; // the path's folders, from the nearest, folded
-    for (qsizetype i = parts.size() - 2; i >= 0; --i)
-        folders.append(fold(parts.at(i)));
+    const qsizetype folders = path.size() - 1; // the path's, before its name
     // Ranked by the folders shared, from the end, then by the name matching with its extension.
     qsizetype bestShared = -1;
     bool bestExact = false;
@@ -93,8 +92,8 @@ TrackFinder::Match TrackFinder::find(const QStringList &parts) const
     for (qsizetype index : *candidates) {
         const QStringList &folded = m_files[size_t(index)].folded;
         qsizetype shared = 0;
-        while (shared < folders.size() && shared + 1 < folded.size() &&
-               folded.at(folded.size() - 2 - shared) == folders.at(shared))
+        while (shared < folders && shared + 1 < folded.size() &&
+               folded.at(folded.size() - 2 - shared) == path.at(folders - 1 - shared))
             ++shared;
         const bool exact = folded.last() == name;
         if (shared > bestShared || (shared == bestShared && exact && !bestExact)) {
@@ -113,9 +112,9 @@ TrackFinder::Match TrackFinder::find(const QStringList &parts) const
     }
     const File &file = m_files[size_t(chosen.front())];
     // A path that names folders none of which the file is in: the name alone is a guess.
-    match.kind = bestShared == 0 && !folders.isEmpty() ? Match::Kind::Guessed
-                 : bestExact                           ? Match::Kind::Found
-                                                       : Match::Kind::FoundAs;
+    match.kind = bestShared == 0 && folders > 0 ? Match::Kind::Guessed
+                 : bestExact                    ? Match::Kind::Found
+                                                : Match::Kind::FoundAs;
     match.entry = file.entry;
     match.places = {file.shownPath};
     return match;

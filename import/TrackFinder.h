@@ -54,8 +54,9 @@ private:
         QStringList rockbox;    // its path as Rockbox names it: "MUSIC", or "<microSD1>", "MUSIC"; folded
         QHash<QString, qsizetype> byPath; // folded names below the music folder, joined by "/": file
     };
-    // The file that `parts` names on one of the drives exactly, if any; -1: none.
-    qsizetype exactFile(const QStringList &parts) const;
+    // The file that the path `folded` (its components, folded) names on one of the drives exactly, if
+    // any; -1: none.
+    qsizetype exactFile(const QStringList &folded) const;
     static QString fold(QStringView name);
     static QString stem(const QString &foldedName);
 
