@@ -44,11 +44,10 @@ int WrappingRow::lineHeight(const Group &group) const
     return height;
 }
 
-int WrappingRow::arrange(int width, bool apply, int *lineCount) const
+int WrappingRow::arrange(int width, bool apply) const
 {
     const int vertical = std::max(2, style()->pixelMetric(QStyle::PM_LayoutVerticalSpacing));
     int top = 0;
-    int lines = 0;
     for (qsizetype first = 0; first < m_groups.size();) {
         // The groups of this line: as many as fit, at least one.
         qsizetype end = first;
@@ -89,12 +88,9 @@ int WrappingRow::arrange(int width, bool apply, int *lineCount) const
             }
         }
         top += height + vertical;
-        ++lines;
         first = end;
     }
-    if (lineCount)
-        *lineCount = lines;
-    return lines ? top - vertical : 0;
+    return m_groups.isEmpty() ? 0 : top - vertical;
 }
 
 QSize WrappingRow::sizeHint() const
@@ -120,13 +116,6 @@ QSize WrappingRow::minimumSizeHint() const
 int WrappingRow::heightForWidth(int width) const
 {
     return arrange(width, false);
-}
-
-int WrappingRow::lineCount() const
-{
-    int lines = 0;
-    arrange(width(), false, &lines);
-    return lines;
 }
 
 void WrappingRow::resizeEvent(QResizeEvent *event)

@@ -21,8 +21,6 @@ public:
     QSize minimumSizeHint() const override;
     bool hasHeightForWidth() const override { return true; }
     int heightForWidth(int width) const override;
-    // How many lines the groups take at the row's width.
-    int lineCount() const;
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
@@ -37,9 +35,8 @@ private:
     };
     int groupWidth(const Group &group) const;
     int lineHeight(const Group &group) const;
-    // Lays the groups out at `width`; moves the controls when `apply`. The height they take, and the
-    // number of lines in `lines`.
-    int arrange(int width, bool apply, int *lines = nullptr) const;
+    // Lays the groups out at `width`; moves the controls when `apply`. The height they take.
+    int arrange(int width, bool apply) const;
 
     QList<Group> m_groups;
     int m_spacing;
