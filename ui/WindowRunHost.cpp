@@ -23,6 +23,17 @@ namespace {
 // progress, seldom enough that painting does not cost more than the walk.
 constexpr int refreshMilliseconds = 100;
 
+// The first lines of a list for a box, and how many more there are: a failing card can make hundreds.
+QString firstLines(const QStringList &lines)
+{
+    constexpr int shown = 15;
+    QStringList kept = lines.mid(0, shown);
+    if (lines.size() > shown)
+        kept.append(
+            QCoreApplication::translate("WindowRunHost", "and %n more", nullptr, int(lines.size() - shown)));
+    return kept.join(u'\n');
+}
+
 } // namespace
 
 WindowRunHost::WindowRunHost(QWidget &window, LineListModel &tracks, QListView &trackView,
@@ -111,37 +122,27 @@ void WindowRunHost::message(const QString &text)
 
 void WindowRunHost::showFoldersNotRead(const QList<UnreadFolder> &folders)
 {
-    // One box for all of them, not one per folder: a failing card can make hundreds.
-    constexpr int shown = 15;
+    // One box for all of them, not one per folder.
     QStringList lines;
-    for (const UnreadFolder &folder : folders.mid(0, shown))
+    for (const UnreadFolder &folder : folders)
         lines.append(
             QCoreApplication::translate("WindowRunHost", "%1: %2").arg(folder.folder, folder.reason));
-    if (folders.size() > shown)
-        lines.append(QCoreApplication::translate("WindowRunHost", "and %n more", nullptr,
-                                                 int(folders.size() - shown)));
     flush();
     const NormalCursor normalCursor(m_busy);
     Boxes::message(&m_window,
                    QCoreApplication::translate("WindowRunHost", "These folders could not be read in full, so "
                                                                 "their playlists were kept as they were:") +
-                       QStringLiteral("\n\n") + lines.join(u'\n'),
+                       QStringLiteral("\n\n") + firstLines(lines),
                    QMessageBox::Warning);
 }
 
 void WindowRunHost::showNotDone(const QStringList &notWritten, const QStringList &deletionsKept)
 {
-    constexpr int shown = 15;
     QStringList parts;
     for (const auto &[heading, paths] : {std::pair{RunReport::notWrittenHeading(), &notWritten},
                                          std::pair{RunReport::deletionsKeptHeading(), &deletionsKept}}) {
-        if (paths->isEmpty())
-            continue;
-        QStringList lines = paths->mid(0, shown);
-        if (paths->size() > shown)
-            lines.append(QCoreApplication::translate("WindowRunHost", "and %n more", nullptr,
-                                                     int(paths->size() - shown)));
-        parts.append(heading + QStringLiteral("\n\n") + lines.join(u'\n'));
+        if (!paths->isEmpty())
+            parts.append(heading + QStringLiteral("\n\n") + firstLines(*paths));
     }
     if (parts.isEmpty())
         return;
