@@ -35,6 +35,14 @@ QStringList filesIn(const QString &folder)
     return files;
 }
 
+// For a program run under strace: LeakSanitizer cannot run in a process that is traced.
+QProcessEnvironment tracedEnvironment()
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(u"ASAN_OPTIONS"_qs, environment.value(u"ASAN_OPTIONS"_qs) + u":detect_leaks=0"_qs);
+    return environment;
+}
+
 } // namespace
 
 class TestPlayerFileSystems : public QObject
@@ -163,10 +171,7 @@ private Q_SLOTS:
         TestTree::write(list, "/home/me/Music/A/a.mp3\n");
         // Each rename waits a second: the daemon is killed once the copy of the old playlist is there.
         QProcess cli;
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        // LeakSanitizer cannot run under strace, which traces the process.
-        environment.insert(u"ASAN_OPTIONS"_qs, environment.value(u"ASAN_OPTIONS"_qs) + u":detect_leaks=0"_qs);
-        cli.setProcessEnvironment(environment);
+        cli.setProcessEnvironment(tracedEnvironment());
         cli.setProcessChannelMode(QProcess::MergedChannels);
         cli.start(strace,
                   {u"-f"_qs, u"-o"_qs, u"/dev/null"_qs, u"-e"_qs, u"trace=rename,renameat,renameat2"_qs,
@@ -212,10 +217,7 @@ private Q_SLOTS:
             QSKIP(qPrintable(volume.why()));
         TestTree::make(drive, {u"MUSIC/A/a.mp3"_qs, u"MUSIC/B/b.mp3"_qs, u"MUSIC/C/c.mp3"_qs});
         QProcess cli;
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        // LeakSanitizer cannot run under strace, which traces the process.
-        environment.insert(u"ASAN_OPTIONS"_qs, environment.value(u"ASAN_OPTIONS"_qs) + u":detect_leaks=0"_qs);
-        cli.setProcessEnvironment(environment);
+        cli.setProcessEnvironment(tracedEnvironment());
         cli.setProcessChannelMode(QProcess::MergedChannels);
         cli.start(strace,
                   {u"-f"_qs, u"-e"_qs, u"trace=syncfs,fdatasync,fsync"_qs, u"-e"_qs, u"signal=none"_qs,
