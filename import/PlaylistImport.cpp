@@ -209,13 +209,12 @@ PlaylistImport::Status PlaylistImport::run(const QString &player, const QString 
     for (qsizetype i = 0; i < m_results.size(); ++i)
         addPlaylist(&batch, folder, playlistsPath, lines[size_t(i)], musicFolders, &m_results[i]);
     if (recorded && own.changed()) {
-        // Those kept as they were, or not written, are not recorded for it.
+        // Those kept as they were, or not written, are not recorded for it; one the record held already
+        // (the user's, kept on No) stays the user's.
         bool fewer = false;
         for (const Result &result : std::as_const(m_results)) {
-            if (result.outcome != Result::Outcome::Imported && result.outcome != Result::Outcome::Unchanged) {
-                fewer = fewer || own.contains(playlistName(result));
-                own.remove(playlistName(result));
-            }
+            if (result.outcome != Result::Outcome::Imported && result.outcome != Result::Outcome::Unchanged)
+                fewer = own.withdraw(playlistName(result)) || fewer;
         }
         if (fewer && !own.addTo(batch, folder, &reason)) {
             failAll(RunReport::cannotWrite(folder.filePath(OwnPlaylists::recordName), reason));

@@ -174,6 +174,14 @@ void OwnPlaylists::remove(const QString &name)
     m_changed = true;
 }
 
+bool OwnPlaylists::withdraw(const QString &name)
+{
+    if (!m_added.contains(keyOf(name)))
+        return false;
+    remove(name);
+    return true;
+}
+
 bool OwnPlaylists::addTo(PlaylistBatch &batch, const PlaylistsFolder &folder, QString *errorText) const
 {
     QStringList present;

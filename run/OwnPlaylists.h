@@ -27,6 +27,8 @@ public:
     bool isEmpty() const { return m_names.isEmpty(); }
     void add(const QString &name);
     void remove(const QString &name);
+    // Takes back an add() since read(); a name the record already held stays. Whether it took one.
+    bool withdraw(const QString &name);
     // Whether add() or remove() changed what read() found.
     bool changed() const { return m_changed; }
 

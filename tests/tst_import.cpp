@@ -3,6 +3,7 @@
 // files written.
 #include "ExtensionFilter.h"
 #include "MusicWalk.h"
+#include "OwnPlaylists.h"
 #include "PlaFormat.h"
 #include "PlayerFolders.h"
 #include "PlaylistFormat.h"
@@ -239,6 +240,26 @@ private Q_SLOTS:
         QCOMPARE(next.run(m_player, QString(), {m_lists + u"/A.m3u"_qs}), PlaylistImport::Status::Completed);
         QCOMPARE(QDir(m_player + u"/playlists"_qs).entryList({u".tw*"_qs}, QDir::Files | QDir::Hidden),
                  QStringList());
+    }
+
+    // An import kept on No leaves the user's playlist of that name the user's; a new name is recorded.
+    void keptOwnPlaylistStaysOwn()
+    {
+        TestTree::write(m_player + u"/playlists/Mine.pla"_qs, "mine");
+        TestTree::write(m_player + u"/playlists/.trackwright-own.txt"_qs, "Mine.pla\n");
+        for (const char *name : {"Mine.m3u", "New.m3u"})
+            TestTree::write(m_lists + u'/' + QLatin1String(name), "/h/Artist/Album/01 Intro.mp3\n");
+        ScriptedHost host;
+        host.answers = {u"no"_qs};
+        PlaylistImport import(host);
+        QCOMPARE(import.run(m_player, QString(), {m_lists + u"/Mine.m3u"_qs, m_lists + u"/New.m3u"_qs}),
+                 PlaylistImport::Status::Completed);
+        QCOMPARE(import.results().first().outcome, PlaylistImport::Result::Outcome::Kept);
+        QCOMPARE(TestTree::read(m_player + u"/playlists/Mine.pla"_qs), QByteArray("mine"));
+        QStringList names =
+            OwnPlaylists::decode(TestTree::read(m_player + u"/playlists/.trackwright-own.txt"_qs));
+        names.sort();
+        QCOMPARE(names, (QStringList{u"Mine.pla"_qs, u"New.pla"_qs}));
     }
 
     // A companion asked for and not written is a failure of the file's, with the reason.
