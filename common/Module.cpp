@@ -5,14 +5,31 @@
 #include <QFileInfo>
 #include <QPluginLoader>
 
-QObject *loadModule(const QString &fileName)
+#include <algorithm>
+
+namespace {
+
+QStringList modulePlaces(const QString &fileName)
 {
     if (fileName.isEmpty())
-        return nullptr;
+        return {};
     const QString programs = QCoreApplication::applicationDirPath();
-    const QStringList places{programs + QStringLiteral("/../" TRACKWRIGHT_MODULE_DIR "/") + fileName,
-                             programs + QStringLiteral("/../plugins/") + fileName};
-    for (const QString &place : places) {
+    return {programs + QStringLiteral("/../" TRACKWRIGHT_MODULE_DIR "/") + fileName,
+            programs + QStringLiteral("/../plugins/") + fileName};
+}
+
+} // namespace
+
+bool moduleInstalled(const QString &fileName)
+{
+    const QStringList places = modulePlaces(fileName);
+    return std::any_of(places.begin(), places.end(),
+                       [](const QString &place) { return QFileInfo(place).isFile(); });
+}
+
+QObject *loadModule(const QString &fileName)
+{
+    for (const QString &place : modulePlaces(fileName)) {
         const QFileInfo file(place);
         if (!file.isFile())
             continue;

@@ -9,3 +9,5 @@
 // folders), never from a path the environment names; nullptr when it is not there. A module stays
 // loaded for the life of the process.
 QObject *loadModule(const QString &fileName);
+// Whether the module `fileName` is there to be loaded, without loading it.
+bool moduleInstalled(const QString &fileName);

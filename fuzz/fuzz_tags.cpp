@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
-// Any bytes read as a track's tags in each format we hand to TagLib, and as the cache of tags: nothing
-// crashes, and the numbers stay in range.
+// Any bytes read as a track's tags in each format, and as the cache of tags: nothing crashes, and the
+// numbers stay in range.
 #include "FuzzSeeds.h"
+#include "Mp3Tags.h"
 #include "TagCache.h"
 #include "TagReader.h"
 
@@ -30,9 +31,18 @@ extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
         std::fputs("fuzz_tags: the tag module is not there\n", stderr);
         std::abort();
     }
-    // The first byte picks the reader: an MP3's ID3v2 tag, a WMA's header, a FLAC, the cache.
+    // The first byte picks the reader: an MP3's tags (ID3v2, APEv2, ID3v1), a WMA's header, a FLAC, the
+    // cache.
     writeSeedsIfAsked(
         {seed("\x01ID3\x03\0\0\0\0\0\x20TRCK\0\0\0\x05\0\0\0003/12TPOS\0\0\0\x02\0\0\0002"),
+         seed("\x01ID3\x02\0\0\0\0\0\x10TRK\0\0\x03\0"
+              "12TPA\0\0\x02\0"
+              "2"),
+         seed("\x01ID3\x03\0\xc0\0\0\0\x20\0\0\0\x06\0\0\0\0\0\0TRCK\0\0\0\x03\0\0\0\xff\0"
+              "3"),
+         seed("\x01xxxxAPETAGEX\xd0\x07\0\0\x2f\0\0\0\x01\0\0\0\0\0\0\x80\0\0\0\0\0\0\0\0"
+              "\x01\0\0\0\0\0\0\0Track\0"
+              "5APETAGEX\xd0\x07\0\0\x2f\0\0\0\x01\0\0\0\0\0\0\x80\0\0\0\0\0\0\0\0"),
          seed("\x02\x30\x26\xb2\x75\x8e\x66\xcf\x11\xa6\xd9\0\xaa\0\x62\xce\x6c\x40\0\0\0\0\0\0\0"),
          seed("\x03"
               "fLaC\x84\0\0\x10\x04\0\0\0\x01\0\0\0TRACKNUMBER=3"),
@@ -54,30 +64,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const TrackNumbers numbers = TagReader::parse(bytes, TagReader::Format(kind));
     if (numbers.disc < 1 || numbers.track < 0)
         std::abort();
-    // An MP3 read from a file as a run reads it: the frames walked and cut down to the numbers' before
-    // TagLib sees them. It finds what TagLib finds in the whole file.
+    // An MP3 read from a file as a run reads it, walked a window at a time: the answer does not depend on
+    // how much of the file the first read holds.
     if (TagReader::Format(kind) == TagReader::Format::Mpeg) {
-        // Audio after the tag, so that the file is larger than the first read and the frames are walked.
-        const QByteArray file = bytes + QByteArray(8192, '\xff');
-        // The tag is read where the file starts with it (TagLib also looks behind leading junk), and one
-        // that claims more than the file holds is not read at all, where TagLib reads what there is.
-        if (!file.startsWith("ID3"))
-            return 0;
-        qint64 claimed = 0;
-        for (int i = 6; i < 10; ++i) {
-            if (uchar(file[i]) & 0x80) // no syncsafe size: TagLib guesses
-                return 0;
-            claimed = (claimed << 7) | uchar(file[i]);
-        }
-        const bool footer = (uchar(file[5]) & 0x10) != 0;
-        if (10 + claimed + (footer ? 10 : 0) > file.size())
-            return 0;
         const int fd = ::memfd_create("track", 0);
-        if (fd < 0 || ::write(fd, file.constData(), size_t(file.size())) != file.size())
+        if (fd < 0 || ::write(fd, bytes.constData(), size_t(bytes.size())) != bytes.size())
             std::abort();
-        if (!(TagReader::readAndClose(fd, file.size(), TagReader::Format::Mpeg) ==
-              TagReader::parse(file, TagReader::Format::Mpeg)))
+        const TrackNumbers whole = Mp3Tags::read(fd, bytes.size(), bytes);
+        if (whole.disc < 1 || whole.track < 0)
             std::abort();
+        for (const qsizetype head : {qsizetype(10), qsizetype(4096)}) {
+            if (head < bytes.size() && !(Mp3Tags::read(fd, bytes.size(), bytes.first(head)) == whole))
+                std::abort();
+        }
+        ::close(fd);
     }
     return 0;
 }

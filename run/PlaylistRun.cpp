@@ -71,7 +71,7 @@ PlaylistRun::Status PlaylistRun::perform(const QString &sdDrive, const QStringLi
     if (status != Status::Completed)
         return status;
     // A program copied without its modules still makes its playlists, and says in which order.
-    if (m_tagOrder && !TagReader::available()) {
+    if (m_tagOrder && !TagReader::installed()) {
         m_host.notice(tr("The tags cannot be read: this installation lacks its tag module. The tracks are "
                          "ordered by their names."));
         m_tagOrder = false;

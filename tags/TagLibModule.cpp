@@ -1,13 +1,12 @@
 // SPDX-License-Identifier: MIT
-// The tag module: TagLib behind the run's TagParser, loaded only for the order by tags.
+// The tag module: TagLib behind the run's TagParser, loaded only for the order by tags, for every format
+// but MP3.
 #include "TagParser.h"
 
 #include <taglib/asffile.h>
 #include <taglib/flacfile.h>
 #include <taglib/id3v2framefactory.h>
-#include <taglib/id3v2tag.h>
 #include <taglib/mp4file.h>
-#include <taglib/mpegfile.h>
 #include <taglib/opusfile.h>
 #include <taglib/tbytevectorstream.h>
 #include <taglib/tpropertymap.h>
@@ -40,24 +39,16 @@ int leadingNumber(const TagLib::String &text)
     return any ? TrackNumbers::taken(value) : 0;
 }
 
-// A tag's text for a number: an MP3's ID3v2 frame (`frame`, TRCK or TPOS) as it is, without the whole
-// property map, whose making converts every frame and was a quarter of the time spent on a tagged MP3;
-// else (no such frame, or another format) the property (`property`) of the map, made once for both. TagLib's
-// own track number wraps a text past its range ("4294967297" is track 1 there), so the numbers are read from
+// A tag's text for a number: the property (`property`) of the map, made once for both. TagLib's own
+// track number wraps a text past its range ("4294967297" is track 1 there), so the numbers are read from
 // the texts.
 class NumberTexts
 {
 public:
     explicit NumberTexts(TagLib::File &file) : m_file(file) {}
 
-    TagLib::String text(const char *frame, const char *property)
+    TagLib::String text(const char *property)
     {
-        if (auto *mpeg = dynamic_cast<TagLib::MPEG::File *>(&m_file); mpeg && mpeg->hasID3v2Tag()) {
-            const TagLib::ID3v2::FrameListMap &frames = mpeg->ID3v2Tag()->frameListMap();
-            const auto found = frames.find(frame);
-            if (found != frames.end() && !found->second.isEmpty())
-                return found->second.front()->toString();
-        }
         if (!m_properties)
             m_properties = m_file.properties();
         const auto found = m_properties->find(property);
@@ -76,10 +67,10 @@ TrackNumbers numbersOf(TagLib::File &file)
     if (!file.isValid() || !file.tag())
         return numbers;
     NumberTexts texts(file);
-    // Where no text is had (an ID3v1 tag's track byte), TagLib's number, which is small then.
-    const TagLib::String track = texts.text("TRCK", "TRACKNUMBER");
+    // Where no text is had (a tag whose number is no text), TagLib's number.
+    const TagLib::String track = texts.text("TRACKNUMBER");
     numbers.track = track.isEmpty() ? TrackNumbers::taken(file.tag()->track()) : leadingNumber(track);
-    const int disc = leadingNumber(texts.text("TPOS", "DISCNUMBER"));
+    const int disc = leadingNumber(texts.text("DISCNUMBER"));
     numbers.disc = disc > 0 ? disc : 1;
     return numbers;
 }
@@ -100,10 +91,6 @@ public:
         std::unique_ptr<TagLib::File> file;
         // Without audio properties: only the tags are wanted, and the stream holds only them.
         switch (format) {
-        case Format::Mpeg:
-            file =
-                std::make_unique<TagLib::MPEG::File>(&stream, TagLib::ID3v2::FrameFactory::instance(), false);
-            break;
         case Format::Asf:
             file = std::make_unique<TagLib::ASF::File>(&stream, false);
             break;
@@ -123,6 +110,7 @@ public:
         case Format::Wav:
             file = std::make_unique<TagLib::RIFF::WAV::File>(&stream, false);
             break;
+        case Format::Mpeg: // read without TagLib (Mp3Tags)
         case Format::None:
             return {};
         }

@@ -9,6 +9,7 @@
 
 #include <QStandardPaths>
 #include <QTest>
+#include <QtEndian>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -54,6 +55,26 @@ QByteArray id3v1(int track)
     tag[126] = char(track);
     tag[127] = char(255);
     return tag;
+}
+
+// An APEv2 tag of text items, with its header and footer, as at the end of a file.
+QByteArray apeTag(const QList<std::pair<QByteArray, QByteArray>> &items)
+{
+    QByteArray body;
+    for (const auto &[key, value] : items) {
+        body += QByteArray(8, '\0') + key + '\0' + value;
+        qToLittleEndian<quint32>(quint32(value.size()),
+                                 body.data() + body.size() - value.size() - key.size() - 9);
+    }
+    const auto frame = [&](bool header) {
+        QByteArray part = "APETAGEX" + QByteArray(24, '\0');
+        qToLittleEndian<quint32>(2000, part.data() + 8);
+        qToLittleEndian<quint32>(quint32(body.size() + 32), part.data() + 12);
+        qToLittleEndian<quint32>(quint32(items.size()), part.data() + 16);
+        qToLittleEndian<quint32>(header ? 0xa0000000 : 0x80000000, part.data() + 20);
+        return part;
+    };
+    return frame(true) + body + frame(false);
 }
 
 } // namespace
@@ -113,18 +134,81 @@ private Q_SLOTS:
         QTest::newRow("two TRCK frames") << id3v2(3, {{"TRCK", "4"}, {"TRCK", "9"}}) << 1 << 4;
         QByteArray unsynchronised = id3v2(4, {{"TIT2", "x"}, {"TRCK", "8"}});
         unsynchronised[5] = char(0x80);
-        QTest::newRow("unsynchronised as a whole") << unsynchronised << 1 << 8;
-        // Frames whose reading reaches past them, as TagLib does it: a data length beyond the frame (here
-        // into the next frame, whose ID is "12AB"), and a 2.4 frame's size written as a plain number.
+        QTest::newRow("2.4 unsynchronised as a whole") << unsynchronised << 1 << 8;
+        // 2.3 counts a frame's size before unsynchronisation: each 0xFF 0x00 in the file is one byte.
+        QTest::newRow("2.3 unsynchronised as a whole") << []() {
+            QByteArray tag = tagAround(3, "TIT2" + QByteArray("\0\0\0\x03\0\0\0\xff\0\xe0", 10) + "TRCK" +
+                                              QByteArray("\0\0\0\x02\0\0\0", 7) + "9");
+            tag[5] = char(0x80);
+            return tag;
+        }() << 1 << 9;
+        // A data length of a 2.4 frame, then its text; where it claims more than the frame holds, only
+        // the frame's own bytes count (TagLib read on into the next frame's ID, "12AB").
+        QTest::newRow("a data length")
+            << tagAround(4, "TRCK" + syncsafe(6) + QByteArray("\0\x01", 2) + syncsafe(2) + '\0' + "5") << 1
+            << 5;
         QTest::newRow("a data length beyond its frame")
             << tagAround(4, "TRCK" + syncsafe(5) + QByteArray("\0\x01", 2) + syncsafe(3) + '\0' + "12AB" +
                                 syncsafe(2) + QByteArray("\0x", 2))
-            << 1 << 12;
+            << 1 << 0;
         QTest::newRow("a 2.4 size written plain")
             << tagAround(4, "TXXX" + syncsafe(128) + QByteArray("\0\0", 2) + '\0' + QByteArray(127, 'x') +
                                 QByteArray(128, '\0') + "TRCK" + syncsafe(2) + QByteArray(2, '\0') + '\0' +
                                 "7")
             << 1 << 7;
+        // What mutagen reads there, where TagLib found nothing.
+        QTest::newRow("an empty frame before TRCK")
+            << tagAround(3, "TIT2" + QByteArray(6, '\0') + "TRCK" + QByteArray("\0\0\0\x03\0\0\0", 7) + "15")
+            << 1 << 15;
+        QTest::newRow("a 2.3 extended header") << []() {
+            QByteArray tag = tagAround(3, QByteArray("\0\0\0\x06\0\0\0\0\0\0", 10) + "TRCK" +
+                                              QByteArray("\0\0\0\x02\0\0\0", 7) + "4");
+            tag[5] = char(0x40);
+            return tag;
+        }() << 1 << 4;
+        QTest::newRow("a 2.4 extended header") << []() {
+            QByteArray tag = tagAround(4, syncsafe(6) + QByteArray("\x01\0", 2) + "TPOS" + syncsafe(2) +
+                                              QByteArray(2, '\0') + '\0' + "2" + "TRCK" + syncsafe(2) +
+                                              QByteArray(2, '\0') + '\0' + "4");
+            tag[5] = char(0x40);
+            return tag;
+        }() << 2 << 4;
+        QTest::newRow("2.2 TRK and TPA")
+            << tagAround(2, "TT2" + QByteArray("\0\0\x03\0", 4) + "ab" + "TRK" + QByteArray("\0\0\x05\0", 4) +
+                                "11/3" + "TPA" + QByteArray("\0\0\x02\0", 4) + "2")
+            << 2 << 11;
+        QTest::newRow("UTF-16 with its byte-order mark")
+            << tagAround(3, "TRCK" + QByteArray("\0\0\0\x07\0\0\x01\xff\xfe"
+                                                "1\0"
+                                                "3\0",
+                                                13))
+            << 1 << 13;
+        QTest::newRow("UTF-16 big-endian") << tagAround(4, "TRCK" + syncsafe(5) +
+                                                               QByteArray("\0\0\x02\0"
+                                                                          "2\0"
+                                                                          "1",
+                                                                          8))
+                                           << 1 << 21;
+        QTest::newRow("a compressed TRCK")
+            << tagAround(3, "TRCK" + QByteArray("\0\0\0\x08\0\x80", 6) + QByteArray(8, 'z')) << 1 << 0;
+        // A tag of many tiny frames is walked to its numbers, however far.
+        QTest::newRow("200,000 frames before TRCK")
+            << id3v2(4, QList<std::pair<QByteArray, QByteArray>>(200000, {"TXXX", ""}) +
+                            QList<std::pair<QByteArray, QByteArray>>{{"TRCK", "3"}})
+            << 1 << 3;
+        // Past what any number's reading could need: the picture after the numbers is not read.
+        QTest::newRow("a tag over 16 MiB")
+            << id3v2(3, {{"TRCK", "5"}, {"APIC", QByteArray(17 << 20, 'p')}}) << 1 << 5;
+        // At the end of the file, the same whether the file is smaller than the first read or not.
+        const QByteArray ape = apeTag(
+            {{"Title", "x"}, {"Cover Art (Front)", QByteArray(70000, 'c')}, {"Track", "6/9"}, {"Disc", "2"}});
+        QTest::newRow("APEv2, small") << QByteArray(500, '\0') + apeTag({{"Track", "6"}}) << 1 << 6;
+        QTest::newRow("APEv2 with a cover, large") << QByteArray(100000, '\0') + ape << 2 << 6;
+        QTest::newRow("APEv2 before ID3v1") << QByteArray(500, '\0') + ape + id3v1(3) << 2 << 6;
+        QTest::newRow("APEv2 after ID3v2 without a number")
+            << id3v2(3, {{"TIT2", "Intro"}}) + apeTag({{"TRACK", "8"}}) << 1 << 8;
+        QTest::newRow("ID3v2's number before APEv2's")
+            << id3v2(3, {{"TRCK", "1"}}) + apeTag({{"Track", "8"}}) << 1 << 1;
         QTest::newRow("junk in TRCK") << id3v2(3, {{"TRCK", "side A"}}) << 1 << 0;
         // Past the cap a number is none, and never wraps to a small one.
         QTest::newRow("past the cap") << id3v2(3, {{"TRCK", "4294967297"}}) << 1 << 0;
@@ -145,8 +229,6 @@ private Q_SLOTS:
         const TrackNumbers numbers = TagReader::readAndClose(fd, bytes.size(), TagReader::Format::Mpeg);
         QCOMPARE(numbers.disc, disc);
         QCOMPARE(numbers.track, track);
-        // Reading only the parts that hold the numbers gives what TagLib finds in the whole file.
-        QCOMPARE(numbers, TagReader::parse(bytes, TagReader::Format::Mpeg));
     }
 
     // Numbered tracks first by disc and number, then the others by name; a folder's own tracks before
