@@ -212,14 +212,18 @@ void PlaylistRun::pass(const QString &musicFolder)
     m_passDevice = root.id().device;
     // The folder that holds this music folder: the drive, as given or found.
     m_passRoot = FolderListing::resolvedPath(FolderListing::fromQString(QFileInfo(musicFolder).path()));
-    m_listedInodes = root.listedInodesIdentify(FolderListing::resolvedPath(FolderListing::fromQString(musicFolder)));
+    m_listedInodes =
+        root.listedInodesIdentify(FolderListing::resolvedPath(FolderListing::fromQString(musicFolder)));
     m_visited.insert(root.id());
     if (m_tagOrder)
-        m_trackTags.load(QFileInfo(musicFolder).path());
+        m_trackTags.load(QFileInfo(musicFolder).path(), !m_dryRun);
     ScanFolder(root);
-    // The cache is this computer's, never the player's; a cache not written costs only time.
+    // The cache is this computer's, never the player's; a cache not written costs only time. A dry run
+    // writes none.
     QString cacheProblem;
-    if (m_tagOrder && !m_stopped && !m_trackTags.save(&cacheProblem))
+    if (m_tagOrder && m_stopped)
+        m_trackTags.discard();
+    else if (m_tagOrder && !m_trackTags.save(&cacheProblem))
         m_host.notice(tr("The cache of tags could not be written: %1").arg(cacheProblem));
 }
 

@@ -109,12 +109,14 @@ public:
     NativePath resolved(const Entry &entry) const;
 
     bool isOpen() const;
-    // The size and modification time (ns) of the regular file `entry`; false when it is none.
-    bool stamp(const Entry &entry, qint64 *size, qint64 *modified) const;
+    // The size, modification time and inode change time (ns; 0 where the system keeps none) of the
+    // regular file `entry`; false when it is none.
+    bool stamp(const Entry &entry, qint64 *size, qint64 *modified, qint64 *changed = nullptr) const;
     // `entry` opened for reading when it is a regular file (a link only as listed: the walk has
     // checked where it leads); never waits on a FIFO. -1 otherwise. The caller closes it. Its size and
-    // modification time (ns) as stamp() gives them, where asked for.
-    int openFile(const Entry &entry, qint64 *size = nullptr, qint64 *modified = nullptr) const;
+    // times as stamp() gives them, where asked for.
+    int openFile(const Entry &entry, qint64 *size = nullptr, qint64 *modified = nullptr,
+                 qint64 *changed = nullptr) const;
     FolderId id() const
     {
         return m_id;

@@ -109,8 +109,8 @@ Kind kindOf(const struct stat &st)
 }
 
 // Appends a name (with its NUL) and its type to what a listing has found, "." and ".." left out.
-inline void keep(std::string &raw, std::vector<Listing::RawEntry> &found, const char *name, unsigned char type,
-                 quint64 inode)
+inline void keep(std::string &raw, std::vector<Listing::RawEntry> &found, const char *name,
+                 unsigned char type, quint64 inode)
 {
     if (name[0] == '.' && (name[1] == 0 || (name[1] == '.' && name[2] == 0)))
         return;
@@ -273,23 +273,39 @@ Folder Folder::adopt(int fd, QString *errorText)
     return folder;
 }
 
-bool Folder::stamp(const Entry &entry, qint64 *size, qint64 *modified) const
+namespace {
+
+void takeStamp(const struct stat &status, qint64 *size, qint64 *modified, qint64 *changed)
+{
+#if defined(Q_OS_DARWIN)
+    const struct timespec &mtime = status.st_mtimespec;
+    const struct timespec &ctime = status.st_ctimespec;
+#else
+    const struct timespec &mtime = status.st_mtim;
+    const struct timespec &ctime = status.st_ctim;
+#endif
+    if (size)
+        *size = qint64(status.st_size);
+    if (modified)
+        *modified = qint64(mtime.tv_sec) * 1000000000 + mtime.tv_nsec;
+    if (changed)
+        *changed = qint64(ctime.tv_sec) * 1000000000 + ctime.tv_nsec;
+}
+
+} // namespace
+
+bool Folder::stamp(const Entry &entry, qint64 *size, qint64 *modified, qint64 *changed) const
 {
     struct stat status;
     if (::fstatat(m_fd, nativeName(entry).constData(), &status, entry.isLink ? 0 : AT_SYMLINK_NOFOLLOW) !=
             0 ||
         !S_ISREG(status.st_mode))
         return false;
-    *size = qint64(status.st_size);
-#if defined(Q_OS_DARWIN)
-    *modified = qint64(status.st_mtimespec.tv_sec) * 1000000000 + status.st_mtimespec.tv_nsec;
-#else
-    *modified = qint64(status.st_mtim.tv_sec) * 1000000000 + status.st_mtim.tv_nsec;
-#endif
+    takeStamp(status, size, modified, changed);
     return true;
 }
 
-int Folder::openFile(const Entry &entry, qint64 *size, qint64 *modified) const
+int Folder::openFile(const Entry &entry, qint64 *size, qint64 *modified, qint64 *changed) const
 {
     // O_NONBLOCK: a FIFO named like a track must not hold the run; O_NOFOLLOW: a plain entry replaced by
     // a link since it was listed leads nowhere.
@@ -302,15 +318,7 @@ int Folder::openFile(const Entry &entry, qint64 *size, qint64 *modified) const
         ::close(fd);
         return -1;
     }
-    if (size)
-        *size = qint64(status.st_size);
-#if defined(Q_OS_DARWIN)
-    if (modified)
-        *modified = qint64(status.st_mtimespec.tv_sec) * 1000000000 + status.st_mtimespec.tv_nsec;
-#else
-    if (modified)
-        *modified = qint64(status.st_mtim.tv_sec) * 1000000000 + status.st_mtim.tv_nsec;
-#endif
+    takeStamp(status, size, modified, changed);
     return fd;
 }
 

@@ -95,15 +95,17 @@ NativePath Folder::resolved(const Entry &entry) const
     return QFileInfo(childPath(m_path, entry.rawName)).canonicalFilePath();
 }
 
-bool Folder::stamp(const Entry &entry, qint64 *size, qint64 *modified) const
+bool Folder::stamp(const Entry &entry, qint64 *size, qint64 *modified, qint64 *changed) const
 {
     const QFileInfo info(childPath(m_path, entry.rawName));
     *size = info.size();
     *modified = info.lastModified().toMSecsSinceEpoch() * 1000000;
+    if (changed)
+        *changed = 0;
     return info.isFile();
 }
 
-int Folder::openFile(const Entry &entry, qint64 *, qint64 *) const
+int Folder::openFile(const Entry &entry, qint64 *, qint64 *, qint64 *) const
 {
     Q_UNUSED(entry);
     // Tags are read through descriptors only where the system has them.

@@ -3,6 +3,8 @@
 
 #include "TagReader.h"
 
+#include <QStorageInfo>
+
 #include <algorithm>
 
 namespace {
@@ -24,9 +26,13 @@ void appendUtf8(QByteArray &out, QStringView text)
 
 } // namespace
 
-void TrackTags::load(const QString &root)
+void TrackTags::load(const QString &root, bool writes)
 {
-    m_cache.load(TagCache::fileFor(root));
+    // A cache far larger than the drive's tracks could need (a line is some hundred bytes, a track some
+    // hundred thousand) is no cache of this drive's: skipped rather than read.
+    const QStorageInfo volume(root);
+    const qint64 used = volume.isValid() ? volume.bytesTotal() - volume.bytesFree() : 0;
+    m_cache.load(TagCache::fileFor(root), std::clamp<qint64>(used / 8, 4 << 20, 512 << 20), writes);
 }
 
 bool TrackTags::save(QString *errorText)
@@ -51,21 +57,20 @@ TrackNumbers TrackTags::numbers(const FolderListing::Folder &folder, const Folde
         m_key.append(entry.rawName);
     else
         appendUtf8(m_key, entry.name);
-    qint64 size = 0;
-    qint64 modified = 0;
+    TagCache::Stamp stamp;
     TrackNumbers numbers;
     // A track the cache knows is looked at (one fstatat) and opened only when it changed; one it does
     // not know is opened at once, its stamp taken from the open file.
     if (m_cache.holds(m_key)) {
-        if (!folder.stamp(entry, &size, &modified))
+        if (!folder.stamp(entry, &stamp.size, &stamp.modified, &stamp.changed))
             return {};
-        if (m_cache.find(m_key, size, modified, &numbers))
+        if (m_cache.find(m_key, stamp, &numbers))
             return numbers;
     }
-    const int fd = folder.openFile(entry, &size, &modified);
+    const int fd = folder.openFile(entry, &stamp.size, &stamp.modified, &stamp.changed);
     if (fd < 0)
         return {};
-    numbers = TagReader::readAndClose(fd, size, format);
-    m_cache.record(m_key, size, modified, numbers);
+    numbers = TagReader::readAndClose(fd, stamp.size, format);
+    m_cache.record(m_key, stamp, numbers);
     return numbers;
 }

@@ -13,10 +13,12 @@
 class TrackTags
 {
 public:
-    // The cache of the drive whose folder is `root`.
-    void load(const QString &root);
+    // The cache of the drive whose folder is `root`; `writes`: whether the run may write it.
+    void load(const QString &root, bool writes);
     // Writes the cache back; false with the reason.
     bool save(QString *errorText);
+    // Leaves the cache as it was (a stopped run).
+    void discard() { m_cache.discard(); }
     // The tracks that follow are in the folder at `scanPath` (".\Top\Sub").
     void enterFolder(const QString &scanPath);
     // The numbers of the regular file `entry`, listed in `folder`.

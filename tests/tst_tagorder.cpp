@@ -289,18 +289,41 @@ private Q_SLOTS:
     }
 
     // A re-run reads no unchanged track: what it knows comes from the cache. A changed track is read
-    // again; a damaged cache is rebuilt.
+    // again, one whose tag editor put its size and modification time back included; a damaged cache is
+    // ignored whole and rebuilt; a dry run writes none.
     void cache()
     {
         write(u"Album/a.mp3"_qs, id3v2(3, {{"TRCK", "2"}}));
         write(u"Album/b.mp3"_qs, id3v2(3, {{"TRCK", "1"}}));
-        ScriptedHost first;
-        QCOMPARE(runOn(first).status, PlaylistRun::Status::Completed);
         const QString file = TagCache::fileFor(m_drive);
+        const QString a = u"HARP, MUSIC\\Album\\"_qs;
+        const QStringList ba{a + u"b.mp3"_qs, a + u"a.mp3"_qs};
+        const QStringList ab{a + u"a.mp3"_qs, a + u"b.mp3"_qs};
+        const auto rerun = [&](bool dryRun = false) {
+            ScriptedHost again;
+            again.answers = {u"yes"_qs};
+            PlaylistRun run(again);
+            run.setTagOrder(true);
+            run.setDryRun(dryRun);
+            return run.run(m_drive, QString(), {u"mp3"_qs});
+        };
+        QCOMPARE(rerun(true).status, PlaylistRun::Status::Completed);
+        QVERIFY(!QFileInfo::exists(file));
+        QCOMPARE(rerun().status, PlaylistRun::Status::Completed);
         QVERIFY2(QFileInfo::exists(file), qPrintable(file));
         QVERIFY(!QFileInfo::exists(m_drive + u"/.cache"_qs));
+        QCOMPARE(entries(u"Album"_qs), TestTree::playlistFor(ba));
 
-        // The files' tags changed with their times and sizes kept: the cache answers, so nothing is read.
+        // Nothing changed: nothing read, so nothing new to keep, and the file is not written again.
+        const auto inode = [&] {
+            struct stat status;
+            return ::stat(QFile::encodeName(file).constData(), &status) == 0 ? status.st_ino : 0;
+        };
+        const auto cacheBefore = inode();
+        QCOMPARE(rerun().status, PlaylistRun::Status::Completed);
+        QCOMPARE(inode(), cacheBefore);
+
+        // The tags swapped with the files' sizes and modification times put back: read again all the same.
         const auto rewriteKeepingStamp = [&](const QString &name, const QByteArray &bytes) {
             const QString path = m_drive + u"/MUSIC/Album/"_qs + name;
             struct stat before;
@@ -311,48 +334,64 @@ private Q_SLOTS:
         };
         rewriteKeepingStamp(u"a.mp3"_qs, id3v2(3, {{"TRCK", "1"}}));
         rewriteKeepingStamp(u"b.mp3"_qs, id3v2(3, {{"TRCK", "2"}}));
-        const QString a = u"HARP, MUSIC\\Album\\"_qs;
-        const auto rerun = [&] {
-            ScriptedHost again;
-            again.answers = {u"yes"_qs};
-            return runOn(again);
-        };
-        const auto inode = [&] {
+        QCOMPARE(rerun().status, PlaylistRun::Status::Completed);
+        QCOMPARE(entries(u"Album"_qs), TestTree::playlistFor(ab));
+
+        // A cache whose lines claim b before a with the tracks' own stamps: used when whole, ignored
+        // whole with any damage.
+        const auto line = [&](const QString &name, int track) {
             struct stat status;
-            return ::stat(QFile::encodeName(file).constData(), &status) == 0 ? status.st_ino : 0;
+            const QByteArray path = QFile::encodeName(m_drive + u"/MUSIC/Album/"_qs + name);
+            if (::stat(path.constData(), &status) != 0)
+                return QByteArray();
+            const auto ns = [](const struct timespec &time) {
+                return QByteArray::number(qint64(time.tv_sec) * 1000000000 + time.tv_nsec);
+            };
+            return ".\\Album\\" + name.toUtf8() + '\t' + QByteArray::number(qint64(status.st_size)) + '\t' +
+                   ns(status.st_mtim) + '\t' + ns(status.st_ctim) + "\t1\t" + QByteArray::number(track) +
+                   '\n';
         };
-        const auto cacheBefore = inode();
-        QCOMPARE(rerun().status, PlaylistRun::Status::Completed);
-        QCOMPARE(entries(u"Album"_qs), TestTree::playlistFor(QStringList{a + u"b.mp3"_qs, a + u"a.mp3"_qs}));
-        // Nothing new to keep: the file is not written again.
-        QCOMPARE(inode(), cacheBefore);
-
-        // One changed for real (a new time): that one is read again.
-        TestTree::write(m_drive + u"/MUSIC/Album/b.mp3"_qs, id3v2(3, {{"TRCK", "3"}}));
-        QCOMPARE(rerun().status, PlaylistRun::Status::Completed);
-        QCOMPARE(entries(u"Album"_qs), TestTree::playlistFor(QStringList{a + u"a.mp3"_qs, a + u"b.mp3"_qs}));
-
-        // Damaged: ignored whole, and written anew from the tags.
-        for (const QByteArray &damage : {QByteArray("trackwright tags 2\n.\\Album\\a.mp3\t1\n"),
-                                         QByteArray("trackwright tags 1\n.\\\\Album\\\\a.mp3\t1\t1\t1\t5\n"),
-                                         QByteArray("trackwright tags 9\n"), QByteArray(300, '\xff')}) {
-            TestTree::write(file, damage);
-            rewriteKeepingStamp(u"a.mp3"_qs, id3v2(3, {{"TRCK", "5"}}));
+        const QByteArray claims = line(u"b.mp3"_qs, 1) + line(u"a.mp3"_qs, 2);
+        const QByteArray current = "trackwright tags 3\n";
+        struct Case
+        {
+            const char *name;
+            QByteArray bytes;
+            bool used;
+        };
+        const Case cases[] = {
+            {"whole", current + claims, true},
+            {"a line cut short", current + claims + ".\\Album\\c.mp3\t1\n", false},
+            {"no line end at the end", current + claims.chopped(1), false},
+            {"the version before", "trackwright tags 2\n" + claims, false},
+            {"a number past the cap", current + claims + ".\\Album\\c.mp3\t1\t2\t3\t1\t100000000\n", false},
+            {"no text", QByteArray(300, '\xff'), false},
+        };
+        for (const Case &damage : cases) {
+            TestTree::write(file, damage.bytes);
             QCOMPARE(rerun().status, PlaylistRun::Status::Completed);
-            QCOMPARE(entries(u"Album"_qs),
-                     TestTree::playlistFor(QStringList{a + u"b.mp3"_qs, a + u"a.mp3"_qs}));
+            QVERIFY2(entries(u"Album"_qs) == TestTree::playlistFor(damage.used ? ba : ab), damage.name);
+            // Rebuilt from the tags where it was damaged.
             TagCache reread;
-            QVERIFY(reread.decode(TestTree::read(file)));
-            rewriteKeepingStamp(u"a.mp3"_qs, id3v2(3, {{"TRCK", "1"}}));
-            QCOMPARE(rerun().status, PlaylistRun::Status::Completed);
-            QCOMPARE(entries(u"Album"_qs),
-                     TestTree::playlistFor(QStringList{a + u"b.mp3"_qs, a + u"a.mp3"_qs}));
-            // Back as it was for the next damage: read afresh.
-            TestTree::write(file, QByteArray());
-            write(u"Album/a.mp3"_qs, id3v2(3, {{"TRCK", "2"}}));
-            write(u"Album/b.mp3"_qs, id3v2(3, {{"TRCK", "1"}}));
-            QCOMPARE(rerun().status, PlaylistRun::Status::Completed);
+            QVERIFY2(reread.decode(TestTree::read(file)), damage.name);
         }
+    }
+
+    // A cache file far larger than the drive's tracks could need is not read.
+    void cacheTooLarge()
+    {
+        const QString path = m_cases.path(u"large.tags"_qs);
+        TestTree::write(path, "trackwright tags 3\n.\\A\\a.mp3\t1\t2\t3\t1\t4\n" + QByteArray(60, 'x') +
+                                  "\t1\t2\t3\t1\t4\n");
+        TagCache cache;
+        cache.load(path, 100);
+        QVERIFY(!cache.holds(".\\A\\a.mp3"));
+        cache.load(path, 1000);
+        QVERIFY(cache.holds(".\\A\\a.mp3"));
+        TrackNumbers numbers;
+        QVERIFY(cache.find(".\\A\\a.mp3", {1, 2, 3}, &numbers));
+        QCOMPARE(numbers.track, 4);
+        QVERIFY(!cache.find(".\\A\\a.mp3", {1, 2, 4}, &numbers));
     }
 
     // A link in the cache's place is replaced by the cache, never followed: what it leads to stays.
