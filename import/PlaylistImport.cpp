@@ -263,9 +263,13 @@ std::optional<PlaylistImport::Status> PlaylistImport::openFolder(const QString &
         *folder = PlaylistsFolder::at(folderPath, nullptr, false);
     } else if (anything) {
         // Why no file can be imported is said once, in each file's result.
+        if (PlaylistsFolder::isReadOnlyVolume(player)) {
+            failAll(RunReport::readOnly(player));
+            return Status::Failed;
+        }
         *folder = PlaylistsFolder::ofDrive(player, &reason);
         if (!folder->isOpen()) {
-            failAll(RunReport::cannotCreate(QDir::toNativeSeparators(folderPath), reason));
+            failAll(RunReport::unwritableFolder(folderPath, reason));
             return Status::Failed;
         }
         QString sentence;

@@ -28,6 +28,9 @@ Locked lock(PlaylistsFolder &folder, const QString &drive, QString *sentence)
     case PlaylistsFolder::LockResult::ReadOnly:
         *sentence = RunReport::readOnly(drive);
         return Locked::Refused;
+    case PlaylistsFolder::LockResult::Unwritable:
+        *sentence = RunReport::unwritableFolder(folder.path(), reason);
+        return Locked::Refused;
     case PlaylistsFolder::LockResult::Failed:
         break;
     }

@@ -106,6 +106,12 @@ QString RunReport::busy(const QString &playlistsFolder)
         .arg(QDir::toNativeSeparators(FolderListing::shown(playlistsFolder)));
 }
 
+QString RunReport::unwritableFolder(const QString &playlistsFolder, const QString &reason)
+{
+    return tr("The playlists folder %1 cannot be written: %2. Nothing was written.")
+        .arg(QDir::toNativeSeparators(FolderListing::shown(playlistsFolder)), reason);
+}
+
 QString RunReport::lockFailed(const QString &lockPath, const QString &reason)
 {
     return tr("Cannot lock %1: %2. Nothing was written.")

@@ -45,4 +45,6 @@ public:
     static QString readOnly(const QString &drive);
     static QString busy(const QString &playlistsFolder);
     static QString lockFailed(const QString &lockPath, const QString &reason);
+    // The playlists folder refuses this user a new file.
+    static QString unwritableFolder(const QString &playlistsFolder, const QString &reason);
 };

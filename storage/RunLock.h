@@ -15,9 +15,10 @@ class RunLock
 public:
     enum class Result {
         Locked,
-        Busy,     // another run or save that is still going holds it
-        Failed,   // the lock could not be taken; the reason says why
-        ReadOnly, // the file system refuses writes (a FUSE mount may say it is writable and do so)
+        Busy,       // another run or save that is still going holds it
+        Failed,     // the lock could not be taken; the reason says why
+        ReadOnly,   // the file system refuses writes (a FUSE mount may say it is writable and do so)
+        Unwritable, // the folder refuses this user a new file (its permissions)
     };
 
     RunLock();
@@ -42,7 +43,7 @@ public:
 private:
     int m_folder = -1;
     QString m_name;
-    int m_fd = -1;                    // where the system has descriptors
+    int m_fd = -1;                     // where the system has descriptors
     std::unique_ptr<QLockFile> m_lock; // elsewhere
     std::function<void()> m_seam;
 };

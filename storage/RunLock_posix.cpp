@@ -34,8 +34,12 @@ int openLockFile(int folder, const char *name, bool *again, int *error)
     if (fd >= 0)
         return fd;
     *error = errno;
-    if (*error == ELOOP || *error == EISDIR || *error == ENXIO || *error == EACCES || *error == EPERM)
+    if (*error == ELOOP || *error == EISDIR || *error == ENXIO) {
         *again = ::unlinkat(folder, name, *error == EISDIR ? AT_REMOVEDIR : 0) == 0 || errno == ENOENT;
+    } else if (*error == EACCES || *error == EPERM) {
+        // Only a file that was there and went is worth another try: with none, the folder itself refuses.
+        *again = ::unlinkat(folder, name, 0) == 0;
+    }
     return -1;
 }
 
@@ -57,7 +61,9 @@ RunLock::Result RunLock::take(int folder, const QString &, const QString &lockNa
     const auto failed = [errorText](int error) {
         if (errorText)
             *errorText = qt_error_string(error);
-        return error == EROFS ? Result::ReadOnly : Result::Failed;
+        return error == EROFS                      ? Result::ReadOnly
+               : error == EACCES || error == EPERM ? Result::Unwritable
+                                                   : Result::Failed;
     };
     // Each round either takes the lock or clears something out of its way; a few rounds are enough
     // unless another program keeps putting things there.

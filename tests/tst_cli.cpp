@@ -43,7 +43,8 @@ class TestCli : public QObject
     // Runs `program` (the CLI unless another is given) in the test's environment, with `changes` made
     // to it (a variable given no value is taken out).
     Result cli(const QStringList &arguments, const QString &workingDir = QString(),
-               const QHash<QString, QString> &changes = {}, const QString &program = QStringLiteral(TRACKWRIGHT_CLI))
+               const QHash<QString, QString> &changes = {},
+               const QString &program = QStringLiteral(TRACKWRIGHT_CLI))
     {
         QProcess process;
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -116,11 +117,13 @@ private Q_SLOTS:
         QVERIFY(QDir().mkpath(QFileInfo(copy).path()));
         QVERIFY(QFile::copy(QStringLiteral(TRACKWRIGHT_CLI), copy));
         const Result result =
-            cli({u"--main"_qs, m_drive, u"-q"_qs, u"--tag-order"_qs, u"--ext"_qs, u"mp3"_qs}, QString(), {}, copy);
+            cli({u"--main"_qs, m_drive, u"-q"_qs, u"--tag-order"_qs, u"--ext"_qs, u"mp3"_qs}, QString(), {},
+                copy);
         QCOMPARE(result.exitCode, 0);
         QVERIFY2(result.err.contains(u"lacks its tag module"_qs), qPrintable(result.err));
-        QCOMPARE(PlaFormat::decode(TestTree::read(pla(u"Album"_qs))).mid(3, 2),
-                 (QStringList{u"HARP, MUSIC\\Album\\Disk 9\\b.mp3"_qs, u"HARP, MUSIC\\Album\\Disk 10\\a.mp3"_qs}));
+        QCOMPARE(
+            PlaFormat::decode(TestTree::read(pla(u"Album"_qs))).mid(3, 2),
+            (QStringList{u"HARP, MUSIC\\Album\\Disk 9\\b.mp3"_qs, u"HARP, MUSIC\\Album\\Disk 10\\a.mp3"_qs}));
     }
 
     // A home folder with an ordinary Music folder is never taken for the player, from wherever the
@@ -234,10 +237,12 @@ private Q_SLOTS:
         const QString good = lists + u"/Good.pls"_qs;
         TestTree::write(good, "[playlist]\nFile1=/home/me/Music/album/disk 10/A.MP3\n");
 
-        Result result = cli({u"--main"_qs, m_drive, u"--import"_qs, list, u"--import"_qs, good, u"--dry-run"_qs});
+        Result result =
+            cli({u"--main"_qs, m_drive, u"--import"_qs, list, u"--import"_qs, good, u"--dry-run"_qs});
         QCOMPARE(result.exitCode, 1);
         QCOMPARE(result.out, u"Dry run: nothing was written.\nWould import "_qs + pla(u"Road Trip"_qs) +
-                                 u" (1 of 2 tracks)\nWould import "_qs + pla(u"Good"_qs) + u" (1 of 1 tracks)\n"_qs);
+                                 u" (1 of 2 tracks)\nWould import "_qs + pla(u"Good"_qs) +
+                                 u" (1 of 1 tracks)\n"_qs);
         QCOMPARE(result.err, list + u": not found: /home/me/Music/Album/gone.mp3\n"_qs);
         QVERIFY(!QFileInfo::exists(m_drive + u"/playlists"_qs));
 
@@ -246,7 +251,8 @@ private Q_SLOTS:
         QCOMPARE(result.out, u"Imported "_qs + pla(u"Good"_qs) + u" (1 of 1 tracks)\n"_qs);
         QCOMPARE(PlaFormat::decode(TestTree::read(pla(u"Good"_qs))).mid(3),
                  (QStringList{u"HARP, MUSIC\\Album\\Disk 10\\a.mp3"_qs, QString()}));
-        QCOMPARE(TestTree::read(m_drive + u"/playlists/Good.m3u8"_qs), QByteArray("/MUSIC/Album/Disk 10/a.mp3\n"));
+        QCOMPARE(TestTree::read(m_drive + u"/playlists/Good.m3u8"_qs),
+                 QByteArray("/MUSIC/Album/Disk 10/a.mp3\n"));
 
         // Without --overwrite, No: the playlist there is kept, which is no failure.
         TestTree::write(good, "[playlist]\nFile1=/home/me/Music/Album/Disk 9/b.mp3\n");
@@ -262,17 +268,17 @@ private Q_SLOTS:
 
         result = cli({u"--main"_qs, m_drive, u"--import"_qs, lists + u"/none.xspf"_qs});
         QCOMPARE(result.exitCode, 1);
-        QVERIFY2(result.err.startsWith(u"trackwright-cli: "_qs + lists + u"/none.xspf"_qs + u" was not imported: "_qs),
+        QVERIFY2(result.err.startsWith(u"trackwright-cli: "_qs + lists + u"/none.xspf"_qs +
+                                       u" was not imported: "_qs),
                  qPrintable(result.err));
     }
 
-    // An import whose playlists folder takes nothing says why once, in its file's result, in the
-    // run's words.
+    // An import whose playlists folder takes nothing says why once, in its file's result.
     void importIntoUnusableFolder_data()
     {
         QTest::addColumn<QString>("kind");
         QTest::addColumn<QString>("reason");
-        QTest::newRow("playlists is a file") << u"file"_qs << u"Error creating playlist file "_qs;
+        QTest::newRow("playlists is a file") << u"file"_qs << u"The playlists folder "_qs;
         QTest::newRow("another run holds the lock")
             << u"busy"_qs << u"Another run is writing playlists in "_qs;
     }
@@ -524,8 +530,9 @@ private Q_SLOTS:
                                    : QStringList{QDir(m_cases.root()).filePath(u"nowhere"_qs), u"extra"_qs});
         QVERIFY(process.waitForFinished(30000));
         const QString err = QString::fromUtf8(process.readAllStandardError());
-        QVERIFY2(err.contains(german ? u"unerwartetes Argument „extra“"_qs : u"unexpected argument 'extra'"_qs),
-                 qPrintable(err));
+        QVERIFY2(
+            err.contains(german ? u"unerwartetes Argument „extra“"_qs : u"unexpected argument 'extra'"_qs),
+            qPrintable(err));
     }
 
     // The bash completions, run as bash runs them: a folder with a blank is one word, --opt=value
@@ -536,17 +543,17 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("words");
         QTest::addColumn<QStringList>("replies");
         const QString cli = u"trackwright-cli.bash"_qs;
-        QTest::newRow("a folder with a blank") << cli << QStringList{u"--main"_qs, u"SAN"_qs}
-                                               << QStringList{u"SANSA E250"_qs};
-        QTest::newRow("--opt=value, split at =") << cli << QStringList{u"--sd"_qs, u"="_qs, u"SAN"_qs}
-                                                 << QStringList{u"SANSA E250"_qs};
-        QTest::newRow("--opt=value, one word") << cli << QStringList{u"--main=SAN"_qs}
-                                               << QStringList{u"--main=SANSA E250"_qs};
-        QTest::newRow("playlists to import") << cli << QStringList{u"--import"_qs, u"Mi"_qs}
-                                             << QStringList{u"Mix.m3u"_qs};
+        QTest::newRow("a folder with a blank")
+            << cli << QStringList{u"--main"_qs, u"SAN"_qs} << QStringList{u"SANSA E250"_qs};
+        QTest::newRow("--opt=value, split at =")
+            << cli << QStringList{u"--sd"_qs, u"="_qs, u"SAN"_qs} << QStringList{u"SANSA E250"_qs};
+        QTest::newRow("--opt=value, one word")
+            << cli << QStringList{u"--main=SAN"_qs} << QStringList{u"--main=SANSA E250"_qs};
+        QTest::newRow("playlists to import")
+            << cli << QStringList{u"--import"_qs, u"Mi"_qs} << QStringList{u"Mix.m3u"_qs};
         QTest::newRow("an option") << cli << QStringList{u"--dr"_qs} << QStringList{u"--dry-run"_qs};
-        QTest::newRow("the window's folder") << u"trackwright.bash"_qs << QStringList{u"SAN"_qs}
-                                             << QStringList{u"SANSA E250"_qs};
+        QTest::newRow("the window's folder")
+            << u"trackwright.bash"_qs << QStringList{u"SAN"_qs} << QStringList{u"SANSA E250"_qs};
     }
     void completion()
     {
@@ -558,18 +565,21 @@ private Q_SLOTS:
             QSKIP("bash is not installed");
         const QString folder = m_cases.path(u"completion"_qs);
         TestTree::make(folder, {u"SANSA E250/"_qs, u"Mix.m3u"_qs, u"Mix.txt"_qs});
-        const QString program = script.startsWith(u"trackwright-cli") ? u"trackwright-cli"_qs : u"trackwright"_qs;
+        const QString program =
+            script.startsWith(u"trackwright-cli") ? u"trackwright-cli"_qs : u"trackwright"_qs;
         QProcess process;
         process.setWorkingDirectory(folder);
         // As bash-completion sets it up: extended patterns on.
-        process.start(bash, QStringList{u"-c"_qs,
-                             uR"(shopt -s extglob; source "$1"; f=$2; shift 2
+        process.start(
+            bash,
+            QStringList{u"-c"_qs, uR"(shopt -s extglob; source "$1"; f=$2; shift 2
                                  COMP_WORDS=("$@"); COMP_CWORD=$(($# - 1)); "$f"; printf '%s\n' "${COMPREPLY[@]}")"_qs,
-                             u"bash"_qs, QStringLiteral(QT_TESTCASE_SOURCEDIR) + u"/../data/"_qs + script,
-                             program == u"trackwright" ? u"_trackwright"_qs : u"_trackwright_cli"_qs, program}
-                                + words);
+                        u"bash"_qs, QStringLiteral(QT_TESTCASE_SOURCEDIR) + u"/../data/"_qs + script,
+                        program == u"trackwright" ? u"_trackwright"_qs : u"_trackwright_cli"_qs, program} +
+                words);
         QVERIFY(process.waitForFinished(30000));
-        QCOMPARE(QString::fromUtf8(process.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts), replies);
+        QCOMPARE(QString::fromUtf8(process.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts),
+                 replies);
     }
 
     // Every long option of --help is among the completions of "--".
@@ -579,17 +589,18 @@ private Q_SLOTS:
         if (bash.isEmpty())
             QSKIP("bash is not installed");
         QProcess process;
-        process.start(bash, {u"-c"_qs,
-                             uR"(source "$1"; COMP_WORDS=(trackwright-cli --); COMP_CWORD=1; _trackwright_cli
+        process.start(
+            bash, {u"-c"_qs, uR"(source "$1"; COMP_WORDS=(trackwright-cli --); COMP_CWORD=1; _trackwright_cli
                                  printf '%s
 ' "${COMPREPLY[@]}")"_qs,
-                             u"bash"_qs, QStringLiteral(QT_TESTCASE_SOURCEDIR) + u"/../data/trackwright-cli.bash"_qs});
+                   u"bash"_qs, QStringLiteral(QT_TESTCASE_SOURCEDIR) + u"/../data/trackwright-cli.bash"_qs});
         QVERIFY(process.waitForFinished(30000));
         const QStringList offered = QString::fromUtf8(process.readAllStandardOutput()).split(u'\n');
         process.start(QStringLiteral(TRACKWRIGHT_CLI), {u"--help"_qs});
         QVERIFY(process.waitForFinished(30000));
         QRegularExpressionMatchIterator it =
-            QRegularExpression(u"(?<![\\w-])--[a-z][a-z0-9-]*"_qs).globalMatch(QString::fromUtf8(process.readAllStandardOutput()));
+            QRegularExpression(u"(?<![\\w-])--[a-z][a-z0-9-]*"_qs)
+                .globalMatch(QString::fromUtf8(process.readAllStandardOutput()));
         while (it.hasNext()) {
             const QString option = it.next().captured();
             QVERIFY2(offered.contains(option), qPrintable(option));
@@ -708,6 +719,31 @@ private Q_SLOTS:
                                          << u"It is your own playlist, made or changed by hand. Do you want "
                                             u"to over-write it? yes"_qs
                                          << true << true;
+    }
+
+    // A playlists folder this user may not write in says so, for a run and an import alike (it read as
+    // another run holding the lock). Root is made an ordinary user by taking its right to pass over
+    // permissions.
+    void unwritablePlaylistsFolder()
+    {
+        const QString setpriv = QStandardPaths::findExecutable(u"setpriv"_qs);
+        if (setpriv.isEmpty())
+            QSKIP("setpriv (util-linux) is not installed");
+        QVERIFY(QDir().mkpath(m_drive + u"/playlists"_qs));
+        QVERIFY(QFile::setPermissions(m_drive + u"/playlists"_qs, QFile::ReadOwner | QFile::ExeOwner |
+                                                                      QFile::ReadOther | QFile::ExeOther));
+        const QString list = m_cases.path(u"lists"_qs) + u"/list.m3u"_qs;
+        TestTree::write(list, "MUSIC/Album/Disk 9/b.mp3\n");
+        for (const QStringList &arguments : {QStringList{}, QStringList{u"--import"_qs, list}}) {
+            const Result result = cli(QStringList{u"--bounding-set=-dac_override,-dac_read_search"_qs,
+                                                  QStringLiteral(TRACKWRIGHT_CLI), u"--main"_qs, m_drive} +
+                                          arguments,
+                                      QString(), {{u"LC_ALL"_qs, u"C"_qs}}, setpriv);
+            QCOMPARE(result.exitCode, 1);
+            QVERIFY2(result.err.contains(u"The playlists folder "_qs + m_drive +
+                                         u"/playlists cannot be written: Permission denied"_qs),
+                     qPrintable(result.err));
+        }
     }
 
     void ownPlaylists()

@@ -490,6 +490,10 @@ schließt ihn.</translation>
         <source>%1 was put back as it was: the last change to it was cut off before it was in place</source>
         <translation>%1 wurde wiederhergestellt, wie sie war: Die letzte Änderung daran wurde abgebrochen, bevor sie an ihrem Platz war</translation>
     </message>
+    <message>
+        <source>The playlists folder %1 cannot be written: %2. Nothing was written.</source>
+        <translation>In den Ordner der Wiedergabelisten %1 kann nicht geschrieben werden: %2. Es wurde nichts geschrieben.</translation>
+    </message>
 </context>
 <context>
     <name>SafeRemoval</name>

@@ -433,6 +433,10 @@ The mouse wheel and the Page Up and Page Down keys scroll this text; a click or 
         <source>%1 was put back as it was: the last change to it was cut off before it was in place</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>The playlists folder %1 cannot be written: %2. Nothing was written.</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>SafeRemoval</name>
