@@ -352,6 +352,40 @@ void BM_PairedTags(benchmark::State &state, const QString *tagged, const QString
             firstOverSecond, "ratio");
 }
 
+// The run ordering by tags against the floor of that order, timed in turns. `fresh`: no playlists and no
+// cache of tags before the run, and the floor reads each track's tag; otherwise the run re-runs over its
+// unchanged playlists with its cache warm, and the floor looks at each track (a stat).
+void BM_PairedTagFloor(benchmark::State &state, bool fresh)
+{
+    const QByteArray music = QFile::encodeName(g_tagged50k + u"/MUSIC"_qs);
+    const QString floorFolder = g_tagged50k + u"/floor-playlists"_qs;
+    const QByteArray floorPlaylists = QFile::encodeName(floorFolder);
+    const QString cache =
+        QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation) + u"/trackwright"_qs;
+    QuietHost host;
+    PlaylistRun run(host);
+    run.setTagOrder(true);
+    QDir(cache).removeRecursively();
+    removePlaylists(g_tagged50k);
+    if (!fresh)
+        run.run(g_tagged50k, QString(), g_cells);
+    inTurns(state,
+            {{[&] {
+                  if (fresh) {
+                      removePlaylists(g_tagged50k);
+                      QDir(cache).removeRecursively();
+                  }
+              },
+              [&] { run.run(g_tagged50k, QString(), g_cells); }},
+             {[&] { QDir(floorFolder).removeRecursively(); },
+              [&] {
+                  benchmark::DoNotOptimize(
+                      floorRun(music, floorPlaylists, false, fresh ? FloorTags::Read : FloorTags::Stat));
+              }}},
+            firstOverSecond, "ratio");
+    QDir(floorFolder).removeRecursively();
+}
+
 // The fresh run against a program that makes only the system calls the run cannot do without (the
 // walk, then creating, writing and closing each playlist), timed in turns.
 void BM_PairedSystemCalls50k(benchmark::State &state)
@@ -502,11 +536,12 @@ void BM_PairedExfat(benchmark::State &state, const char *kind)
     else
         other = {fresh,
                  [&] {
-                     benchmark::DoNotOptimize(
-                         floorRun(QFile::encodeName(root + u"/MUSIC"_qs), QFile::encodeName(floorFolder)));
+                     benchmark::DoNotOptimize(floorRun(QFile::encodeName(root + u"/MUSIC"_qs),
+                                                       QFile::encodeName(floorFolder), false,
+                                                       what == "tagfloor" ? FloorTags::Read : FloorTags::None));
                  },
                  fresh};
-    PlaylistRun &first = what == "tags" ? byTags : run;
+    PlaylistRun &first = what == "tags" || what == "tagfloor" ? byTags : run;
     inTurns(state, {{fresh, [&] { first.run(root, QString(), g_cells); }, fresh}, other}, firstOverSecond,
             "ratio");
     if (!cold)
@@ -744,9 +779,22 @@ BENCHMARK(BM_Cli5k)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_CliStartUp)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_PairedCli5k)->Unit(benchmark::kMillisecond)->UseManualTime();
 BENCHMARK(BM_PairedSystemCalls50k)->Unit(benchmark::kMillisecond)->UseManualTime();
-BENCHMARK_CAPTURE(BM_PairedExfat, tags, "tags")->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
-BENCHMARK_CAPTURE(BM_PairedExfat, find, "find")->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
-BENCHMARK_CAPTURE(BM_PairedExfat, floor, "floor")->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
+BENCHMARK_CAPTURE(BM_PairedExfat, tags, "tags")
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(5);
+BENCHMARK_CAPTURE(BM_PairedExfat, find, "find")
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(5);
+BENCHMARK_CAPTURE(BM_PairedExfat, floor, "floor")
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(5);
+BENCHMARK_CAPTURE(BM_PairedExfat, tagfloor, "tagfloor")
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(5);
 BENCHMARK_CAPTURE(BM_Floor, 200k, &g_library200k, false)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(BM_RunC, 200k, &g_library200k, true, false)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(BM_RunEnUs, 200k, &g_library200k)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -782,6 +830,8 @@ BENCHMARK_CAPTURE(BM_PairedTags, 50kEnUs, &g_tagged50k, &g_library50k, "en_US", 
 BENCHMARK_CAPTURE(BM_PairedTags, 50kRerun, &g_tagged50k, &g_library50k, "C", false)
     ->Unit(benchmark::kMillisecond)
     ->UseManualTime();
+BENCHMARK_CAPTURE(BM_PairedTagFloor, fresh, true)->Unit(benchmark::kMillisecond)->UseManualTime();
+BENCHMARK_CAPTURE(BM_PairedTagFloor, rerun, false)->Unit(benchmark::kMillisecond)->UseManualTime();
 BENCHMARK_CAPTURE(BM_PairedTags, disk50k, &g_diskTagged50k, &g_disk50k, "C", true)
     ->Unit(benchmark::kMillisecond)
     ->UseManualTime();
@@ -884,8 +934,9 @@ int main(int argc, char *argv[])
     QCoreApplication application(argc, argv);
 #endif
     QString libraries;
-    bool peak = false;
-    bool peakTags = false; // the same, ordered by tags, with the cache warm
+    // A run's peak memory, alone in the process: "names", "tags" (no cache before) or "tags-warm" (the
+    // cache as an earlier process left it).
+    QByteArray peak;
     std::vector<char *> rest;
     for (int i = 0; i < argc; ++i) {
         if (std::strcmp(argv[i], "--libraries") == 0 && i + 1 < argc)
@@ -895,10 +946,8 @@ int main(int argc, char *argv[])
             g_disk50k = disk + u"/lib50k"_qs;
             g_diskTagged50k = disk + u"/tagged50k"_qs;
             g_exfatImage = disk + u"/tagged5k.exfat"_qs;
-        } else if (std::strcmp(argv[i], "--peak") == 0)
-            peak = true;
-        else if (std::strcmp(argv[i], "--peak-tags") == 0)
-            peakTags = true;
+        } else if (std::strncmp(argv[i], "--peak=", 7) == 0)
+            peak = argv[i] + 7;
         else
             rest.push_back(argv[i]);
     }
@@ -921,21 +970,24 @@ int main(int argc, char *argv[])
         return 1;
     }
 
-    if (peak || peakTags) {
-        const QString library = peakTags ? g_tagged50k : g_library50k;
+    if (!peak.isEmpty()) {
+        const bool byTags = peak.startsWith("tags");
+        const QString library = byTags ? g_tagged50k : g_library50k;
         QuietHost host;
         PlaylistRun run(host);
-        run.setTagOrder(peakTags);
+        run.setTagOrder(byTags);
         removePlaylists(library);
-        // Ordered by tags, the run measured is the re-run that loads the cache the first one wrote.
-        if (peakTags)
-            run.run(library, QString(), g_cells);
+        if (peak == "tags")
+            QDir(QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation) + u"/trackwright"_qs)
+                .removeRecursively();
         const long before = peakKiB();
-        removePlaylists(library);
         run.run(library, QString(), g_cells);
         const long after = peakKiB();
         std::printf("peak memory of a 50,000-track run%s: %.1f MiB (process before the run: %.1f MiB)\n",
-                    peakTags ? " by tags, cache warm" : "", after / 1024.0, before / 1024.0);
+                    peak == "tags"        ? " by tags, no cache"
+                    : peak == "tags-warm" ? " by tags, cache warm"
+                                          : "",
+                    after / 1024.0, before / 1024.0);
         return 0;
     }
 
@@ -973,15 +1025,27 @@ int main(int argc, char *argv[])
     reporter.pairedDifference("5,000 tracks: CLI process - start-up - C floor", "BM_PairedCli5k/manual_time",
                               1.0);
     reporter.pairedRatio("fresh run / system calls only, 50k", "BM_PairedSystemCalls50k/manual_time", 1.5);
-    reporter.pairedRatio("fresh run by tags / by names, 50k", "BM_PairedTags/50k/manual_time", 4.0);
-    reporter.pairedRatio("fresh run by tags / by names, 50k, en_US", "BM_PairedTags/50kEnUs/manual_time", 4.0);
-    reporter.pairedRatio("re-run by tags, cache warm / by names, 50k", "BM_PairedTags/50kRerun/manual_time", 1.6);
-    reporter.pairedRatio("the same on disk, fresh", "BM_PairedTags/disk50k/manual_time", 4.0);
-    reporter.pairedRatio("the same on disk, re-run", "BM_PairedTags/disk50kRerun/manual_time", 1.6);
+    // The order by tags against the order by names, for reference: what it must do more is in the floors.
+    reporter.pairedRatio("fresh run by tags / by names, 50k", "BM_PairedTags/50k/manual_time", 0);
+    reporter.pairedRatio("fresh run by tags / by names, 50k, en_US", "BM_PairedTags/50kEnUs/manual_time",
+                         0);
+    reporter.pairedRatio("re-run by tags, cache warm / by names, 50k", "BM_PairedTags/50kRerun/manual_time",
+                         0);
+    reporter.pairedRatio("the same on disk, fresh", "BM_PairedTags/disk50k/manual_time", 0);
+    reporter.pairedRatio("the same on disk, re-run", "BM_PairedTags/disk50kRerun/manual_time", 0);
+    reporter.pairedRatio("fresh run by tags / its floor (open, 10 bytes, the tag read), 50k",
+                         "BM_PairedTagFloor/fresh/manual_time", 1.5);
+    reporter.pairedRatio("re-run by tags, cache warm / its floor (a stat a track), 50k",
+                         "BM_PairedTagFloor/rerun/manual_time", 1.2);
     // Cold: mounted afresh and the page cache dropped before each side.
-    reporter.pairedRatio("exFAT/FUSE cold, 5k: by tags / by names", "BM_PairedExfat/tags/iterations:5/manual_time", 0);
-    reporter.pairedRatio("exFAT/FUSE cold, 5k: run / find -type f", "BM_PairedExfat/find/iterations:5/manual_time", 0);
-    reporter.pairedRatio("exFAT/FUSE cold, 5k: run / C floor", "BM_PairedExfat/floor/iterations:5/manual_time", 1.2);
+    reporter.pairedRatio("exFAT/FUSE cold, 5k: by tags / by names",
+                         "BM_PairedExfat/tags/iterations:5/manual_time", 0);
+    reporter.pairedRatio("exFAT/FUSE cold, 5k: run / find -type f",
+                         "BM_PairedExfat/find/iterations:5/manual_time", 0);
+    reporter.pairedRatio("exFAT/FUSE cold, 5k: run / C floor",
+                         "BM_PairedExfat/floor/iterations:5/manual_time", 1.2);
+    reporter.pairedRatio("exFAT/FUSE cold, 5k: run by tags / its floor",
+                         "BM_PairedExfat/tagfloor/iterations:5/manual_time", 0);
     std::printf("\nThe same as ratios of medians measured one after the other (for reference)\n");
     reporter.ratio("fresh run / C floor, 50k, C", "BM_RunC/50k/real_time", "BM_Floor/50k/real_time", 0);
     reporter.ratio("fresh run / C floor, 200k, C", "BM_RunC/200k/real_time", "BM_Floor/200k/real_time", 0);

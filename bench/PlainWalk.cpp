@@ -13,6 +13,13 @@
 
 namespace {
 
+struct Track
+{
+    std::string line;
+    int disc = 0;
+    int track = 0;
+};
+
 qint64 walk(std::string &path)
 {
     DIR *dir = ::opendir(path.c_str());
@@ -42,7 +49,49 @@ bool isTrack(const char *name)
     return dot && (::strcasecmp(dot, ".mp3") == 0 || ::strcasecmp(dot, ".wma") == 0);
 }
 
-void collect(std::string &path, const std::string &entry, std::vector<std::string> &tracks)
+// The leading number of an ID3v2 text frame's body (its encoding byte, then ISO-8859-1 digits).
+int frameNumber(const unsigned char *body, size_t size)
+{
+    int value = 0;
+    for (size_t i = 1; i < size && body[i] >= '0' && body[i] <= '9'; ++i)
+        value = value * 10 + (body[i] - '0');
+    return value;
+}
+
+// What the order by tags cannot do without: the file opened, its first 10 bytes read, then the tag's
+// frames up to its TRCK and TPOS; their numbers taken.
+void readNumbers(const std::string &file, Track &track)
+{
+    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    unsigned char head[10];
+    if (::pread(fd, head, sizeof head, 0) == 10 && std::memcmp(head, "ID3", 3) == 0) {
+        const size_t size = size_t(head[6] & 0x7f) << 21 | size_t(head[7] & 0x7f) << 14 |
+                            size_t(head[8] & 0x7f) << 7 | size_t(head[9] & 0x7f);
+        std::vector<unsigned char> tag(size);
+        const ssize_t got = ::pread(fd, tag.data(), size, 10);
+        bool track_ = false;
+        bool disc = false;
+        for (size_t at = 0; got > 0 && at + 10 <= size_t(got) && tag[at] != 0 && !(track_ && disc);) {
+            const size_t body = size_t(tag[at + 4]) << 24 | size_t(tag[at + 5]) << 16 |
+                                size_t(tag[at + 6]) << 8 | size_t(tag[at + 7]);
+            if (at + 10 + body > size_t(got))
+                break;
+            if (std::memcmp(&tag[at], "TRCK", 4) == 0) {
+                track.track = frameNumber(&tag[at + 10], body);
+                track_ = true;
+            } else if (std::memcmp(&tag[at], "TPOS", 4) == 0) {
+                track.disc = frameNumber(&tag[at + 10], body);
+                disc = true;
+            }
+            at += 10 + body;
+        }
+    }
+    ::close(fd);
+}
+
+void collect(std::string &path, const std::string &entry, std::vector<Track> &tracks, FloorTags tags)
 {
     DIR *dir = ::opendir(path.c_str());
     if (!dir)
@@ -54,10 +103,18 @@ void collect(std::string &path, const std::string &entry, std::vector<std::strin
             const size_t length = path.size();
             path += '/';
             path += d->d_name;
-            collect(path, entry + '\\' + d->d_name, tracks);
+            collect(path, entry + '\\' + d->d_name, tracks, tags);
             path.resize(length);
         } else if (isTrack(d->d_name)) {
-            tracks.push_back(entry + '\\' + d->d_name);
+            tracks.push_back({entry + '\\' + d->d_name});
+            const std::string file = path + '/' + d->d_name;
+            if (tags == FloorTags::Stat) {
+                struct stat status;
+                if (::stat(file.c_str(), &status) == 0)
+                    tracks.back().track = int(status.st_size & 1);
+            } else if (tags == FloorTags::Read) {
+                readNumbers(file, tracks.back());
+            }
         }
     }
     ::closedir(dir);
@@ -86,7 +143,7 @@ void putLine(std::string &out, const std::string &line)
 
 } // namespace
 
-qint64 floorRun(const QByteArray &music, const QByteArray &playlists, bool companions)
+qint64 floorRun(const QByteArray &music, const QByteArray &playlists, bool companions, FloorTags tags)
 {
     ::mkdir(playlists.constData(), 0755);
     DIR *dir = ::opendir(music.constData());
@@ -98,15 +155,19 @@ qint64 floorRun(const QByteArray &music, const QByteArray &playlists, bool compa
         if (d->d_type != DT_DIR || d->d_name[0] == '.')
             continue;
         std::string path = music.toStdString() + '/' + d->d_name;
-        std::vector<std::string> tracks;
-        collect(path, std::string("HARP, MUSIC\\") + d->d_name, tracks);
-        std::sort(tracks.begin(), tracks.end());
+        std::vector<Track> tracks;
+        collect(path, std::string("HARP, MUSIC\\") + d->d_name, tracks, tags);
+        std::sort(tracks.begin(), tracks.end(), [](const Track &a, const Track &b) {
+            return a.disc != b.disc     ? a.disc < b.disc
+                   : a.track != b.track ? a.track < b.track
+                                        : a.line < b.line;
+        });
         out.clear();
         putLine(out, "PLP PLAYLIST");
         putLine(out, "VERSION 1.20");
         putLine(out, "");
-        for (const std::string &track : tracks)
-            putLine(out, track);
+        for (const Track &track : tracks)
+            putLine(out, track.line);
         putLine(out, "");
         const std::string base = playlists.toStdString() + '/' + d->d_name;
         const auto put = [&](const std::string &file, const std::string &bytes) {
@@ -121,10 +182,10 @@ qint64 floorRun(const QByteArray &music, const QByteArray &playlists, bool compa
         if (companions) {
             // Rockbox's lines: the same paths from the root, "/" between folders, UTF-8.
             out.clear();
-            for (const std::string &track : tracks) {
+            for (const Track &track : tracks) {
                 out += "/MUSIC/";
-                for (size_t i = std::strlen("HARP, MUSIC\\"); i < track.size(); ++i)
-                    out += track[i] == '\\' ? '/' : track[i];
+                for (size_t i = std::strlen("HARP, MUSIC\\"); i < track.line.size(); ++i)
+                    out += track.line[i] == '\\' ? '/' : track.line[i];
                 out += '\n';
             }
             put(base + ".m3u8", out);
@@ -206,7 +267,8 @@ qint64 systemCallFloor(const QByteArray &music, const QByteArray &playlists)
             continue;
         names.clear();
         files += rawWalk(fd, names);
-        const int file = ::openat(out, (top + ".pla").c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+        const int file =
+            ::openat(out, (top + ".pla").c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
         if (file >= 0) {
             if (::write(file, names.data(), names.size()) < 0)
                 files = -1;
