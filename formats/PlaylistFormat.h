@@ -22,7 +22,9 @@ public:
     virtual qint64 maxBytes() const = 0;
     // The entries in the file's order, as written there (a track line, a path or a URL); false with the
     // reason when the bytes are no playlist of this format or hold more than Limits::playlistEntries.
-    virtual bool read(const QByteArray &bytes, QStringList *entries, QString *errorText) const = 0;
+    // Entries the file names but that cannot be taken go to `leftOut` as its lines, where given.
+    virtual bool read(const QByteArray &bytes, QStringList *entries, QString *errorText,
+                      QStringList *leftOut = nullptr) const = 0;
     // Entries are URIs, relative ones too, so that a path in one is percent-encoded (XSPF's).
     virtual bool entriesAreUris() const { return false; }
     // The bytes of a run's playlist in this format; empty for a format that is only read.
@@ -51,6 +53,7 @@ const PlaylistFormat *importedFormatOf(QStringView fileName);
 QString importFilter();
 
 // Reads the file at `path` (a regular file within its format's limit) as one of the imported formats.
-bool readImported(const QString &path, QStringList *entries, QString *errorText);
+bool readImported(const QString &path, QStringList *entries, QString *errorText,
+                  QStringList *leftOut = nullptr);
 
 } // namespace PlaylistFormats

@@ -24,7 +24,7 @@ public:
     QString name() const override { return QStringLiteral("Sansa"); }
     QStringList extensions() const override { return {QStringLiteral("pla")}; }
     qint64 maxBytes() const override { return Limits::playerPlaylistBytes; }
-    bool read(const QByteArray &bytes, QStringList *entries, QString *errorText) const override
+    bool read(const QByteArray &bytes, QStringList *entries, QString *errorText, QStringList *) const override
     {
         bool complete = false;
         *entries = PlaFormat::decode(bytes, PlaFormat::maxLines, &complete);
@@ -47,7 +47,7 @@ public:
     QString name() const override { return QStringLiteral("M3U"); }
     QStringList extensions() const override { return {QStringLiteral("m3u")}; }
     qint64 maxBytes() const override { return Limits::foreignPlaylistBytes; }
-    bool read(const QByteArray &bytes, QStringList *entries, QString *errorText) const override
+    bool read(const QByteArray &bytes, QStringList *entries, QString *errorText, QStringList *) const override
     {
         return M3uFormat::decode(bytes, M3uFormat::Text::Utf8OrWindows1252, entries, errorText);
     }
@@ -60,7 +60,7 @@ public:
     QString name() const override { return QStringLiteral("M3U8"); }
     QStringList extensions() const override { return {QStringLiteral("m3u8")}; }
     qint64 maxBytes() const override { return Limits::foreignPlaylistBytes; }
-    bool read(const QByteArray &bytes, QStringList *entries, QString *errorText) const override
+    bool read(const QByteArray &bytes, QStringList *entries, QString *errorText, QStringList *) const override
     {
         return M3uFormat::decode(bytes, M3uFormat::Text::Utf8, entries, errorText);
     }
@@ -77,9 +77,10 @@ public:
     QString name() const override { return QStringLiteral("PLS"); }
     QStringList extensions() const override { return {QStringLiteral("pls")}; }
     qint64 maxBytes() const override { return Limits::foreignPlaylistBytes; }
-    bool read(const QByteArray &bytes, QStringList *entries, QString *errorText) const override
+    bool read(const QByteArray &bytes, QStringList *entries, QString *errorText,
+              QStringList *leftOut) const override
     {
-        return PlsFormat::decode(bytes, entries, errorText);
+        return PlsFormat::decode(bytes, entries, errorText, leftOut);
     }
 };
 
@@ -89,7 +90,7 @@ public:
     QString name() const override { return QStringLiteral("XSPF"); }
     QStringList extensions() const override { return {QStringLiteral("xspf")}; }
     qint64 maxBytes() const override { return Limits::foreignPlaylistBytes; }
-    bool read(const QByteArray &bytes, QStringList *entries, QString *errorText) const override
+    bool read(const QByteArray &bytes, QStringList *entries, QString *errorText, QStringList *) const override
     {
         return XspfFormat::decode(bytes, entries, errorText);
     }
@@ -147,7 +148,7 @@ QString importFilter()
     return tr("Playlists (%1)").arg(patterns.join(u' ')) + QStringLiteral(";;") + tr("All files (*)");
 }
 
-bool readImported(const QString &path, QStringList *entries, QString *errorText)
+bool readImported(const QString &path, QStringList *entries, QString *errorText, QStringList *leftOut)
 {
     entries->clear();
     const PlaylistFormat *format = importedFormatOf(path);
@@ -163,7 +164,7 @@ bool readImported(const QString &path, QStringList *entries, QString *errorText)
             *errorText = reason;
         return false;
     }
-    return format->read(bytes, entries, errorText);
+    return format->read(bytes, entries, errorText, leftOut);
 }
 
 } // namespace PlaylistFormats

@@ -9,7 +9,7 @@
 
 namespace PlsFormat {
 
-bool decode(const QByteArray &bytes, QStringList *entries, QString *errorText)
+bool decode(const QByteArray &bytes, QStringList *entries, QString *errorText, QStringList *leftOut)
 {
     entries->clear();
     if (ForeignText::isNoText(bytes, errorText))
@@ -20,9 +20,13 @@ bool decode(const QByteArray &bytes, QStringList *entries, QString *errorText)
         if (equals < 5 || !line.startsWith(u"file", Qt::CaseInsensitive))
             return true;
         bool number = false;
-        const qint64 n = line.mid(4, equals - 4).toLongLong(&number);
+        const QStringView index = line.mid(4, equals - 4).trimmed();
+        const qint64 n = index.toLongLong(&number);
         if (number)
             files.emplace_back(n, line.mid(equals + 1).trimmed().toString());
+        else if (leftOut && !index.isEmpty() &&
+                 std::all_of(index.begin(), index.end(), [](QChar c) { return c.isDigit() || c == u'-'; }))
+            leftOut->append(line.toString());
         return qsizetype(files.size()) <= Limits::playlistEntries;
     });
     std::stable_sort(files.begin(), files.end(),

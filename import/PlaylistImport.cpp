@@ -90,8 +90,9 @@ QStringList PlaylistImport::prepare(const TrackFinder &finder, const QString &fi
         return {};
     }
     QStringList entries;
+    QStringList leftOut;
     QString reason;
-    if (!PlaylistFormats::readImported(file, &entries, &reason)) {
+    if (!PlaylistFormats::readImported(file, &entries, &reason, &leftOut)) {
         result->outcome = Result::Outcome::Refused;
         result->reason = reason;
         return {};
@@ -132,7 +133,9 @@ QStringList PlaylistImport::prepare(const TrackFinder &finder, const QString &fi
             break;
         }
     }
-    result->total = int(entries.size());
+    for (const QString &line : std::as_const(leftOut))
+        result->missing.append(tr("left out: %1 (its number is out of range)").arg(readable(line)));
+    result->total = int(entries.size() + leftOut.size());
     result->found = int(lines.size());
     result->outcome = lines.isEmpty() ? Result::Outcome::NothingFound : Result::Outcome::Imported;
     return lines;

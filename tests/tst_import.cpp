@@ -117,7 +117,9 @@ private Q_SLOTS:
             << 1;
         QTest::newRow("UTF-16 .m3u, with its BOM")
             << u"Mix.m3u"_qs
-            << QByteArray("\xFF\xFE") + QByteArray(reinterpret_cast<const char *>(u"#EXTM3U\r\n/h/Artist/Album/01 Intro.mp3\r\n"), 2 * 39)
+            << QByteArray("\xFF\xFE") +
+                   QByteArray(reinterpret_cast<const char *>(u"#EXTM3U\r\n/h/Artist/Album/01 Intro.mp3\r\n"),
+                              2 * 39)
             << QStringList{intro} << 0 << 0 << 0;
         QTest::newRow("decomposed UTF-8 (macOS)")
             << u"Mix.m3u8"_qs << u"/Users/me/Music/Cafe\u0301/The\u0301.mp3\n"_qs.toUtf8()
@@ -145,6 +147,11 @@ private Q_SLOTS:
             << QByteArray("[playlist]\r\nFile2=/a/Artist/Album/02 Song.mp3\r\nTitle2=Song\r\n"
                           "File1=/a/Artist/Album/01 Intro.mp3\r\nNumberOfEntries=2\r\nVersion=2\r\n")
             << QStringList{intro, song} << 0 << 0 << 0;
+        QTest::newRow("pls: an index past 64 bits, named")
+            << u"Mix.pls"_qs
+            << QByteArray("[playlist]\nFile99999999999999999999=/a/Artist/Album/02 Song.mp3\n"
+                          "File1=/a/Artist/Album/01 Intro.mp3\nNumberOfEntries=2\n")
+            << QStringList{intro} << 1 << 0 << 0;
         QTest::newRow("xspf: URL, relative, http")
             << u"Mix.xspf"_qs
             << QByteArray(
@@ -397,7 +404,8 @@ private Q_SLOTS:
         QTest::addColumn<bool>("replaced");
         QTest::addColumn<bool>("companionWritten");
         QTest::newRow("No keeps it") << QStringList{} << false << true << false << false;
-        QTest::newRow("Yes replaces it and its companion") << QStringList{u"yes"_qs} << false << true << true << true;
+        QTest::newRow("Yes replaces it and its companion")
+            << QStringList{u"yes"_qs} << false << true << true << true;
         QTest::newRow("Yes, no companion") << QStringList{u"yes"_qs} << false << false << true << false;
         QTest::newRow("Yes, companions asked for") << QStringList{u"yes"_qs} << true << false << true << true;
     }
@@ -420,12 +428,12 @@ private Q_SLOTS:
         QCOMPARE(host.log.filter(u"confirm: "_qs),
                  QStringList{u"confirm: Playlist "_qs + QDir::toNativeSeparators(pla) +
                              u" is present. Do you want to over-write it?"_qs});
-        QCOMPARE(result.outcome,
-                 replaced ? PlaylistImport::Result::Outcome::Imported : PlaylistImport::Result::Outcome::Kept);
-        QCOMPARE(TestTree::read(pla),
-                 replaced ? playlistBytes({u"HARP, MUSIC\\Artist\\Album\\01 Intro.mp3"_qs,
-                                           u"SDMMC, MUSIC\\Live\\Track.mp3"_qs})
-                          : QByteArray("old"));
+        QCOMPARE(result.outcome, replaced ? PlaylistImport::Result::Outcome::Imported
+                                          : PlaylistImport::Result::Outcome::Kept);
+        QCOMPARE(TestTree::read(pla), replaced
+                                          ? playlistBytes({u"HARP, MUSIC\\Artist\\Album\\01 Intro.mp3"_qs,
+                                                           u"SDMMC, MUSIC\\Live\\Track.mp3"_qs})
+                                          : QByteArray("old"));
         const QByteArray companion = "/MUSIC/Artist/Album/01 Intro.mp3\n/<microSD1>/Music/Live/Track.mp3\n";
         QCOMPARE(QFile::exists(m3u8), companionThere || companionWritten);
         if (companionWritten)
@@ -444,20 +452,25 @@ private Q_SLOTS:
         QTest::addColumn<QString>("said"); // the reason's start; empty: any
         QTest::newRow("external entity")
             << u"Mix.xspf"_qs << u"bytes"_qs
-            << QByteArray("<?xml version=\"1.0\"?><!DOCTYPE p [<!ENTITY e SYSTEM \"file:///etc/passwd\">]>"
-                          "<playlist><trackList><track><location>&e;</location></track></trackList></playlist>")
+            << QByteArray(
+                   "<?xml version=\"1.0\"?><!DOCTYPE p [<!ENTITY e SYSTEM \"file:///etc/passwd\">]>"
+                   "<playlist><trackList><track><location>&e;</location></track></trackList></playlist>")
             << QString();
         QTest::newRow("entities that grow")
             << u"Mix.xspf"_qs << u"bytes"_qs
-            << QByteArray("<!DOCTYPE p [<!ENTITY a \"aaaaaaaaaa\"><!ENTITY b \"&a;&a;&a;&a;&a;&a;&a;&a;\">]>"
-                          "<playlist><trackList><track><location>&b;</location></track></trackList></playlist>")
+            << QByteArray(
+                   "<!DOCTYPE p [<!ENTITY a \"aaaaaaaaaa\"><!ENTITY b \"&a;&a;&a;&a;&a;&a;&a;&a;\">]>"
+                   "<playlist><trackList><track><location>&b;</location></track></trackList></playlist>")
             << QString();
-        QTest::newRow("binary junk as XSPF") << u"Mix.xspf"_qs << u"bytes"_qs << QByteArray("\x89PNG\r\n\x1a\n\0\0\0", 11) << QString();
+        QTest::newRow("binary junk as XSPF")
+            << u"Mix.xspf"_qs << u"bytes"_qs << QByteArray("\x89PNG\r\n\x1a\n\0\0\0", 11) << QString();
         QTest::newRow("over 16 MiB") << u"Mix.m3u"_qs << u"huge"_qs << QByteArray() << QString();
         QTest::newRow("a FIFO") << u"Mix.m3u"_qs << u"fifo"_qs << QByteArray() << QString();
         QTest::newRow("100,001 entries") << u"Mix.m3u"_qs << u"entries"_qs << QByteArray() << QString();
-        QTest::newRow("not a playlist's extension") << u"Mix.txt"_qs << u"bytes"_qs << QByteArray("/x/01 Intro.mp3\n") << QString();
-        QTest::newRow("a name FAT refuses") << u"a:b.m3u"_qs << u"bytes"_qs << QByteArray("/x/01 Intro.mp3\n") << QString();
+        QTest::newRow("not a playlist's extension")
+            << u"Mix.txt"_qs << u"bytes"_qs << QByteArray("/x/01 Intro.mp3\n") << QString();
+        QTest::newRow("a name FAT refuses")
+            << u"a:b.m3u"_qs << u"bytes"_qs << QByteArray("/x/01 Intro.mp3\n") << QString();
         // Bounded work: Qt's reader would take seconds and gigabytes over these.
         QTest::newRow("80,000 attributes")
             << u"Mix.xspf"_qs << u"bytes"_qs
@@ -469,10 +482,13 @@ private Q_SLOTS:
             << u"its elements are nested more than 64 deep"_qs;
         // Said as what it is, not as thousands of entries not found.
         QTest::newRow("empty") << u"Mix.m3u"_qs << u"bytes"_qs << QByteArray() << u"it is empty"_qs;
-        QTest::newRow("blank lines only") << u"Mix.pls"_qs << u"bytes"_qs << QByteArray("\r\n \n") << u"it is empty"_qs;
-        QTest::newRow("binary as M3U") << u"Mix.m3u"_qs << u"bytes"_qs << QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16)
-                                       << u"it holds binary data"_qs;
-        QTest::newRow("a device's name") << u"aux.m3u"_qs << u"bytes"_qs << QByteArray("/x/01 Intro.mp3\n") << QString();
+        QTest::newRow("blank lines only")
+            << u"Mix.pls"_qs << u"bytes"_qs << QByteArray("\r\n \n") << u"it is empty"_qs;
+        QTest::newRow("binary as M3U")
+            << u"Mix.m3u"_qs << u"bytes"_qs << QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16)
+            << u"it holds binary data"_qs;
+        QTest::newRow("a device's name")
+            << u"aux.m3u"_qs << u"bytes"_qs << QByteArray("/x/01 Intro.mp3\n") << QString();
     }
     void hostileFiles()
     {
@@ -498,7 +514,8 @@ private Q_SLOTS:
         QCOMPARE(import.results().size(), 1);
         QCOMPARE(import.results().first().outcome, PlaylistImport::Result::Outcome::Refused);
         QVERIFY(!import.results().first().reason.isEmpty());
-        QVERIFY2(import.results().first().reason.startsWith(said), qPrintable(import.results().first().reason));
+        QVERIFY2(import.results().first().reason.startsWith(said),
+                 qPrintable(import.results().first().reason));
         QVERIFY(!import.allFound());
         QVERIFY(!QFileInfo::exists(m_player + u"/playlists"_qs));
     }
@@ -514,17 +531,17 @@ private Q_SLOTS:
                         "</trackList></playlist>");
         ScriptedHost host;
         PlaylistImport import(host);
-        QCOMPARE(import.run(m_player, m_card, {m_lists + u"/A.m3u"_qs, m_lists + u"/B.pls"_qs, m_lists + u"/C.xspf"_qs}),
+        QCOMPARE(import.run(m_player, m_card,
+                            {m_lists + u"/A.m3u"_qs, m_lists + u"/B.pls"_qs, m_lists + u"/C.xspf"_qs}),
                  PlaylistImport::Status::Completed);
         QStringList described;
         for (const PlaylistImport::Result &result : import.results())
             described.append(PlaylistImport::describe(result));
         const QString playlists = QDir::toNativeSeparators(m_player + u"/playlists/"_qs);
-        QCOMPARE(described,
-                 QStringList({u"Imported "_qs + playlists + u"A.pla (1 of 1 tracks)"_qs,
-                              QDir::toNativeSeparators(m_lists + u"/B.pls"_qs) +
-                                  u" was not imported: none of its 1 tracks is on the player"_qs,
-                              u"Imported "_qs + playlists + u"C.pla (1 of 1 tracks)"_qs}));
+        QCOMPARE(described, QStringList({u"Imported "_qs + playlists + u"A.pla (1 of 1 tracks)"_qs,
+                                         QDir::toNativeSeparators(m_lists + u"/B.pls"_qs) +
+                                             u" was not imported: none of its 1 tracks is on the player"_qs,
+                                         u"Imported "_qs + playlists + u"C.pla (1 of 1 tracks)"_qs}));
         QVERIFY(!import.allFound());
         QVERIFY(!QFileInfo::exists(m_player + u"/playlists/B.pla"_qs));
         QCOMPARE(TestTree::read(m_player + u"/playlists/C.pla"_qs),

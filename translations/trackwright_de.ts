@@ -337,6 +337,10 @@ schließt ihn.</translation>
         <source> or </source>
         <translation> oder </translation>
     </message>
+    <message>
+        <source>left out: %1 (its number is out of range)</source>
+        <translation>ausgelassen: %1 (seine Nummer liegt außerhalb des Bereichs)</translation>
+    </message>
 </context>
 <context>
     <name>PlaylistListView</name>
