@@ -464,6 +464,13 @@ bool PlaylistRun::walkFolder(
         case WalkRule::Kind::OffDrive:
             reportOutside(scanPath, entry);
             continue;
+        case WalkRule::Kind::NoFile:
+            // Named where it would have been a track: a link left dangling by a moved album, or one to
+            // a device.
+            if (m_extensions.matches(entry.name))
+                m_host.notice(tr("%1 is a link to no file (a device, a FIFO or nothing at all)")
+                                  .arg(shownPath(scanPath + u'\\' + entry.name.toString())));
+            continue;
         case WalkRule::Kind::Skipped:
             continue;
         case WalkRule::Kind::Folder:

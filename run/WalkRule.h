@@ -13,6 +13,7 @@ enum class Kind {
     Candidate, // a regular file (or a link to one on the drive): a track if its extension is taken
     Folder,    // a folder (or a link to one on the drive) to go into
     OffDrive,  // a link to a file or folder that is not on the drive: never followed
+    NoFile,    // a link that leads to no file or folder (a device, a FIFO, nothing at all)
     Skipped,   // nothing a player plays or holds tracks in
 };
 
@@ -27,7 +28,7 @@ inline Kind kindOf(const FolderListing::Folder &folder, const FolderListing::Ent
         return Kind::Skipped;
     // FIFOs, sockets, devices and dangling links are never tracks, whatever their names.
     if (!entry.isFile && !entry.isFolder)
-        return Kind::Skipped;
+        return entry.isLink ? Kind::NoFile : Kind::Skipped;
     // A link may lead anywhere on this computer: only what lies on the drive is the player's.
     if (entry.isLink && !FolderListing::liesWithin(folder.resolved(entry), root))
         return Kind::OffDrive;

@@ -281,17 +281,25 @@ private Q_SLOTS:
     }
 
     // A link that leads off the drive (to /, or beside the player's folder) is not followed, whether it
-    // leads to a folder or a file, at the top or below: each is named once, and the run goes on.
+    // leads to a folder or a file, at the top or below: each is named once, and the run goes on. So is
+    // one named as a track that leads to no file (a device, or nowhere).
     void linksOffTheDriveAreNotFollowed()
     {
         const QString elsewhere = m_drive + u"-elsewhere"_qs;
         TestTree::make(elsewhere, {u"private/secret.mp3"_qs, u"loose.mp3"_qs});
         TestTree::make(m_drive, {u"MUSIC/Album/a.mp3"_qs, u"inside/b.mp3"_qs});
-        const QStringList links{u"MUSIC/Album/root"_qs, u"MUSIC/Album/private"_qs,
+        const QStringList links{u"MUSIC/Album/root"_qs,      u"MUSIC/Album/private"_qs,
                                 u"MUSIC/Album/loose.mp3"_qs, u"MUSIC/Everything"_qs,
-                                u"MUSIC/Album/inside"_qs};
-        const QStringList targets{u"/"_qs, elsewhere + u"/private"_qs, elsewhere + u"/loose.mp3"_qs, u"/"_qs,
-                                  m_drive + u"/inside"_qs};
+                                u"MUSIC/Album/inside"_qs,    u"MUSIC/Album/zero.mp3"_qs,
+                                u"MUSIC/Album/gone.mp3"_qs,  u"MUSIC/Album/gone"_qs};
+        const QStringList targets{u"/"_qs,
+                                  elsewhere + u"/private"_qs,
+                                  elsewhere + u"/loose.mp3"_qs,
+                                  u"/"_qs,
+                                  m_drive + u"/inside"_qs,
+                                  u"/dev/zero"_qs,
+                                  m_drive + u"/nowhere.mp3"_qs,
+                                  m_drive + u"/nowhere"_qs};
         for (int i = 0; i < links.size(); ++i)
             QVERIFY(QFile::link(targets[i], m_drive + u'/' + links[i]));
         ScriptedHost host;
@@ -305,10 +313,13 @@ private Q_SLOTS:
         notices.sort();
         const QString music = u"notice: "_qs + m_drive + u"/MUSIC/"_qs;
         QCOMPARE(notices,
-                 (QStringList{music + u"Album/loose.mp3 is a link to a file that is not on the player"_qs,
-                              music + u"Album/private is a link to a folder that is not on the player"_qs,
-                              music + u"Album/root is a link to a folder that is not on the player"_qs,
-                              music + u"Everything is a link to a folder that is not on the player"_qs}));
+                 (QStringList{
+                     music + u"Album/gone.mp3 is a link to no file (a device, a FIFO or nothing at all)"_qs,
+                     music + u"Album/loose.mp3 is a link to a file that is not on the player"_qs,
+                     music + u"Album/private is a link to a folder that is not on the player"_qs,
+                     music + u"Album/root is a link to a folder that is not on the player"_qs,
+                     music + u"Album/zero.mp3 is a link to no file (a device, a FIFO or nothing at all)"_qs,
+                     music + u"Everything is a link to a folder that is not on the player"_qs}));
         QVERIFY(result.notRead.isEmpty());
         QCOMPARE(result.summary->notRead, 0);
         QVERIFY(!QFileInfo::exists(m_drive + u"/playlists/Everything.pla"_qs));

@@ -407,6 +407,10 @@ schließt ihn.</translation>
         <source>The record of your own playlists %1 was not written: %2</source>
         <translation>Die Aufzeichnung Ihrer eigenen Wiedergabelisten %1 wurde nicht geschrieben: %2</translation>
     </message>
+    <message>
+        <source>%1 is a link to no file (a device, a FIFO or nothing at all)</source>
+        <translation>%1 ist ein Verweis auf keine Datei (ein Gerät, ein FIFO oder gar nichts)</translation>
+    </message>
 </context>
 <context>
     <name>RunReport</name>

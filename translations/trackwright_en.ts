@@ -350,6 +350,10 @@ The mouse wheel and the Page Up and Page Down keys scroll this text; a click or 
         <source>The record of your own playlists %1 was not written: %2</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>%1 is a link to no file (a device, a FIFO or nothing at all)</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>RunReport</name>
