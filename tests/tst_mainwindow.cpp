@@ -500,8 +500,8 @@ private Q_SLOTS:
         QVERIFY(ended(window));
         QCOMPARE(boxes.seen.size(), 1);
         QCOMPARE(boxes.seen[0].title, u"Trackwright "_qs + QStringLiteral(TRACKWRIGHT_VERSION));
-        QCOMPARE(boxes.seen[0].text,
-                 u"Error changing to \\music folder: "_qs + m_drive + u"/MUSIC: No such file or directory"_qs);
+        QCOMPARE(boxes.seen[0].text, u"Error changing to \\music folder: "_qs + m_drive +
+                                         u"/MUSIC: No such file or directory"_qs);
         QCOMPARE(boxes.seen[0].buttons, QStringList{u"OK"_qs});
         // Until the window has closed, nothing starts another run.
         QVERIFY(!find<QPushButton>(window, "btCreatePlayLists")->isEnabled());
@@ -878,7 +878,13 @@ private Q_SLOTS:
         TfrmPlayList window(startup());
         QVERIFY(find<QPushButton>(window, "btImportPlaylist")->isEnabled());
         BoxAnswerer boxes;
+        QSignalSpy finished(&window, &TfrmPlayList::importFinished);
         window.importPlaylists({file});
+        // Off the window's thread: the window is live meanwhile, and its commands are those of a run.
+        QVERIFY(window.isRunning());
+        QVERIFY(!find<QPushButton>(window, "btImportPlaylist")->isEnabled());
+        QVERIFY(finished.wait());
+        QVERIFY(!window.isRunning());
         const QString pla = m_drive + u"/playlists/Mix.pla"_qs;
         QCOMPARE(boxes.texts(), QStringList{u"Imported "_qs + pla + u" (1 of 2 tracks)\n\n"_qs + file +
                                             u": not found: /home/me/Music/Album/02 gone.mp3"_qs});
@@ -899,7 +905,9 @@ private Q_SLOTS:
         }
         TfrmPlayList window(startup());
         BoxAnswerer boxes;
+        QSignalSpy finished(&window, &TfrmPlayList::importFinished);
         window.importPlaylists(files);
+        QVERIFY(finished.wait());
         QCOMPARE(boxes.seen.size(), 1);
         QVERIFY(boxes.seen[0].onScreen);
         const QStringList shown = boxes.seen[0].text.split(u'\n');
@@ -917,11 +925,13 @@ private Q_SLOTS:
         QTest::addColumn<QString>("box"); // the first box's start; empty for none
         QTest::addColumn<bool>("opens");
         QTest::newRow("a fresh name") << u"Road Trip"_qs << QStringList{} << QString() << true;
-        QTest::newRow("a colon") << u"a:b"_qs << QStringList{} << u"a:b cannot be a playlist's name on the player: "_qs
-                                 << false;
-        QTest::newRow("a device") << u"NUL"_qs << QStringList{} << u"NUL cannot be a playlist's name"_qs << false;
+        QTest::newRow("a colon") << u"a:b"_qs << QStringList{}
+                                 << u"a:b cannot be a playlist's name on the player: "_qs << false;
+        QTest::newRow("a device") << u"NUL"_qs << QStringList{} << u"NUL cannot be a playlist's name"_qs
+                                  << false;
         QTest::newRow("taken, kept") << u"Old"_qs << QStringList{u"&No"_qs} << u"Playlist "_qs << false;
-        QTest::newRow("taken, over-written") << u"Old"_qs << QStringList{u"&Yes"_qs} << u"Playlist "_qs << true;
+        QTest::newRow("taken, over-written")
+            << u"Old"_qs << QStringList{u"&Yes"_qs} << u"Playlist "_qs << true;
         // A word wider than the screen would make the box so: it wraps.
         QTest::newRow("300 characters") << QString(300, u'x') << QStringList{} << u"xxxxxxxxxx"_qs << false;
     }

@@ -841,6 +841,18 @@ schließt ihn.</translation>
         <source>The playlists were made. To make them again, start Trackwright again.</source>
         <translation>Die Wiedergabelisten wurden erstellt. Um sie erneut zu erstellen, starten Sie Trackwright neu.</translation>
     </message>
+    <message>
+        <source>An import is writing playlists. Stop it and exit?</source>
+        <translation>Ein Import schreibt gerade Wiedergabelisten. Anhalten und beenden?</translation>
+    </message>
+    <message>
+        <source>Importing %1…</source>
+        <translation>%1 wird importiert…</translation>
+    </message>
+    <message>
+        <source>Importing %1 files…</source>
+        <translation>%1 Dateien werden importiert…</translation>
+    </message>
 </context>
 <context>
     <name>Volumes</name>

@@ -782,6 +782,18 @@ The mouse wheel and the Page Up and Page Down keys scroll this text; a click or 
         <source>The playlists were made. To make them again, start Trackwright again.</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>An import is writing playlists. Stop it and exit?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Importing %1…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Importing %1 files…</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>Volumes</name>

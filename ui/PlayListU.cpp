@@ -43,10 +43,10 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
-#include <QStyle>
 #include <QShortcut>
 #include <QStandardPaths>
 #include <QStatusBar>
+#include <QStyle>
 #include <QTableWidget>
 #include <QThread>
 #include <QTimer>
@@ -309,8 +309,9 @@ void TfrmPlayList::buildLists(QWidget *parent)
                                   "it off: unplug it then."));
     m_importPlaylist = new QPushButton(tr("&Import Playlist\u2026"), parent);
     m_importPlaylist->setObjectName(QStringLiteral("btImportPlaylist"));
-    m_importPlaylist->setToolTip(tr("Makes playlists of the player from M3U, PLS or XSPF playlists of a music "
-                                    "manager, finding their tracks on the player."));
+    m_importPlaylist->setToolTip(
+        tr("Makes playlists of the player from M3U, PLS or XSPF playlists of a music "
+           "manager, finding their tracks on the player."));
     m_newPlaylist = new QPushButton(tr("&New Playlist\u2026"), parent);
     m_newPlaylist->setObjectName(QStringLiteral("btNewPlaylist"));
     m_newPlaylist->setToolTip(tr("Makes a playlist of your own from the tracks on the player."));
@@ -369,10 +370,9 @@ void TfrmPlayList::layOutControls(QWidget *central)
     layout->setRowStretch(3, 1);
 
     // The focus goes through the window as it is read: the player, the commands and lists, the choices.
-    const QList<QWidget *> focusOrder{m_playerBox,         m_chooseFolder, btCreatePlayLists, Memo1,    lbDrives,
-                                      btExit,           m_removePlayer, Memo2,             m_importPlaylist,
-                                      m_newPlaylist,    cbUseSD,        m_rockbox,         m_tagOrder,
-                                      StringGrid1};
+    const QList<QWidget *> focusOrder{
+        m_playerBox, m_chooseFolder,   btCreatePlayLists, Memo1,   lbDrives,  btExit,     m_removePlayer,
+        Memo2,       m_importPlaylist, m_newPlaylist,     cbUseSD, m_rockbox, m_tagOrder, StringGrid1};
     for (qsizetype i = 1; i < focusOrder.size(); ++i)
         setTabOrder(focusOrder[i - 1], focusOrder[i]);
 }
@@ -464,7 +464,9 @@ void TfrmPlayList::closeEvent(QCloseEvent *event)
             return;
         // The run's own questions wait behind this one.
         m_queued->setHeld(true);
-        const bool leave = Boxes::confirm(this, tr("A run is writing playlists. Stop it and exit?"));
+        const bool leave =
+            Boxes::confirm(this, m_importing ? tr("An import is writing playlists. Stop it and exit?")
+                                             : tr("A run is writing playlists. Stop it and exit?"));
         if (leave) {
             m_exitAfterRun = true;
             // Nothing more is asked: the run stops and commits nothing, unless it is committing already.
@@ -864,17 +866,52 @@ void TfrmPlayList::btImportPlaylistClick()
 
 void TfrmPlayList::importPlaylists(const QStringList &files)
 {
-    PlaylistImport import(*m_host);
-    import.setRockboxPlaylists(m_rockbox->isChecked());
-    import.run(player(), cbUseSD->isChecked() ? selectedCardRoot() : QString(), files);
+    if (m_running)
+        return;
+    // On a thread of its own, as a run: reading a large file, or finding its tracks on a slow player,
+    // never freezes the window, and Stop (Escape) ends it with nothing written.
+    m_queued->reset();
+    m_importing = true;
+    setRunning(true);
+    m_statusLabel->setText(files.size() == 1
+                               ? tr("Importing %1\u2026").arg(QDir::toNativeSeparators(files.front()))
+                               : tr("Importing %1 files\u2026").arg(files.size()));
+    const QString player = this->player();
+    const QString card = cbUseSD->isChecked() ? selectedCardRoot() : QString();
+    const bool rockbox = m_rockbox->isChecked();
+    m_runThread.reset(QThread::create([this, player, card, files, rockbox] {
+        PlaylistImport import(*m_queued);
+        import.setRockboxPlaylists(rockbox);
+        const PlaylistImport::Status status = import.run(player, card, files);
+        const QList<PlaylistImport::Result> results = import.results();
+        const bool allFound = import.allFound();
+        m_queued->post([this, status, results, allFound] { importEnded(status, results, allFound); });
+    }));
+    m_runThread->start();
+}
+
+void TfrmPlayList::importEnded(PlaylistImport::Status status, const QList<PlaylistImport::Result> &results,
+                               bool allFound)
+{
+    m_runThread->wait();
+    m_runThread.reset();
+    m_importing = false;
+    setRunning(false);
+    m_statusLabel->setText(status == PlaylistImport::Status::Stopped ? tr("Stopped: nothing was written.")
+                                                                     : QString());
     // The playlist list shows what is there now, imported ones among them.
     listPlaylists();
+    const auto finished = qScopeGuard([this] {
+        Q_EMIT importFinished();
+        if (m_exitAfterRun)
+            QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
+    });
     // Without results it ended before any file (no music folder), and has said why.
-    if (import.results().isEmpty())
+    if (results.isEmpty() || status == PlaylistImport::Status::Stopped)
         return;
     QStringList lines;
     QStringList entries;
-    for (const PlaylistImport::Result &result : import.results()) {
+    for (const PlaylistImport::Result &result : results) {
         lines.append(PlaylistImport::describe(result));
         for (const QString &line : result.guessed + result.foundAs + result.missing)
             entries.append(QDir::toNativeSeparators(result.source) + u": "_qs + line);
@@ -884,9 +921,10 @@ void TfrmPlayList::importPlaylists(const QStringList &files)
     QString text = lines.join(u'\n');
     if (!entries.isEmpty())
         text += u"\n\n"_qs + entries.mid(0, shownEntries).join(u'\n') +
-                (entries.size() > shownEntries ? tr("\n\u2026 and %n more", nullptr, int(entries.size() - shownEntries))
-                                               : QString());
-    Boxes::message(this, text, import.allFound() ? QMessageBox::Information : QMessageBox::Warning,
+                (entries.size() > shownEntries
+                     ? tr("\n\u2026 and %n more", nullptr, int(entries.size() - shownEntries))
+                     : QString());
+    Boxes::message(this, text, allFound ? QMessageBox::Information : QMessageBox::Warning,
                    entries.size() > shownEntries ? entries.join(u'\n') : QString());
 }
 
@@ -897,8 +935,8 @@ void TfrmPlayList::btNewPlaylistClick()
     QString name;
     for (;;) {
         bool ok = false;
-        name = QInputDialog::getText(this, tr("New Playlist"), tr("Name of the new playlist:"), QLineEdit::Normal,
-                                     name, &ok);
+        name = QInputDialog::getText(this, tr("New Playlist"), tr("Name of the new playlist:"),
+                                     QLineEdit::Normal, name, &ok);
         // A name refused is asked for again, as typed, so that it can be mended.
         if (!ok || newPlaylist(name) || PlayerFolders::playlistNameProblem(name).isEmpty())
             return;

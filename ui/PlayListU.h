@@ -3,6 +3,7 @@
 
 #include "DiskService.h"
 #include "PlayerWatcher.h"
+#include "PlaylistImport.h"
 #include "PlaylistRun.h"
 #include "RunHost.h"
 
@@ -73,6 +74,8 @@ public:
 Q_SIGNALS:
     // A run has ended, and the window shows its outcome.
     void runFinished();
+    // An import has ended, and the window has shown its outcome.
+    void importFinished();
 
 public Q_SLOTS:
     void btCreatePlayListsClick();
@@ -92,7 +95,8 @@ public Q_SLOTS:
     void btNewPlaylistClick();
 
 public:
-    // Imports `files` onto the player in use, and tells in one box what became of each.
+    // Imports `files` onto the player in use on a thread of its own, and tells in one box what became of
+    // each; importFinished() follows.
     void importPlaylists(const QStringList &files);
     // Opens the editor on a new, empty playlist `name`; false when the name cannot be a playlist's on
     // the player (after saying why) or the user keeps the playlist of that name.
@@ -136,6 +140,8 @@ private:
     void keepStatus(bool keep);
     // Shows what the run did, on the window's thread once it has ended.
     void runEnded(const PlaylistRun::Result &result);
+    void importEnded(PlaylistImport::Status status, const QList<PlaylistImport::Result> &results,
+                     bool allFound);
     // Tells which old playlists the run could not delete, and why.
     void showUndeleted(const QList<RunHost::NotDeleted> &undeleted);
     QString selectedDriveName() const;
@@ -160,6 +166,7 @@ private:
     QElapsedTimer m_roleChanged; // since the create command last changed between Create and Stop
     bool m_committing = false;   // and its commit has begun: it is no longer stopped
     bool m_exitAfterRun = false; // the user chose to stop the run and leave
+    bool m_importing = false;    // what runs is an import
     bool m_removing = false;     // a safe removal is under way
     bool m_noMusic = false;      // the player in use holds no music folder yet
     bool m_keepStatus = false;   // the status line shows a removal's outcome, which refreshes leave
