@@ -70,4 +70,16 @@ bool tooMany(const QStringList &entries, QString *errorText)
     return true;
 }
 
+void leaveOut(PlaylistFormat::LeftOuts *leftOut, QStringView text, PlaylistFormat::LeftOut::Why why)
+{
+    if (!leftOut)
+        return;
+    constexpr qsizetype shown = 512;
+    leftOut->append(PlaylistFormat::LeftOut{
+        text.size() <= 2 * shown
+            ? text.toString()
+            : text.first(shown).toString().append(QChar(0x2026)).append(text.last(shown)),
+        why});
+}
+
 } // namespace ForeignText

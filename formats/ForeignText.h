@@ -2,6 +2,7 @@
 #pragma once
 
 #include "Limits.h"
+#include "PlaylistFormat.h"
 
 #include <QByteArrayView>
 #include <QString>
@@ -19,6 +20,9 @@ QString decoded(QByteArrayView bytes, bool utf8);
 // True, with the reason, for bytes that are no text playlist: a file with nothing in it, or binary
 // data (a NUL byte in text that is not UTF-16).
 bool isNoText(QByteArrayView bytes, QString *errorText);
+
+// Adds `text` to `leftOut` (where given) for `why`, cut to a length a message can quote.
+void leaveOut(PlaylistFormat::LeftOuts *leftOut, QStringView text, PlaylistFormat::LeftOut::Why why);
 
 // True, with the reason, when `entries` holds more than Limits::playlistEntries.
 bool tooMany(const QStringList &entries, QString *errorText);

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "PlaylistFormat.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -14,6 +16,8 @@ enum class Text {
 };
 
 // The entries in the file's order; false with the reason when there are too many.
-bool decode(const QByteArray &bytes, Text text, QStringList *entries, QString *errorText);
+// A line longer than Limits::entryLength goes to `leftOut`, where given.
+bool decode(const QByteArray &bytes, Text text, QStringList *entries, QString *errorText,
+            PlaylistFormat::LeftOuts *leftOut = nullptr);
 
 } // namespace M3uFormat

@@ -16,15 +16,24 @@ class PlaylistFormat
 public:
     virtual ~PlaylistFormat() = default;
 
+    // An entry the file names but that cannot be taken, and why; `text` is cut to a readable length.
+    struct LeftOut
+    {
+        enum class Why { TooLong, NumberOutOfRange };
+        QString text;
+        Why why;
+    };
+    using LeftOuts = QList<LeftOut>;
+
     virtual QString name() const = 0;
     // Lower case, without the dot.
     virtual QStringList extensions() const = 0;
     virtual qint64 maxBytes() const = 0;
     // The entries in the file's order, as written there (a track line, a path or a URL); false with the
     // reason when the bytes are no playlist of this format or hold more than Limits::playlistEntries.
-    // Entries the file names but that cannot be taken go to `leftOut` as its lines, where given.
+    // Entries the file names but that cannot be taken go to `leftOut`, where given.
     virtual bool read(const QByteArray &bytes, QStringList *entries, QString *errorText,
-                      QStringList *leftOut = nullptr) const = 0;
+                      LeftOuts *leftOut = nullptr) const = 0;
     // Entries are URIs, relative ones too, so that a path in one is percent-encoded (XSPF's).
     virtual bool entriesAreUris() const { return false; }
     // The bytes of a run's playlist in this format; empty for a format that is only read.
@@ -54,6 +63,6 @@ QString importFilter();
 
 // Reads the file at `path` (a regular file within its format's limit) as one of the imported formats.
 bool readImported(const QString &path, QStringList *entries, QString *errorText,
-                  QStringList *leftOut = nullptr);
+                  PlaylistFormat::LeftOuts *leftOut = nullptr);
 
 } // namespace PlaylistFormats

@@ -24,7 +24,8 @@ public:
     QString name() const override { return QStringLiteral("Sansa"); }
     QStringList extensions() const override { return {QStringLiteral("pla")}; }
     qint64 maxBytes() const override { return Limits::playerPlaylistBytes; }
-    bool read(const QByteArray &bytes, QStringList *entries, QString *errorText, QStringList *) const override
+    bool read(const QByteArray &bytes, QStringList *entries, QString *errorText,
+              PlaylistFormat::LeftOuts *) const override
     {
         bool complete = false;
         *entries = PlaFormat::decode(bytes, PlaFormat::maxLines, &complete);
@@ -47,9 +48,10 @@ public:
     QString name() const override { return QStringLiteral("M3U"); }
     QStringList extensions() const override { return {QStringLiteral("m3u")}; }
     qint64 maxBytes() const override { return Limits::foreignPlaylistBytes; }
-    bool read(const QByteArray &bytes, QStringList *entries, QString *errorText, QStringList *) const override
+    bool read(const QByteArray &bytes, QStringList *entries, QString *errorText,
+              PlaylistFormat::LeftOuts *leftOut) const override
     {
-        return M3uFormat::decode(bytes, M3uFormat::Text::Utf8OrWindows1252, entries, errorText);
+        return M3uFormat::decode(bytes, M3uFormat::Text::Utf8OrWindows1252, entries, errorText, leftOut);
     }
 };
 
@@ -60,9 +62,10 @@ public:
     QString name() const override { return QStringLiteral("M3U8"); }
     QStringList extensions() const override { return {QStringLiteral("m3u8")}; }
     qint64 maxBytes() const override { return Limits::foreignPlaylistBytes; }
-    bool read(const QByteArray &bytes, QStringList *entries, QString *errorText, QStringList *) const override
+    bool read(const QByteArray &bytes, QStringList *entries, QString *errorText,
+              PlaylistFormat::LeftOuts *leftOut) const override
     {
-        return M3uFormat::decode(bytes, M3uFormat::Text::Utf8, entries, errorText);
+        return M3uFormat::decode(bytes, M3uFormat::Text::Utf8, entries, errorText, leftOut);
     }
     QByteArray write(const TrackEntry::Playlist &playlist,
                      const TrackEntry::MusicFolders &folders) const override
@@ -78,7 +81,7 @@ public:
     QStringList extensions() const override { return {QStringLiteral("pls")}; }
     qint64 maxBytes() const override { return Limits::foreignPlaylistBytes; }
     bool read(const QByteArray &bytes, QStringList *entries, QString *errorText,
-              QStringList *leftOut) const override
+              PlaylistFormat::LeftOuts *leftOut) const override
     {
         return PlsFormat::decode(bytes, entries, errorText, leftOut);
     }
@@ -90,9 +93,10 @@ public:
     QString name() const override { return QStringLiteral("XSPF"); }
     QStringList extensions() const override { return {QStringLiteral("xspf")}; }
     qint64 maxBytes() const override { return Limits::foreignPlaylistBytes; }
-    bool read(const QByteArray &bytes, QStringList *entries, QString *errorText, QStringList *) const override
+    bool read(const QByteArray &bytes, QStringList *entries, QString *errorText,
+              PlaylistFormat::LeftOuts *leftOut) const override
     {
-        return XspfFormat::decode(bytes, entries, errorText);
+        return XspfFormat::decode(bytes, entries, errorText, leftOut);
     }
     bool entriesAreUris() const override { return true; }
 };
@@ -148,7 +152,8 @@ QString importFilter()
     return tr("Playlists (%1)").arg(patterns.join(u' ')) + QStringLiteral(";;") + tr("All files (*)");
 }
 
-bool readImported(const QString &path, QStringList *entries, QString *errorText, QStringList *leftOut)
+bool readImported(const QString &path, QStringList *entries, QString *errorText,
+                  PlaylistFormat::LeftOuts *leftOut)
 {
     entries->clear();
     const PlaylistFormat *format = importedFormatOf(path);

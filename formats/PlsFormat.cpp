@@ -9,7 +9,8 @@
 
 namespace PlsFormat {
 
-bool decode(const QByteArray &bytes, QStringList *entries, QString *errorText, QStringList *leftOut)
+bool decode(const QByteArray &bytes, QStringList *entries, QString *errorText,
+            PlaylistFormat::LeftOuts *leftOut)
 {
     entries->clear();
     if (ForeignText::isNoText(bytes, errorText))
@@ -22,11 +23,14 @@ bool decode(const QByteArray &bytes, QStringList *entries, QString *errorText, Q
         bool number = false;
         const QStringView index = line.mid(4, equals - 4).trimmed();
         const qint64 n = index.toLongLong(&number);
-        if (number)
-            files.emplace_back(n, line.mid(equals + 1).trimmed().toString());
-        else if (leftOut && !index.isEmpty() &&
+        const QStringView path = line.mid(equals + 1).trimmed();
+        if (number && path.size() > Limits::entryLength)
+            ForeignText::leaveOut(leftOut, path, PlaylistFormat::LeftOut::Why::TooLong);
+        else if (number)
+            files.emplace_back(n, path.toString());
+        else if (!index.isEmpty() &&
                  std::all_of(index.begin(), index.end(), [](QChar c) { return c.isDigit() || c == u'-'; }))
-            leftOut->append(line.toString());
+            ForeignText::leaveOut(leftOut, line, PlaylistFormat::LeftOut::Why::NumberOutOfRange);
         return qsizetype(files.size()) <= Limits::playlistEntries;
     });
     std::stable_sort(files.begin(), files.end(),

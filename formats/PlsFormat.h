@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "PlaylistFormat.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -9,8 +11,9 @@
 namespace PlsFormat {
 
 // The entries by N, those of one N in the file's order; false with the reason when there are too many.
-// A "FileN=" line whose N is no number that can be ordered (past 64 bits) goes to `leftOut`, where given.
+// A "FileN=" line whose N is no number that can be ordered (past 64 bits), or whose path is longer than
+// Limits::entryLength, goes to `leftOut`, where given.
 bool decode(const QByteArray &bytes, QStringList *entries, QString *errorText,
-            QStringList *leftOut = nullptr);
+            PlaylistFormat::LeftOuts *leftOut = nullptr);
 
 } // namespace PlsFormat

@@ -103,7 +103,8 @@ QByteArray withBareAmpersands(const QByteArray &bytes)
     return out;
 }
 
-bool decode(const QByteArray &bytes, QStringList *entries, QString *errorText)
+bool decode(const QByteArray &bytes, QStringList *entries, QString *errorText,
+            PlaylistFormat::LeftOuts *leftOut)
 {
     entries->clear();
     if (tooManyAttributes(bytes)) {
@@ -119,6 +120,13 @@ bool decode(const QByteArray &bytes, QStringList *entries, QString *errorText)
     xml.setEntityResolver(nullptr);
     bool inTrack = false;
     bool located = false;
+    // The first location of a track, gathered as it comes: one longer than any path is not kept whole
+    // (Qt's own element text took five times a 14 MB path), only its ends for the message.
+    int locationDepth = 0; // the location's depth while in it
+    QString location;
+    QString locationEnd;
+    bool tooLong = false;
+    constexpr qsizetype quoted = 512;
     while (!xml.atEnd() && entries->size() <= Limits::playlistEntries) {
         switch (xml.readNext()) {
         case QXmlStreamReader::DTD:
@@ -134,19 +142,46 @@ bool decode(const QByteArray &bytes, QStringList *entries, QString *errorText)
                                      .arg(deepest);
                 return false;
             }
+            if (locationDepth > 0)
+                break; // what a location holds besides its text is no part of it
             if (xml.name() == u"track") {
                 inTrack = true;
                 located = false;
             } else if (inTrack && !located && xml.name() == u"location") {
                 // A track may give several places; the first is the one meant.
-                const QString location = xml.readElementText(QXmlStreamReader::SkipChildElements).trimmed();
-                --depth; // its end was read with it
                 located = true;
-                if (!location.isEmpty())
-                    entries->append(location);
+                locationDepth = depth;
+                location.clear();
+                locationEnd.clear();
+                tooLong = false;
+            }
+            break;
+        case QXmlStreamReader::Characters:
+            if (locationDepth == depth) {
+                const QStringView text = xml.text();
+                if (!tooLong && location.size() + text.size() <= Limits::entryLength) {
+                    location += text;
+                } else {
+                    if (!tooLong)
+                        location.truncate(quoted);
+                    tooLong = true;
+                    if (location.size() < quoted)
+                        location += text.first(std::min(text.size(), quoted - location.size()));
+                    locationEnd.append(text.right(quoted));
+                    locationEnd = locationEnd.right(quoted);
+                }
             }
             break;
         case QXmlStreamReader::EndElement:
+            if (locationDepth == depth) {
+                locationDepth = 0;
+                const QString trimmed = location.trimmed();
+                if (tooLong)
+                    ForeignText::leaveOut(leftOut, trimmed + QChar(0x2026) + locationEnd,
+                                          PlaylistFormat::LeftOut::Why::TooLong);
+                else if (!trimmed.isEmpty())
+                    entries->append(trimmed);
+            }
             --depth;
             if (xml.name() == u"track")
                 inTrack = false;

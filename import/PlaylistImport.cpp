@@ -90,7 +90,7 @@ QStringList PlaylistImport::prepare(const TrackFinder &finder, const QString &fi
         return {};
     }
     QStringList entries;
-    QStringList leftOut;
+    PlaylistFormat::LeftOuts leftOut;
     QString reason;
     if (!PlaylistFormats::readImported(file, &entries, &reason, &leftOut)) {
         result->outcome = Result::Outcome::Refused;
@@ -133,8 +133,13 @@ QStringList PlaylistImport::prepare(const TrackFinder &finder, const QString &fi
             break;
         }
     }
-    for (const QString &line : std::as_const(leftOut))
-        result->missing.append(tr("left out: %1 (its number is out of range)").arg(readable(line)));
+    for (const PlaylistFormat::LeftOut &left : std::as_const(leftOut))
+        result->missing.append(
+            left.why == PlaylistFormat::LeftOut::Why::TooLong
+                ? tr("left out: %1 (longer than any path: over %2 characters)")
+                      .arg(readable(left.text))
+                      .arg(Limits::entryLength)
+                : tr("left out: %1 (its number is out of range)").arg(readable(left.text)));
     result->total = int(entries.size() + leftOut.size());
     result->found = int(lines.size());
     result->outcome = lines.isEmpty() ? Result::Outcome::NothingFound : Result::Outcome::Imported;

@@ -18,6 +18,11 @@ constexpr qint64 playerPlaylistBytes = 32 * 1024 * 1024;
 // Another program's playlist (M3U, M3U8, PLS, XSPF): 80 bytes an entry at the entry limit.
 constexpr qint64 foreignPlaylistBytes = 16 * 1024 * 1024;
 
+// An entry of another program's playlist, in UTF-16 units: longer than any path a system takes
+// (Windows' longest is 32,767 units; Linux's 4,096 bytes). A longer one names no file: it is left out
+// without being kept whole.
+constexpr qsizetype entryLength = 32767;
+
 // A track or disc number from a tag: larger ones are no place in an album, and they stay well within
 // an int wherever they are added to.
 constexpr int largestTagNumber = 99999999;

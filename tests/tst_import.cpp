@@ -152,6 +152,17 @@ private Q_SLOTS:
             << QByteArray("[playlist]\nFile99999999999999999999=/a/Artist/Album/02 Song.mp3\n"
                           "File1=/a/Artist/Album/01 Intro.mp3\nNumberOfEntries=2\n")
             << QStringList{intro} << 1 << 0 << 0;
+        // Kept whole, a 14 MB line cost 120 MB; it names no file on any system.
+        QTest::newRow("an entry longer than any path")
+            << u"Mix.m3u"_qs << "/" + QByteArray(40000, 'a') + ".mp3\n/h/Artist/Album/01 Intro.mp3\n"
+            << QStringList{intro} << 1 << 0 << 0;
+        QTest::newRow("xspf: a location longer than any path")
+            << u"Mix.xspf"_qs
+            << "<?xml version=\"1.0\"?><playlist version=\"1\"><trackList><track><location>/" +
+                   QByteArray(40000, 'a') +
+                   "&amp;.mp3</location></track><track><location>/h/Artist/Album/01 Intro.mp3</location>"
+                   "</track></trackList></playlist>"
+            << QStringList{intro} << 1 << 0 << 0;
         QTest::newRow("xspf: URL, relative, http")
             << u"Mix.xspf"_qs
             << QByteArray(
@@ -289,7 +300,8 @@ private Q_SLOTS:
         QVERIFY(QFileInfo::exists(m_player + u"/playlists/Mix.pla"_qs));
     }
 
-    // An entry of a megabyte is quoted by its start and its end, its control characters shown as "?".
+    // An entry of a megabyte, longer than any path, is left out quoted by its start and its end, its
+    // control characters shown as "?".
     void longEntryIsQuotedShort()
     {
         TestTree::write(m_lists + u"/Long.m3u"_qs, "/h/" + QByteArray(1 << 20, 'x') + "\x01.mp3\n");
@@ -300,7 +312,8 @@ private Q_SLOTS:
         const QStringList missing = import.results().first().missing;
         QCOMPARE(missing.size(), 1);
         QVERIFY2(missing.first().size() < 1100, qPrintable(missing.first().left(100)));
-        QVERIFY(missing.first().endsWith(u"x?.mp3"_qs));
+        QVERIFY2(missing.first().contains(u"x?.mp3 (longer than any path"_qs),
+                 qPrintable(missing.first().right(100)));
         QVERIFY(missing.first().contains(u"/h/xxx"_qs) && missing.first().contains(u'\u2026'));
     }
 

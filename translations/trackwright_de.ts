@@ -341,6 +341,10 @@ schließt ihn.</translation>
         <source>left out: %1 (its number is out of range)</source>
         <translation>ausgelassen: %1 (seine Nummer liegt außerhalb des Bereichs)</translation>
     </message>
+    <message>
+        <source>left out: %1 (longer than any path: over %2 characters)</source>
+        <translation>ausgelassen: %1 (länger als jeder Pfad: über %2 Zeichen)</translation>
+    </message>
 </context>
 <context>
     <name>PlaylistListView</name>

@@ -284,6 +284,10 @@ The mouse wheel and the Page Up and Page Down keys scroll this text; a click or 
         <source>left out: %1 (its number is out of range)</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>left out: %1 (longer than any path: over %2 characters)</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>PlaylistListView</name>
