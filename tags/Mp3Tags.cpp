@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "Mp3Tags.h"
 
+#include "ForwardBytes.h"
 #include "SafeRead.h"
 
 #include <QtEndian>
@@ -12,9 +13,6 @@ namespace Mp3Tags {
 
 namespace {
 
-// Reads ahead of a walk: enough for most tags' text frames in one read, little enough to keep a tag of
-// any size to a bounded memory.
-constexpr qint64 windowBytes = 64 << 10;
 // A number's text is short; what follows its first bytes is no part of it.
 constexpr qint64 numberBytes = 64;
 constexpr qint64 id3v1Bytes = 128;
@@ -46,28 +44,6 @@ QByteArray resynchronised(const char *bytes, qsizetype size)
     return out;
 }
 
-// The leading number of a text, after blanks: "3/12" is 3, " 7" is 7, "side A" none (0), and one past the
-// largest number taken is none too, never wrapped to a small one. `unit` is 1 for 8-bit text, 2 for
-// UTF-16 of the byte order `littleEndian`.
-int leadingNumber(const char *text, qsizetype size, int unit, bool littleEndian)
-{
-    const auto at = [&](qsizetype i) {
-        return unit == 1      ? uchar(text[i])
-               : littleEndian ? uchar(text[i]) | uchar(text[i + 1]) << 8
-                              : uchar(text[i]) << 8 | uchar(text[i + 1]);
-    };
-    qsizetype i = 0;
-    while (i + unit <= size && at(i) == ' ')
-        i += unit;
-    long long value = 0;
-    bool any = false;
-    for (; i + unit <= size && at(i) >= '0' && at(i) <= '9' && value <= Limits::largestTagNumber; i += unit) {
-        value = value * 10 + (at(i) - '0');
-        any = true;
-    }
-    return any ? TrackNumbers::taken(value) : 0;
-}
-
 // An ID3v2 text frame's number: its encoding byte, then the text.
 int textFrameNumber(const QByteArray &body)
 {
@@ -78,7 +54,7 @@ int textFrameNumber(const QByteArray &body)
     switch (body[0]) {
     case 0: // ISO-8859-1
     case 3: // UTF-8
-        return leadingNumber(text, size, 1, false);
+        return TagText::leadingNumber(text, size, 1, false);
     case 1: { // UTF-16 after its byte-order mark; without one, as Windows writes it
         bool little = true;
         if (size >= 2 && uchar(text[0]) + uchar(text[1]) == 0xff + 0xfe) {
@@ -86,103 +62,14 @@ int textFrameNumber(const QByteArray &body)
             text += 2;
             size -= 2;
         }
-        return leadingNumber(text, size, 2, little);
+        return TagText::leadingNumber(text, size, 2, little);
     }
     case 2: // UTF-16 big-endian
-        return leadingNumber(text, size, 2, false);
+        return TagText::leadingNumber(text, size, 2, false);
     default:
         return 0;
     }
 }
-
-// The bytes of an ID3v2 tag's frames, read forward a window at a time. A tag of version 2.2 or 2.3
-// unsynchronised as a whole is resynchronised as it is read, since its frames' sizes count the bytes as
-// they were before; in any other tag a skip past the window reads nothing.
-class TagBytes
-{
-public:
-    TagBytes(int fd, qint64 start, qint64 end, bool unsynchronised, const QByteArray &head)
-        : m_fd(fd), m_raw(start), m_end(end), m_unsynchronised(unsynchronised)
-    {
-        const qint64 have = std::min<qint64>(head.size(), end);
-        if (have > start)
-            take(head.constData() + start, have - start);
-    }
-
-    // Up to `length` bytes from where the walk is; fewer at the tag's end or where it cannot be read.
-    QByteArrayView peek(qint64 length)
-    {
-        if (m_buffer.size() - m_at < length)
-            fill(length);
-        return QByteArrayView(m_buffer).sliced(m_at, std::min<qint64>(length, m_buffer.size() - m_at));
-    }
-
-    void skip(qint64 length)
-    {
-        const qint64 buffered = m_buffer.size() - m_at;
-        if (length <= buffered) {
-            m_at += length;
-            return;
-        }
-        length -= buffered;
-        m_buffer.clear();
-        m_at = 0;
-        if (!m_unsynchronised) {
-            m_raw = std::min(m_end, m_raw + length);
-            return;
-        }
-        // Resynchronised bytes have no place in the file but where reading them gets to.
-        while (length > 0 && m_raw < m_end) {
-            fill(std::min(length, windowBytes));
-            const qint64 taken = std::min<qint64>(length, m_buffer.size());
-            if (taken == 0)
-                return;
-            length -= taken;
-            m_buffer.clear();
-        }
-    }
-
-    // The file's offset of the walk's place, where the bytes are as the file holds them.
-    qint64 fileOffset() const { return m_raw - (m_buffer.size() - m_at); }
-
-private:
-    void fill(qint64 length)
-    {
-        m_buffer.remove(0, m_at);
-        m_at = 0;
-        while (m_buffer.size() < length && m_raw < m_end) {
-            QByteArray read;
-            const qint64 want = std::min(m_end - m_raw, std::max(length, windowBytes));
-            if (!readAt(m_fd, m_raw, want, &read)) {
-                m_raw = m_end;
-                return;
-            }
-            take(read.constData(), read.size());
-        }
-    }
-    void take(const char *bytes, qint64 size)
-    {
-        m_raw += size;
-        if (!m_unsynchronised) {
-            m_buffer.append(bytes, size);
-            return;
-        }
-        for (qint64 i = 0; i < size; ++i) {
-            const bool dropped = m_afterFf && bytes[i] == 0;
-            m_afterFf = uchar(bytes[i]) == 0xff;
-            if (!dropped)
-                m_buffer.append(bytes[i]);
-        }
-    }
-
-    int m_fd;
-    qint64 m_raw; // the next byte of the file to read
-    qint64 m_end;
-    bool m_unsynchronised;
-    bool m_afterFf = false;
-    QByteArray m_buffer;
-    qsizetype m_at = 0;
-};
 
 bool isFrameId(QByteArrayView id)
 {
@@ -217,7 +104,7 @@ TrackNumbers id3v2Numbers(int fd, qint64 fileSize, const QByteArray &head, qint6
     if (version == 2 && (flags & 0x40))
         return numbers;
     const bool wholeUnsynchronised = (flags & 0x80) != 0;
-    TagBytes bytes(fd, 10, end, wholeUnsynchronised && version < 4, head);
+    ForwardBytes bytes(fd, 10, end, wholeUnsynchronised && version < 4, head);
     if (version > 2 && (flags & 0x40)) {
         const QByteArrayView size = bytes.peek(4);
         if (size.size() < 4)
@@ -303,7 +190,8 @@ void apeNumbers(int fd, const char *footer, qint64 footerEnd, qint64 tagStart, i
         if (offset < windowStart || offset + length > windowStart + window.size()) {
             window.clear();
             windowStart = offset;
-            if (!readAt(fd, offset, std::min(end - offset, std::max(length, windowBytes)), &window))
+            if (!readAt(fd, offset, std::min(end - offset, std::max(length, ForwardBytes::windowBytes)),
+                        &window))
                 return {};
         }
         return QByteArrayView(window).sliced(offset - windowStart, length);
@@ -325,7 +213,7 @@ void apeNumbers(int fd, const char *footer, qint64 footerEnd, qint64 tagStart, i
             const QByteArrayView value = bytesAt(valueAt, std::min(valueSize, numberBytes));
             int &number = isTrack ? *track : *disc;
             if (number == 0)
-                number = leadingNumber(value.data(), value.size(), 1, false);
+                number = TagText::leadingNumber(value.data(), value.size(), 1, false);
         }
         at = valueAt + valueSize;
     }

@@ -1,11 +1,8 @@
 // SPDX-License-Identifier: MIT
-// The tag module: TagLib behind the run's TagParser, loaded only for the order by tags, for every format
-// but MP3.
+// The tag module: TagLib behind the run's TagParser, loaded only for the order by tags, for Ogg, Opus,
+// MP4 and WAV.
 #include "TagParser.h"
 
-#include <taglib/asffile.h>
-#include <taglib/flacfile.h>
-#include <taglib/id3v2framefactory.h>
 #include <taglib/mp4file.h>
 #include <taglib/opusfile.h>
 #include <taglib/tbytevectorstream.h>
@@ -91,13 +88,6 @@ public:
         std::unique_ptr<TagLib::File> file;
         // Without audio properties: only the tags are wanted, and the stream holds only them.
         switch (format) {
-        case Format::Asf:
-            file = std::make_unique<TagLib::ASF::File>(&stream, false);
-            break;
-        case Format::Flac:
-            file =
-                std::make_unique<TagLib::FLAC::File>(&stream, TagLib::ID3v2::FrameFactory::instance(), false);
-            break;
         case Format::Vorbis:
             file = std::make_unique<TagLib::Ogg::Vorbis::File>(&stream, false);
             break;
@@ -110,7 +100,9 @@ public:
         case Format::Wav:
             file = std::make_unique<TagLib::RIFF::WAV::File>(&stream, false);
             break;
-        case Format::Mpeg: // read without TagLib (Mp3Tags)
+        case Format::Mpeg: // read without TagLib (Mp3Tags, AsfTags, FlacTags)
+        case Format::Asf:
+        case Format::Flac:
         case Format::None:
             return {};
         }

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "TagReader.h"
 
+#include "AsfTags.h"
+#include "FlacTags.h"
 #include "Module.h"
 #include "Mp3Tags.h"
 #include "SafeRead.h"
@@ -14,22 +16,10 @@ namespace TagReader {
 
 namespace {
 
-// A WMA header beyond this (one carrying a poster) is not read; the track has no number then.
-constexpr qint64 maxTagBytes = 16 << 20;
 // The first read of a file: an MP3's text frames (its pictures, if any, are skipped unread) and a WMA's
 // header mostly fit; what does not is read as the tag's sizes say.
 constexpr qint64 headBytes = 4 << 10;
 constexpr qint64 otherHeadBytes = 256 << 10;
-
-// The size of the ASF header object at the start of `head`; 0 for none.
-qint64 asfHeaderSize(const QByteArray &head)
-{
-    static const uchar header[16] = {0x30, 0x26, 0xB2, 0x75, 0x8E, 0x66, 0xCF, 0x11,
-                                     0xA6, 0xD9, 0x00, 0xAA, 0x00, 0x62, 0xCE, 0x6C};
-    if (head.size() < 24 || std::memcmp(head.constData(), header, 16) != 0)
-        return 0;
-    return qint64(qFromLittleEndian<quint64>(head.constData() + 16) & 0x7fffffffffffffffULL);
-}
 
 } // namespace
 
@@ -93,20 +83,18 @@ TrackNumbers readOpened(int fd, qint64 size, Format format)
     if (format == Format::None || size <= 0)
         return {};
     // The other formats keep their tags in the first blocks (FLAC, Ogg) or wherever (MP4): one read.
-    const qint64 first = format == Format::Mpeg || format == Format::Asf ? headBytes : otherHeadBytes;
+    const qint64 first = format == Format::Mpeg || format == Format::Asf || format == Format::Flac
+                             ? headBytes
+                             : otherHeadBytes;
     QByteArray bytes;
     if (!readAt(fd, 0, std::min(size, first), &bytes))
         return {};
     if (format == Format::Mpeg)
         return Mp3Tags::read(fd, size, bytes);
-    if (size <= first || format != Format::Asf)
-        return parse(bytes, format);
-    const qint64 wanted = asfHeaderSize(bytes);
-    if (wanted > maxTagBytes || wanted > size || wanted == 0)
-        return {};
-    if (wanted > bytes.size() && !readAt(fd, bytes.size(), wanted - bytes.size(), &bytes))
-        return {};
-    bytes.truncate(qsizetype(wanted));
+    if (format == Format::Asf)
+        return AsfTags::read(fd, size, bytes);
+    if (format == Format::Flac)
+        return FlacTags::read(fd, size, bytes);
     return parse(bytes, format);
 }
 

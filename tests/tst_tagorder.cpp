@@ -77,6 +77,101 @@ QByteArray apeTag(const QList<std::pair<QByteArray, QByteArray>> &items)
     return frame(true) + body + frame(false);
 }
 
+// An ASF attribute: its name, its type (0 text, 3 DWORD, 4 QWORD, 5 WORD) and its value's bytes.
+struct AsfAttribute
+{
+    QString name;
+    int type;
+    QByteArray value;
+};
+
+QByteArray asfText(const QString &text)
+{
+    const QString ended = text + QChar(0);
+    return QByteArray(reinterpret_cast<const char *>(ended.utf16()), 2 * ended.size());
+}
+
+QByteArray littleEndian(quint64 value, int bytes)
+{
+    QByteArray out(bytes, '\0');
+    for (int i = 0; i < bytes; ++i)
+        out[i] = char(value >> (8 * i));
+    return out;
+}
+
+QByteArray asfObject(const char (&id)[17], const QByteArray &body)
+{
+    return QByteArray(id, 16) + littleEndian(quint64(24 + body.size()), 8) + body;
+}
+
+constexpr char extendedContentId[17] = "\x40\xA4\xD0\xD2\x07\xE3\xD2\x11\x97\xF0\x00\xA0\xC9\x5E\xA8\x50";
+constexpr char headerExtensionId[17] = "\xB5\x03\xBF\x5F\x2E\xA9\xCF\x11\x8E\xE3\x00\xC0\x0C\x20\x53\x65";
+constexpr char metadataLibraryId[17] = "\x94\x1C\x23\x44\x98\x94\xD1\x49\xA1\x41\x1D\x13\x4E\x45\x70\x54";
+constexpr char otherId[17] = "\x33\x26\xB2\x75\x8E\x66\xCF\x11\xA6\xD9\x00\xAA\x00\x62\xCE\x6C";
+
+// The Extended Content Description object of `attributes`.
+QByteArray asfExtendedContent(const QList<AsfAttribute> &attributes)
+{
+    QByteArray body = littleEndian(quint64(attributes.size()), 2);
+    for (const AsfAttribute &attribute : attributes) {
+        const QByteArray name = asfText(attribute.name);
+        body += littleEndian(quint64(name.size()), 2) + name + littleEndian(quint64(attribute.type), 2) +
+                littleEndian(quint64(attribute.value.size()), 2) + attribute.value;
+    }
+    return asfObject(extendedContentId, body);
+}
+
+// A Header Extension holding a Metadata Library object of `attributes`.
+QByteArray asfMetadataLibrary(const QList<AsfAttribute> &attributes)
+{
+    QByteArray library = littleEndian(quint64(attributes.size()), 2);
+    for (const AsfAttribute &attribute : attributes) {
+        const QByteArray name = asfText(attribute.name);
+        library += littleEndian(0, 4) + littleEndian(quint64(name.size()), 2) +
+                   littleEndian(quint64(attribute.type), 2) +
+                   littleEndian(quint64(attribute.value.size()), 4) + name + attribute.value;
+    }
+    const QByteArray inner = asfObject(metadataLibraryId, library);
+    return asfObject(headerExtensionId,
+                     QByteArray(18, '\0') + littleEndian(quint64(inner.size()), 4) + inner);
+}
+
+// A WMA's header of `objects`, then a little of what would be its audio.
+QByteArray asfFile(const QList<QByteArray> &objects)
+{
+    QByteArray body;
+    for (const QByteArray &object : objects)
+        body += object;
+    return QByteArray("\x30\x26\xB2\x75\x8E\x66\xCF\x11\xA6\xD9\x00\xAA\x00\x62\xCE\x6C", 16) +
+           littleEndian(quint64(30 + body.size()), 8) + littleEndian(quint64(objects.size()), 4) +
+           "\x01\x02" + body + QByteArray(500, '\0');
+}
+
+// A FLAC of metadata blocks (type, body), its stream information first, then a little audio.
+QByteArray flacFile(const QList<std::pair<int, QByteArray>> &blocks)
+{
+    QList<std::pair<int, QByteArray>> all{{0, QByteArray(34, '\x11')}};
+    all += blocks;
+    QByteArray out = "fLaC";
+    for (qsizetype i = 0; i < all.size(); ++i) {
+        const quint32 size = quint32(all[i].second.size());
+        out += char((i + 1 == all.size() ? 0x80 : 0) | all[i].first);
+        out += char(size >> 16);
+        out += char(size >> 8);
+        out += char(size);
+        out += all[i].second;
+    }
+    return out + QByteArray(500, '\xff');
+}
+
+QByteArray vorbisComments(const QList<QByteArray> &comments)
+{
+    QByteArray body = littleEndian(6, 4) + "vendor" + littleEndian(quint64(comments.size()), 4);
+    for (const QByteArray &comment : comments)
+        body += littleEndian(quint64(comment.size()), 4) + comment;
+    return body;
+}
+
 } // namespace
 
 class TestTagOrder : public QObject
@@ -139,6 +234,17 @@ private Q_SLOTS:
         QTest::newRow("2.3 unsynchronised as a whole") << []() {
             QByteArray tag = tagAround(3, "TIT2" + QByteArray("\0\0\0\x03\0\0\0\xff\0\xe0", 10) + "TRCK" +
                                               QByteArray("\0\0\0\x02\0\0\0", 7) + "9");
+            tag[5] = char(0x80);
+            return tag;
+        }() << 1 << 9;
+        // The same past the first read and across the walk's windows: what is read beyond a skip stays.
+        QTest::newRow("2.3 unsynchronised, larger than the reads") << []() {
+            QByteArray unsynchronisedBody;
+            for (int i = 0; i < 70000; ++i)
+                unsynchronisedBody += QByteArray("\xff\0", 2);
+            QByteArray tag =
+                tagAround(3, "TXXX" + QByteArray("\0\x01\x11\x71\0\0\0", 7) + unsynchronisedBody + "TRCK" +
+                                 QByteArray("\0\0\0\x02\0\0\0", 7) + "9");
             tag[5] = char(0x80);
             return tag;
         }() << 1 << 9;
@@ -227,6 +333,96 @@ private Q_SLOTS:
         const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY);
         QVERIFY(fd >= 0);
         const TrackNumbers numbers = TagReader::readAndClose(fd, bytes.size(), TagReader::Format::Mpeg);
+        QCOMPARE(numbers.disc, disc);
+        QCOMPARE(numbers.track, track);
+    }
+
+    // A WMA's and a FLAC's numbers: the attributes and comments as writers write them, wherever they lie.
+    void otherFormats_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<int>("disc");
+        QTest::addColumn<int>("track");
+        const auto text = [](const char16_t *value) { return asfText(QString::fromUtf16(value)); };
+        QTest::newRow("WMA: text, as ffmpeg writes it")
+            << u"t.wma"_qs
+            << asfFile({asfExtendedContent(
+                   {{u"WM/TrackNumber"_qs, 0, text(u"3/12")}, {u"WM/PartOfSet"_qs, 0, text(u"2/3")}})})
+            << 2 << 3;
+        QTest::newRow("WMA: a DWORD, a QWORD, a WORD")
+            << u"t.wma"_qs
+            << asfFile({asfExtendedContent({{u"WM/TrackNumber"_qs, 3, littleEndian(7, 4)},
+                                            {u"WM/PartOfSet"_qs, 5, littleEndian(2, 2)}})})
+            << 2 << 7;
+        QTest::newRow("WMA: a QWORD")
+            << u"t.wma"_qs << asfFile({asfExtendedContent({{u"WM/TrackNumber"_qs, 4, littleEndian(9, 8)}})})
+            << 1 << 9;
+        // WM/Track counts from 0; TagLib found no number here.
+        QTest::newRow("WMA: WM/Track alone")
+            << u"t.wma"_qs << asfFile({asfExtendedContent({{u"WM/Track"_qs, 3, littleEndian(0, 4)}})}) << 1
+            << 1;
+        QTest::newRow("WMA: WM/Track's text alone")
+            << u"t.wma"_qs << asfFile({asfExtendedContent({{u"WM/Track"_qs, 0, text(u"4")}})}) << 1 << 5;
+        QTest::newRow("WMA: WM/Track without a number")
+            << u"t.wma"_qs << asfFile({asfExtendedContent({{u"WM/Track"_qs, 0, text(u"side A")}})}) << 1 << 0;
+        QTest::newRow("WMA: past the cap")
+            << u"t.wma"_qs
+            << asfFile({asfExtendedContent({{u"WM/TrackNumber"_qs, 4, littleEndian(4294967297, 8)}})}) << 1
+            << 0;
+        QTest::newRow("WMA: in the Metadata Library, after another object")
+            << u"t.wma"_qs
+            << asfFile({asfObject(otherId, QByteArray(300000, 'x')),
+                        asfMetadataLibrary({{u"WM/Picture"_qs, 1, QByteArray(70000, 'p')},
+                                            {u"WM/TrackNumber"_qs, 0, text(u"5")}})})
+            << 1 << 5;
+        QTest::newRow("WMA: the first of two")
+            << u"t.wma"_qs
+            << asfFile({asfExtendedContent({{u"WM/TrackNumber"_qs, 0, text(u"6")}}),
+                        asfMetadataLibrary({{u"WM/TrackNumber"_qs, 0, text(u"8")}})})
+            << 1 << 6;
+        QTest::newRow("WMA: 200,000 attributes before")
+            << u"t.wma"_qs
+            << asfFile({asfExtendedContent(QList<AsfAttribute>(60000, {u"X"_qs, 0, text(u"x")})),
+                        asfExtendedContent(QList<AsfAttribute>(60000, {u"X"_qs, 0, text(u"x")})),
+                        asfExtendedContent(QList<AsfAttribute>(60000, {u"X"_qs, 0, text(u"x")}) +
+                                           QList<AsfAttribute>{{u"WM/TrackNumber"_qs, 0, text(u"3")}})})
+            << 1 << 3;
+        QTest::newRow("WMA: a header that lies about its size")
+            << u"t.wma"_qs
+            << asfFile({asfExtendedContent({{u"WM/TrackNumber"_qs, 0, text(u"3")}})})
+                   .replace(16, 8, littleEndian(1 << 30, 8))
+            << 1 << 3;
+        QTest::newRow("FLAC: comments in any case")
+            << u"t.flac"_qs
+            << flacFile({{4, vorbisComments({"title=x", "tracknumber=3/12", "DiscNumber=2"})}}) << 2 << 3;
+        QTest::newRow("FLAC: TRACKNUM alone")
+            << u"t.flac"_qs << flacFile({{4, vorbisComments({"TRACKNUM=6"})}}) << 1 << 6;
+        QTest::newRow("FLAC: TRACKNUMBER before TRACKNUM")
+            << u"t.flac"_qs << flacFile({{4, vorbisComments({"TRACKNUM=6", "TRACKNUMBER=2"})}}) << 1 << 2;
+        // Past the first 256 KiB, which was all TagLib was given.
+        QTest::newRow("FLAC: a picture before the comments")
+            << u"t.flac"_qs
+            << flacFile({{6, QByteArray(300000, 'p')}, {4, vorbisComments({"TRACKNUMBER=4"})}}) << 1 << 4;
+        QTest::newRow("FLAC: after an ID3v2 tag")
+            << u"t.flac"_qs
+            << tagAround(3, "TIT2" + QByteArray("\0\0\0\x02\0\0\0x", 8), 0) +
+                   flacFile({{4, vorbisComments({"TRACKNUMBER=7"})}})
+            << 1 << 7;
+        QTest::newRow("FLAC: a block that runs past the end")
+            << u"t.flac"_qs << flacFile({{4, vorbisComments({"TRACKNUMBER=7"})}}).chopped(600) << 1 << 0;
+    }
+    void otherFormats()
+    {
+        QFETCH(QString, name);
+        QFETCH(QByteArray, bytes);
+        QFETCH(int, disc);
+        QFETCH(int, track);
+        const QString path = m_drive + u'/' + name;
+        TestTree::write(path, bytes);
+        const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY);
+        QVERIFY(fd >= 0);
+        const TrackNumbers numbers = TagReader::readAndClose(fd, bytes.size(), TagReader::formatOf(name));
         QCOMPARE(numbers.disc, disc);
         QCOMPARE(numbers.track, track);
     }
