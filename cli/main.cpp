@@ -2,6 +2,7 @@
 #include "CliHost.h"
 #include "DiskService.h"
 #include "ExtensionFilter.h"
+#include "MusicSend.h"
 #include "PlayerFolders.h"
 #include "Players.h"
 #include "PlaylistImport.h"
@@ -17,6 +18,7 @@
 #include <QDir>
 #include <QLibraryInfo>
 #include <QLocale>
+#include <QRegularExpression>
 #include <QTranslator>
 
 #include <csignal>
@@ -43,9 +45,12 @@ const char usage[] = QT_TRANSLATE_NOOP(
     "                       [--eject | --dry-run]\n"
     "       trackwright-cli [--main DIR] [--sd DIR | --card] --import FILE [--import FILE...]\n"
     "                       [--overwrite] [--m3u8] [--dry-run]\n"
+    "       trackwright-cli [--main DIR] [--sd DIR | --card] --copy SRC [--copy SRC...] [--to-card]\n"
+    "                       [options of a run]\n"
     "       trackwright-cli --list-players\n"
     "Makes one playlist per top-level folder of the player's MUSIC folder, in its playlists folder.\n"
     "With --import, makes a playlist of the player from each M3U, M3U8, PLS or XSPF file instead.\n"
+    "With --copy, first sends music to the player, then makes the playlists.\n"
     "\n"
     "  --main DIR     the player's main drive (any folder that holds a MUSIC folder)\n"
     "  --sd DIR       also scan the SD card whose drive is DIR\n"
@@ -66,6 +71,16 @@ const char usage[] = QT_TRANSLATE_NOOP(
     "                 the file of the player's (or the card's) MUSIC folder of its name that is in the\n"
     "                 most of its folders, names compared ignoring case; one in none of them is a\n"
     "                 guess, said so; may be given several times\n"
+    "  --copy SRC     copy the folder SRC (an album, or an artist with albums below) to MUSIC/<its\n"
+    "                 name> on the player, names made ones the player takes; only tracks of the\n"
+    "                 extensions, each whole or not at all; tracks sent before and unchanged are not\n"
+    "                 copied again; may be given several times; with --dry-run, say what it would do\n"
+    "  --to-card      copy onto the SD card (--sd or --card) instead\n"
+    "  --copy SRC     copy the folder SRC (an album, or an artist with albums below) to MUSIC/<its\n"
+    "                 name> on the player, names made ones the player takes; only tracks of the\n"
+    "                 extensions, each whole or not at all; tracks sent before and unchanged are not\n"
+    "                 copied again; may be given several times; with --dry-run, say what it would do\n"
+    "  --to-card      copy onto the SD card (--sd or --card) instead\n"
     "  --list-players print each player found (root, name, free space, its own cards), one a line\n"
     "  -h, --help     show this help\n"
     "  -V, --version  show the version\n"
@@ -125,13 +140,15 @@ struct CommandLine
     const QCommandLineOption eject{QStringLiteral("eject")};
     const QCommandLineOption dryRun{QStringLiteral("dry-run")};
     const QCommandLineOption import{QStringLiteral("import"), QString(), QStringLiteral("FILE")};
+    const QCommandLineOption copy{QStringLiteral("copy"), QString(), QStringLiteral("SRC")};
+    const QCommandLineOption toCard{QStringLiteral("to-card")};
     const QCommandLineOption help{QStringList{QStringLiteral("h"), QStringLiteral("help")}};
     const QCommandLineOption version{QStringList{QStringLiteral("V"), QStringLiteral("version")}};
 
     CommandLine()
     {
         parser.addOptions({main, sd, card, ext, deleteOld, overwrite, quiet, list, m3u8, tagOrder, eject,
-                           dryRun, import, help, version});
+                           copy, toCard, dryRun, import, help, version});
     }
     bool isSet(const QCommandLineOption &option) const { return parser.isSet(option); }
 
@@ -365,8 +382,9 @@ int importPlaylists(const CommandLine &options, const QString &player, const QSt
             std::fprintf(stderr, "%s: %s\n", source.constData(), printable(missing).constData());
         if (said.size() > shown)
             std::fprintf(stderr, "%s: %s\n", source.constData(),
-                         QCoreApplication::translate("trackwright-cli", "and %n more entries not found or guessed",
-                                                     nullptr, int(said.size() - shown))
+                         QCoreApplication::translate("trackwright-cli",
+                                                     "and %n more entries not found or guessed", nullptr,
+                                                     int(said.size() - shown))
                              .toLocal8Bit()
                              .constData());
     }
@@ -435,6 +453,97 @@ int makePlaylists(const CommandLine &options, const QString &player, const QStri
     return removePlayer(player, sdDrive, volumes) ? 0 : 1;
 }
 
+// Sends the folders of --copy to the player (or its card): -1 when done (the run follows), else the exit
+// status. `problems`: whether something was not sent.
+int sendMusic(const CommandLine &options, const QString &drive, const QStringList &extensions, bool *problems)
+{
+    QString reason;
+    QString music = PlayerFolders::musicFolder(drive, &reason);
+    if (music.isEmpty())
+        music = QDir(drive).filePath(QStringLiteral("MUSIC"));
+    MusicSend send(drive, music, extensions);
+    const MusicSend::Plan plan = send.plan(options.parser.values(options.copy));
+    for (const QString &line : plan.notRead)
+        printError(QCoreApplication::translate("trackwright-cli", "not sent: %1").arg(line));
+    *problems = !plan.notRead.isEmpty();
+    const bool dryRun = options.isSet(options.dryRun);
+    const QLocale locale;
+    const auto size = [&](qint64 bytes) {
+        return locale.formattedDataSize(bytes, 1, QLocale::DataSizeSIFormat);
+    };
+    int toCopy = 0;
+    for (const MusicSend::Track &track : plan.tracks) {
+        if (track.action != MusicSend::Action::Unchanged)
+            ++toCopy;
+        if (!dryRun || options.isSet(options.quiet))
+            continue;
+        const char *what =
+            track.action == MusicSend::Action::Copy      ? QT_TRANSLATE_NOOP("trackwright-cli", "copy")
+            : track.action == MusicSend::Action::Replace ? QT_TRANSLATE_NOOP("trackwright-cli", "replace")
+                                                         : QT_TRANSLATE_NOOP("trackwright-cli", "unchanged");
+        std::printf("%s: %s -> %s\n",
+                    QCoreApplication::translate("trackwright-cli", what).toLocal8Bit().constData(),
+                    printable(track.source).constData(), printable(track.target).constData());
+    }
+    const QString room =
+        plan.bytesFree < 0
+            ? QCoreApplication::translate("trackwright-cli", "Tracks to copy: %1 (%2)")
+                  .arg(toCopy)
+                  .arg(size(plan.bytesNeeded))
+            : QCoreApplication::translate("trackwright-cli", "Tracks to copy: %1 (%2); free on %3: %4")
+                  .arg(toCopy)
+                  .arg(size(plan.bytesNeeded), QDir::toNativeSeparators(drive), size(plan.bytesFree));
+    if (!plan.leftOut.isEmpty())
+        printError(
+            QCoreApplication::translate("trackwright-cli", "Files left out, not of the extensions (%1): %2")
+                .arg(extensions.filter(QRegularExpression(QStringLiteral("\\S"))).join(u','))
+                .arg(plan.leftOut.size()));
+    if (dryRun) {
+        std::printf("%s\n", room.toLocal8Bit().constData());
+        return *problems ? 1 : 0;
+    }
+    if (plan.bytesFree >= 0 && plan.bytesNeeded > plan.bytesFree) {
+        printError(QCoreApplication::translate("trackwright-cli", "Not enough room: %1. Nothing was copied.")
+                       .arg(room));
+        return 1;
+    }
+    if (!options.isSet(options.quiet))
+        std::fprintf(stderr, "%s\n", room.toLocal8Bit().constData());
+    CliHost::stopOnSignals();
+    const bool showProgress = !options.isSet(options.quiet) && isTerminal(2);
+    const MusicSend::Result result = send.send(
+        plan,
+        [&](const MusicSend::Track &track, qint64 done) {
+            if (showProgress)
+                std::fprintf(stderr, "\r\033[K%s / %s  %s", size(done).toLocal8Bit().constData(),
+                             size(plan.bytesNeeded).toLocal8Bit().constData(),
+                             printable(track.target).constData());
+        },
+        [] { return CliHost::stopSignal() != 0; });
+    if (showProgress)
+        std::fputs("\r\033[K", stderr);
+    for (const QString &line : result.failed)
+        printError(QCoreApplication::translate("trackwright-cli", "not sent: %1").arg(line));
+    if (result.stopped) {
+        printError(QCoreApplication::translate("trackwright-cli",
+                                               "Stopped. Tracks sent: %1; the one being copied was not.")
+                       .arg(result.copied));
+        return 128 + CliHost::stopSignal();
+    }
+    if (result.full)
+        printError(QCoreApplication::translate("trackwright-cli",
+                                               "The drive is full. Tracks sent: %1; the rest were not.")
+                       .arg(result.copied));
+    else if (!options.isSet(options.quiet))
+        std::fprintf(stderr, "%s\n",
+                     QCoreApplication::translate("trackwright-cli", "Tracks sent: %1")
+                         .arg(result.copied)
+                         .toLocal8Bit()
+                         .constData());
+    *problems = *problems || !result.failed.isEmpty();
+    return -1;
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -480,13 +589,23 @@ int main(int argc, char *argv[])
         return QString();
     };
     if (options.isSet(options.list)) {
-        if (const QString problem = alongside(
-                options.list, {&options.main, &options.sd, &options.card, &options.ext, &options.deleteOld,
-                               &options.overwrite, &options.quiet, &options.m3u8, &options.tagOrder,
-                               &options.eject, &options.dryRun, &options.import});
+        if (const QString problem =
+                alongside(options.list,
+                          {&options.main, &options.sd, &options.card, &options.ext, &options.deleteOld,
+                           &options.overwrite, &options.quiet, &options.m3u8, &options.tagOrder,
+                           &options.eject, &options.dryRun, &options.import, &options.copy, &options.toCard});
             !problem.isEmpty())
             return usageError(problem);
     }
+    if (options.isSet(options.toCard) && !options.isSet(options.copy))
+        return usageError(
+            QCoreApplication::translate("trackwright-cli", "--to-card does nothing without --copy"));
+    if (options.isSet(options.toCard) && !options.isSet(options.sd) && !options.isSet(options.card))
+        return usageError(QCoreApplication::translate("trackwright-cli",
+                                                      "--to-card needs the card: give --sd DIR or --card"));
+    if (options.isSet(options.copy) && options.isSet(options.import))
+        return usageError(
+            QCoreApplication::translate("trackwright-cli", "--copy and --import are separate commands"));
     if (options.isSet(options.import)) {
         if (const QString problem = alongside(
                 options.import, {&options.ext, &options.deleteOld, &options.quiet, &options.tagOrder});
@@ -522,6 +641,13 @@ int main(int argc, char *argv[])
                               "no extension in '%1' can match a file. Give them without dots or blanks, for "
                               "example --ext mp3,wma.")
                               .arg(extensions.join(u',')));
-    return makePlaylists(options, player, sdDrive, extensions,
-                         options.isSet(options.tagOrder) || settings.tagOrder, volumes);
+    bool sendProblems = false;
+    if (options.isSet(options.copy)) {
+        const QString drive = options.isSet(options.toCard) ? sdDrive : player;
+        if (const int status = sendMusic(options, drive, extensions, &sendProblems); status >= 0)
+            return status;
+    }
+    const int status = makePlaylists(options, player, sdDrive, extensions,
+                                     options.isSet(options.tagOrder) || settings.tagOrder, volumes);
+    return status == 0 && sendProblems ? 1 : status;
 }

@@ -28,7 +28,7 @@ _trackwright_cli()
         value=$cur
     fi
     case $option in
-        --main|--sd)
+        --main|--sd|--copy)
             compopt -o filenames 2>/dev/null
             _trackwright_cli_lines < <(compgen -d -- "$value")
             ;;
@@ -42,7 +42,8 @@ _trackwright_cli()
             ;;
         *)
             _trackwright_cli_lines < <(compgen -W "--main --main= --sd --sd= --card --ext --ext= --delete-old
-                --overwrite --quiet -q --m3u8 --tag-order --eject --dry-run --import --import= --list-players
+                --overwrite --quiet -q --m3u8 --tag-order --eject --dry-run --import --import= --copy --copy=
+                --to-card --list-players
                 --help -h --version -V" -- "$cur")
             # "--main=" goes on with its value, not a blank.
             [[ ${#COMPREPLY[@]} -eq 1 && ${COMPREPLY[0]} == *= ]] && compopt -o nospace 2>/dev/null

@@ -1054,14 +1054,32 @@ Wählen Sie einen mit --main ORDNER.</translation>
         <translation>--%1 nimmt keinen Wert außer „all“</translation>
     </message>
     <message>
+        <source>--%1 does nothing with --%2</source>
+        <translation>--%1 bewirkt nichts mit --%2</translation>
+    </message>
+    <message numerus="yes">
+        <source>and %n more entries not found or guessed</source>
+        <translation>
+            <numerusform>und %n weiterer Eintrag nicht gefunden oder geraten</numerusform>
+            <numerusform>und %n weitere Einträge nicht gefunden oder geraten</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>The SD card&apos;s folder %1 is on no removable drive: it was left as it is.</source>
+        <translation>Der Ordner %1 der SD-Karte liegt auf keinem entfernbaren Laufwerk: Er blieb, wie er war.</translation>
+    </message>
+    <message>
         <source>Usage: trackwright-cli [--main DIR] [--sd DIR | --card] [--ext LIST] [--delete-old[=all]]
                        [--overwrite[=all]] [--quiet] [--m3u8] [--tag-order]
                        [--eject | --dry-run]
        trackwright-cli [--main DIR] [--sd DIR | --card] --import FILE [--import FILE...]
                        [--overwrite] [--m3u8] [--dry-run]
+       trackwright-cli [--main DIR] [--sd DIR | --card] --copy SRC [--copy SRC...] [--to-card]
+                       [options of a run]
        trackwright-cli --list-players
 Makes one playlist per top-level folder of the player&apos;s MUSIC folder, in its playlists folder.
 With --import, makes a playlist of the player from each M3U, M3U8, PLS or XSPF file instead.
+With --copy, first sends music to the player, then makes the playlists.
 
   --main DIR     the player&apos;s main drive (any folder that holds a MUSIC folder)
   --sd DIR       also scan the SD card whose drive is DIR
@@ -1082,6 +1100,16 @@ With --import, makes a playlist of the player from each M3U, M3U8, PLS or XSPF f
                  the file of the player&apos;s (or the card&apos;s) MUSIC folder of its name that is in the
                  most of its folders, names compared ignoring case; one in none of them is a
                  guess, said so; may be given several times
+  --copy SRC     copy the folder SRC (an album, or an artist with albums below) to MUSIC/&lt;its
+                 name&gt; on the player, names made ones the player takes; only tracks of the
+                 extensions, each whole or not at all; tracks sent before and unchanged are not
+                 copied again; may be given several times; with --dry-run, say what it would do
+  --to-card      copy onto the SD card (--sd or --card) instead
+  --copy SRC     copy the folder SRC (an album, or an artist with albums below) to MUSIC/&lt;its
+                 name&gt; on the player, names made ones the player takes; only tracks of the
+                 extensions, each whole or not at all; tracks sent before and unchanged are not
+                 copied again; may be given several times; with --dry-run, say what it would do
+  --to-card      copy onto the SD card (--sd or --card) instead
   --list-players print each player found (root, name, free space, its own cards), one a line
   -h, --help     show this help
   -V, --version  show the version
@@ -1104,10 +1132,13 @@ found);
                         [--eject | --dry-run]
         trackwright-cli [--main ORDNER] [--sd ORDNER | --card] --import DATEI [--import DATEI...]
                         [--overwrite] [--m3u8] [--dry-run]
+        trackwright-cli [--main ORDNER] [--sd ORDNER | --card] --copy QUELLE [--copy QUELLE...] [--to-card]
+                        [Optionen eines Durchlaufs]
         trackwright-cli --list-players
 Erstellt eine Wiedergabeliste je Ordner der obersten Ebene im MUSIC-Ordner des Players, in dessen
 Ordner playlists. Mit --import wird stattdessen aus jeder M3U-, M3U8-, PLS- oder XSPF-Datei eine
 Wiedergabeliste des Players.
+Mit --copy wird zuerst Musik auf den Player gebracht, dann werden die Wiedergabelisten erstellt.
 
   --main ORDNER  das Hauptlaufwerk des Players (jeder Ordner, der einen MUSIC-Ordner enthält)
   --sd ORDNER    auch die SD-Karte durchsuchen, deren Laufwerk ORDNER ist
@@ -1130,6 +1161,12 @@ Wiedergabeliste des Players.
                  der Karte), die in den meisten seiner Ordner liegt, Namen ohne Rücksicht auf Groß-
                  und Kleinschreibung verglichen; eine in keinem davon ist geraten und wird so genannt;
                  darf mehrmals angegeben werden
+  --copy QUELLE  den Ordner QUELLE (ein Album, oder einen Interpreten mit Alben darunter) nach
+                 MUSIC/&lt;sein Name&gt; auf den Player kopieren, die Namen so, wie der Player sie nimmt;
+                 nur Titel der Erweiterungen, jeder ganz oder gar nicht; schon gesendete, unveränderte
+                 Titel werden nicht erneut kopiert; mehrfach möglich; mit --dry-run sagen, was
+                 geschähe
+  --to-card      stattdessen auf die SD-Karte kopieren (--sd oder --card)
   --list-players jeden gefundenen Player ausgeben (Wurzel, Name, freier Platz, eigene Karten), einen
                  je Zeile
   -h, --help     diese Hilfe anzeigen
@@ -1154,19 +1191,56 @@ Sie einen mit --main);
 </translation>
     </message>
     <message>
-        <source>--%1 does nothing with --%2</source>
-        <translation>--%1 bewirkt nichts mit --%2</translation>
-    </message>
-    <message numerus="yes">
-        <source>and %n more entries not found or guessed</source>
-        <translation>
-            <numerusform>und %n weiterer Eintrag nicht gefunden oder geraten</numerusform>
-            <numerusform>und %n weitere Einträge nicht gefunden oder geraten</numerusform>
-        </translation>
+        <source>not sent: %1</source>
+        <translation>nicht gesendet: %1</translation>
     </message>
     <message>
-        <source>The SD card&apos;s folder %1 is on no removable drive: it was left as it is.</source>
-        <translation>Der Ordner %1 der SD-Karte liegt auf keinem entfernbaren Laufwerk: Er blieb, wie er war.</translation>
+        <source>copy</source>
+        <translation>kopieren</translation>
+    </message>
+    <message>
+        <source>unchanged</source>
+        <translation>unverändert</translation>
+    </message>
+    <message>
+        <source>Tracks to copy: %1 (%2)</source>
+        <translation>Zu kopierende Titel: %1 (%2)</translation>
+    </message>
+    <message>
+        <source>Tracks to copy: %1 (%2); free on %3: %4</source>
+        <translation>Zu kopierende Titel: %1 (%2); frei auf %3: %4</translation>
+    </message>
+    <message>
+        <source>Files left out, not of the extensions (%1): %2</source>
+        <translation>Ausgelassene Dateien, nicht von den Erweiterungen (%1): %2</translation>
+    </message>
+    <message>
+        <source>Not enough room: %1. Nothing was copied.</source>
+        <translation>Nicht genug Platz: %1. Es wurde nichts kopiert.</translation>
+    </message>
+    <message>
+        <source>Stopped. Tracks sent: %1; the one being copied was not.</source>
+        <translation>Angehalten. Gesendete Titel: %1; der gerade kopierte nicht.</translation>
+    </message>
+    <message>
+        <source>The drive is full. Tracks sent: %1; the rest were not.</source>
+        <translation>Das Laufwerk ist voll. Gesendete Titel: %1; der Rest nicht.</translation>
+    </message>
+    <message>
+        <source>Tracks sent: %1</source>
+        <translation>Gesendete Titel: %1</translation>
+    </message>
+    <message>
+        <source>--to-card does nothing without --copy</source>
+        <translation>--to-card bewirkt nichts ohne --copy</translation>
+    </message>
+    <message>
+        <source>--to-card needs the card: give --sd DIR or --card</source>
+        <translation>--to-card braucht die Karte: --sd ORDNER oder --card angeben</translation>
+    </message>
+    <message>
+        <source>--copy and --import are separate commands</source>
+        <translation>--copy und --import sind getrennte Befehle</translation>
     </message>
 </context>
 </TS>

@@ -994,14 +994,32 @@ Choose one with --main DIR.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
+        <source>--%1 does nothing with --%2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message numerus="yes">
+        <source>and %n more entries not found or guessed</source>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+            <numerusform></numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>The SD card&apos;s folder %1 is on no removable drive: it was left as it is.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
         <source>Usage: trackwright-cli [--main DIR] [--sd DIR | --card] [--ext LIST] [--delete-old[=all]]
                        [--overwrite[=all]] [--quiet] [--m3u8] [--tag-order]
                        [--eject | --dry-run]
        trackwright-cli [--main DIR] [--sd DIR | --card] --import FILE [--import FILE...]
                        [--overwrite] [--m3u8] [--dry-run]
+       trackwright-cli [--main DIR] [--sd DIR | --card] --copy SRC [--copy SRC...] [--to-card]
+                       [options of a run]
        trackwright-cli --list-players
 Makes one playlist per top-level folder of the player&apos;s MUSIC folder, in its playlists folder.
 With --import, makes a playlist of the player from each M3U, M3U8, PLS or XSPF file instead.
+With --copy, first sends music to the player, then makes the playlists.
 
   --main DIR     the player&apos;s main drive (any folder that holds a MUSIC folder)
   --sd DIR       also scan the SD card whose drive is DIR
@@ -1022,6 +1040,16 @@ With --import, makes a playlist of the player from each M3U, M3U8, PLS or XSPF f
                  the file of the player&apos;s (or the card&apos;s) MUSIC folder of its name that is in the
                  most of its folders, names compared ignoring case; one in none of them is a
                  guess, said so; may be given several times
+  --copy SRC     copy the folder SRC (an album, or an artist with albums below) to MUSIC/&lt;its
+                 name&gt; on the player, names made ones the player takes; only tracks of the
+                 extensions, each whole or not at all; tracks sent before and unchanged are not
+                 copied again; may be given several times; with --dry-run, say what it would do
+  --to-card      copy onto the SD card (--sd or --card) instead
+  --copy SRC     copy the folder SRC (an album, or an artist with albums below) to MUSIC/&lt;its
+                 name&gt; on the player, names made ones the player takes; only tracks of the
+                 extensions, each whole or not at all; tracks sent before and unchanged are not
+                 copied again; may be given several times; with --dry-run, say what it would do
+  --to-card      copy onto the SD card (--sd or --card) instead
   --list-players print each player found (root, name, free space, its own cards), one a line
   -h, --help     show this help
   -V, --version  show the version
@@ -1042,18 +1070,55 @@ found);
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>--%1 does nothing with --%2</source>
+        <source>not sent: %1</source>
         <translation type="unfinished"></translation>
     </message>
-    <message numerus="yes">
-        <source>and %n more entries not found or guessed</source>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-            <numerusform></numerusform>
-        </translation>
+    <message>
+        <source>copy</source>
+        <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>The SD card&apos;s folder %1 is on no removable drive: it was left as it is.</source>
+        <source>unchanged</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Tracks to copy: %1 (%2)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Tracks to copy: %1 (%2); free on %3: %4</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Files left out, not of the extensions (%1): %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Not enough room: %1. Nothing was copied.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Stopped. Tracks sent: %1; the one being copied was not.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The drive is full. Tracks sent: %1; the rest were not.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Tracks sent: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>--to-card does nothing without --copy</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>--to-card needs the card: give --sd DIR or --card</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>--copy and --import are separate commands</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

@@ -1,0 +1,342 @@
+// SPDX-License-Identifier: MIT
+#include "MusicSend.h"
+
+#include "FolderListing.h"
+#include "SafeRead.h"
+#include "SafeWrite.h"
+#include "SendNames.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include <algorithm>
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/statvfs.h>
+#include <unistd.h>
+
+namespace {
+
+constexpr char recordHeader[] = "trackwright sent 1\n";
+constexpr qint64 copyBuffer = 1 << 20;
+constexpr int deepest = 64;
+// What a temporary track is called until it is whole; a send cut short leaves it, and the next removes it.
+constexpr char partPrefix[] = ".twsend-";
+constexpr char partSuffix[] = ".part";
+
+// A source path in the record: "\" and the line's separators escaped, the bytes otherwise as they are.
+QByteArray escaped(const QByteArray &path)
+{
+    QByteArray out;
+    out.reserve(path.size());
+    for (const char c : path) {
+        if (c == '\\')
+            out += "\\\\";
+        else if (c == '\t')
+            out += "\\t";
+        else if (c == '\n')
+            out += "\\n";
+        else
+            out += c;
+    }
+    return out;
+}
+
+QByteArray unescaped(QByteArrayView text)
+{
+    QByteArray out;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i] != '\\' || i + 1 == text.size()) {
+            out += text[i];
+            continue;
+        }
+        const char next = text[++i];
+        out += next == 't' ? '\t' : next == 'n' ? '\n' : next;
+    }
+    return out;
+}
+
+qint64 nanoseconds(const struct timespec &time)
+{
+    return qint64(time.tv_sec) * 1000000000 + time.tv_nsec;
+}
+
+QString systemError(int error)
+{
+    return qt_error_string(error);
+}
+
+} // namespace
+
+MusicSend::MusicSend(const QString &drive, const QString &musicFolder, const QStringList &extensions)
+    : m_drive(QDir::cleanPath(drive)), m_music(QDir::cleanPath(musicFolder)), m_extensions(extensions)
+{
+    loadRecord();
+}
+
+QString MusicSend::recordPath(const QString &drive)
+{
+    return QDir::cleanPath(drive) + QStringLiteral("/.trackwright-sent.txt");
+}
+
+void MusicSend::loadRecord()
+{
+    QByteArray bytes;
+    if (!readRegularFile(recordPath(m_drive), 64 << 20, &bytes, nullptr) || !bytes.startsWith(recordHeader))
+        return;
+    // One line a track: its source, size, modification time and place on the drive; a later line for
+    // the same source (a send cut short before it wrote the record anew) stands.
+    for (const QByteArray &line : bytes.sliced(sizeof recordHeader - 1).split('\n')) {
+        const QList<QByteArray> fields = line.split('\t');
+        if (fields.size() != 4)
+            continue;
+        bool sized = false;
+        bool timed = false;
+        const Sent sent{fields[1].toLongLong(&sized), fields[2].toLongLong(&timed),
+                        QString::fromUtf8(fields[3])};
+        if (sized && timed && !sent.target.isEmpty())
+            m_sent.insert(unescaped(fields[0]), sent);
+    }
+}
+
+QSet<QString> MusicSend::takenIn(const QString &target)
+{
+    auto found = m_taken.find(target);
+    if (found != m_taken.end())
+        return *found;
+    QSet<QString> keys;
+    QString reason;
+    FolderListing::Listing listing;
+    if (FolderListing::list(FolderListing::fromQString(m_drive + u'/' + target), &listing, &reason)) {
+        for (const FolderListing::Entry &entry : listing.entries)
+            keys.insert(SendNames::key(entry.name));
+    }
+    return *m_taken.insert(target, keys);
+}
+
+MusicSend::Plan MusicSend::plan(const QStringList &sources)
+{
+    Plan plan;
+    QSet<QPair<quint64, quint64>> visited;
+    const QString musicTarget = QDir(m_drive).relativeFilePath(m_music);
+    for (const QString &source : sources) {
+        const QString clean = QDir::cleanPath(QDir(source).absolutePath());
+        const QString top = SendNames::legal(QFileInfo(clean).fileName(), false);
+        walk(FolderListing::fromQString(clean), QDir::toNativeSeparators(clean), musicTarget + u'/' + top,
+             &plan, &visited, 0);
+    }
+    for (const Track &track : plan.tracks) {
+        if (track.action != Action::Unchanged)
+            plan.bytesNeeded += track.size;
+    }
+    struct statvfs volume;
+    const QString existing = QFileInfo::exists(m_music) ? m_music : m_drive;
+    if (::statvfs(FolderListing::fromQString(existing).constData(), &volume) == 0)
+        plan.bytesFree = qint64(volume.f_bavail) * qint64(volume.f_frsize);
+    return plan;
+}
+
+void MusicSend::walk(const QByteArray &folderPath, const QString &shown, const QString &target, Plan *plan,
+                     QSet<QPair<quint64, quint64>> *visited, int depth)
+{
+    QString reason;
+    const FolderListing::Folder folder = FolderListing::Folder::open(folderPath, &reason);
+    if (!folder.isOpen()) {
+        plan->notRead.append(tr("%1: %2").arg(shown, reason));
+        return;
+    }
+    // Links inside a source are followed, each folder once: a loop ends where it began.
+    if (visited->contains({folder.id().device, folder.id().inode}))
+        return;
+    visited->insert({folder.id().device, folder.id().inode});
+    if (depth > deepest) {
+        plan->notRead.append(tr("%1: more than %2 levels of folders").arg(shown).arg(deepest));
+        return;
+    }
+    FolderListing::Listing listing;
+    if (!folder.list(&listing, &reason)) {
+        plan->notRead.append(tr("%1: %2").arg(shown, reason));
+        return;
+    }
+    // In the order of their bytes, so that names told apart get the same numbers each time.
+    std::vector<const FolderListing::Entry *> entries;
+    for (const FolderListing::Entry &entry : listing.entries)
+        entries.push_back(&entry);
+    std::sort(entries.begin(), entries.end(),
+              [](const FolderListing::Entry *a, const FolderListing::Entry *b) {
+                  return FolderListing::heldName(*a) < FolderListing::heldName(*b);
+              });
+    QSet<QString> taken = takenIn(target);
+    for (const FolderListing::Entry *entry : entries) {
+        const QByteArray path =
+            folderPath + '/' + FolderListing::fromQString(FolderListing::heldName(*entry));
+        const QString name =
+            entry->rawName.isNull() ? entry->name.toString() : SendNames::fromBytes(entry->rawName);
+        const QString entryShown = shown + QDir::separator() + name;
+        if (entry->isFolder) {
+            walk(path, entryShown, target + u'/' + SendNames::legal(name, false), plan, visited, depth + 1);
+            continue;
+        }
+        if (!entry->isFile) {
+            plan->notRead.append(tr("%1: no regular file").arg(entryShown));
+            continue;
+        }
+        if (!m_extensions.matches(name)) {
+            plan->leftOut.append(entryShown);
+            continue;
+        }
+        struct stat status;
+        if (::stat(path.constData(), &status) != 0) {
+            plan->notRead.append(tr("%1: %2").arg(entryShown, systemError(errno)));
+            continue;
+        }
+        Track track{entryShown,  path, QString(), qint64(status.st_size), nanoseconds(status.st_mtim),
+                    Action::Copy};
+        const auto sent = m_sent.constFind(path);
+        if (sent != m_sent.constEnd() && QFileInfo::exists(m_drive + u'/' + sent->target)) {
+            // Its own copy from before keeps its name.
+            track.target = sent->target;
+            track.action = sent->size == track.size && sent->modified == track.modified ? Action::Unchanged
+                                                                                        : Action::Replace;
+        } else {
+            const QString legal = SendNames::legal(name, true);
+            const QString unique = SendNames::unique(legal, true, taken);
+            taken.insert(SendNames::key(unique));
+            track.target = target + u'/' + unique;
+        }
+        m_ours.insert(track.target);
+        plan->tracks.push_back(track);
+    }
+    m_taken.insert(target, taken);
+}
+
+MusicSend::Result MusicSend::send(const Plan &plan,
+                                  const std::function<void(const Track &, qint64 bytesDone)> &progress,
+                                  const std::function<bool()> &stop)
+{
+    Result result;
+    // Written ahead of each rename: a send cut short between the two leaves a record of a copy that is
+    // not there, which the next send copies again, never a copy it does not know.
+    const QByteArray record = FolderListing::fromQString(recordPath(m_drive));
+    const int journal =
+        ::open(record.constData(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC | O_NOFOLLOW, 0644);
+    if (journal < 0) {
+        result.failed.append(tr("%1: %2").arg(recordPath(m_drive), systemError(errno)));
+        return result;
+    }
+    struct stat recordStatus;
+    if (::fstat(journal, &recordStatus) == 0 && recordStatus.st_size == 0 &&
+        ::write(journal, recordHeader, sizeof recordHeader - 1) < 0) {
+        result.failed.append(tr("%1: %2").arg(recordPath(m_drive), systemError(errno)));
+        ::close(journal);
+        return result;
+    }
+    QSet<QString> cleaned;
+    QByteArray buffer(copyBuffer, Qt::Uninitialized);
+    qint64 done = 0;
+    int part = 0;
+    for (const Track &track : plan.tracks) {
+        if (track.action == Action::Unchanged)
+            continue;
+        if (stop && stop()) {
+            result.stopped = true;
+            break;
+        }
+        if (progress)
+            progress(track, done);
+        const QString folder = m_drive + u'/' + QFileInfo(track.target).path();
+        if (!QDir().mkpath(folder)) {
+            result.failed.append(tr("%1: cannot make the folder %2").arg(track.source, folder));
+            continue;
+        }
+        // What a send cut short left in this folder goes first.
+        if (!cleaned.contains(folder)) {
+            cleaned.insert(folder);
+            const QStringList parts = QDir(folder).entryList(
+                {QLatin1String(partPrefix) + u'*' + QLatin1String(partSuffix)}, QDir::Files | QDir::Hidden);
+            for (const QString &leftover : parts)
+                QFile::remove(folder + u'/' + leftover);
+        }
+        const QByteArray temporary = FolderListing::fromQString(
+            folder + u'/' + QLatin1String(partPrefix) + QString::number(::getpid()) + u'-' +
+            QString::number(++part) + QLatin1String(partSuffix));
+        const QByteArray final = FolderListing::fromQString(m_drive + u'/' + track.target);
+        int error = 0;
+        const int in = ::open(track.sourcePath.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+        struct stat status;
+        if (in < 0 || ::fstat(in, &status) != 0 || !S_ISREG(status.st_mode)) {
+            result.failed.append(
+                tr("%1: %2").arg(track.source, in < 0 ? systemError(errno) : tr("no regular file")));
+            if (in >= 0)
+                ::close(in);
+            continue;
+        }
+        const int out = ::open(temporary.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+        if (out < 0)
+            error = errno;
+        bool readFailed = false;
+        while (out >= 0 && error == 0) {
+            const ssize_t got = ::read(in, buffer.data(), size_t(buffer.size()));
+            if (got < 0) {
+                error = errno;
+                readFailed = true;
+                break;
+            }
+            if (got == 0)
+                break;
+            for (ssize_t written = 0; written < got;) {
+                const ssize_t put = ::write(out, buffer.constData() + written, size_t(got - written));
+                if (put < 0) {
+                    error = errno;
+                    break;
+                }
+                written += put;
+            }
+            done += got;
+            if (stop && stop()) {
+                result.stopped = true;
+                break;
+            }
+        }
+        ::close(in);
+        if (out >= 0 && error == 0 && !result.stopped && ::fdatasync(out) != 0)
+            error = errno;
+        if (out >= 0 && ::close(out) != 0 && error == 0)
+            error = errno;
+        if (error == 0 && !result.stopped) {
+            const QByteArray line =
+                escaped(track.sourcePath) + '\t' + QByteArray::number(qint64(status.st_size)) + '\t' +
+                QByteArray::number(nanoseconds(status.st_mtim)) + '\t' + track.target.toUtf8() + '\n';
+            if (::write(journal, line.constData(), size_t(line.size())) != line.size() ||
+                ::fdatasync(journal) != 0)
+                error = errno ? errno : EIO;
+        }
+        if (error == 0 && !result.stopped && ::rename(temporary.constData(), final.constData()) != 0)
+            error = errno;
+        if (error != 0 || result.stopped) {
+            ::unlink(temporary.constData());
+            if (result.stopped)
+                break;
+            result.failed.append(tr("%1: %2").arg(track.source, systemError(error)));
+            // A full drive takes nothing more: what was sent stays, the rest is not tried.
+            if (!readFailed && (error == ENOSPC || error == EDQUOT)) {
+                result.full = true;
+                break;
+            }
+            continue;
+        }
+        m_sent.insert(track.sourcePath, {qint64(status.st_size), nanoseconds(status.st_mtim), track.target});
+        ++result.copied;
+    }
+    ::close(journal);
+    // The record anew, one line a source, now that the journal has done its part.
+    QByteArray whole(recordHeader);
+    for (auto sent = m_sent.cbegin(); sent != m_sent.cend(); ++sent)
+        whole += escaped(sent.key()) + '\t' + QByteArray::number(sent->size) + '\t' +
+                 QByteArray::number(sent->modified) + '\t' + sent->target.toUtf8() + '\n';
+    QString reason;
+    if (result.copied > 0 && !replaceFile(recordPath(m_drive), whole, &reason, Links::Replace))
+        result.failed.append(tr("%1: %2").arg(recordPath(m_drive), reason));
+    return result;
+}

@@ -1,0 +1,88 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include "ExtensionFilter.h"
+
+#include <QCoreApplication>
+#include <QHash>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <vector>
+
+// Folders of music (an album, or an artist with albums below) sent to a drive's music folder: each
+// source folder SRC to MUSIC/<SRC's own name>/, its tree below kept, every name made one the player's
+// file system takes (SendNames). A track the player plays (its extension in the list) is copied byte for
+// byte under a temporary name, flushed and renamed into place, so that no track is ever half there; a
+// track sent before from the same source, unchanged since, is not sent again, and a changed one replaces
+// its copy. Nothing on the drive is deleted or over-written that this did not send. What was sent is
+// recorded on the drive (`.trackwright-sent.txt` beside MUSIC), so that it travels with the player.
+class MusicSend
+{
+    Q_DECLARE_TR_FUNCTIONS(MusicSend)
+
+public:
+    enum class Action {
+        Copy,      // new on the drive
+        Replace,   // its copy from an earlier send, the source changed since
+        Unchanged, // sent before, the source unchanged: nothing to do
+    };
+    struct Track
+    {
+        QString source;        // its path on this computer, as shown
+        QByteArray sourcePath; // its path's own bytes
+        QString target;        // below the drive's folder, "/" between names: "MUSIC/Album/01 a.mp3"
+        qint64 size = 0;
+        qint64 modified = 0;
+        Action action = Action::Copy;
+    };
+    struct Plan
+    {
+        std::vector<Track> tracks;
+        QStringList leftOut;    // files that are no track the player plays, by path
+        QStringList notRead;    // what could not be read, with the reason ("path: reason")
+        qint64 bytesNeeded = 0; // what the tracks to copy take
+        qint64 bytesFree = -1;  // on the drive; -1 where it cannot be told
+    };
+    struct Result
+    {
+        int copied = 0;
+        QStringList failed; // tracks not sent, with the reason
+        bool stopped = false;
+        bool full = false; // the drive filled up: the rest was not sent
+    };
+
+    // `drive`: the player's (or card's) folder; `musicFolder`: its music folder, made where missing.
+    MusicSend(const QString &drive, const QString &musicFolder, const QStringList &extensions);
+
+    // What sending `sources` would do; reads, writes nothing.
+    Plan plan(const QStringList &sources);
+    // Sends what `plan` says (a plan made by this object, just before). `progress` hears of each track
+    // before it is sent, with the bytes done so far; `stop` is asked between tracks and between pieces
+    // of one.
+    Result send(const Plan &plan, const std::function<void(const Track &, qint64 bytesDone)> &progress,
+                const std::function<bool()> &stop);
+
+    // The record's file, beside the music folder.
+    static QString recordPath(const QString &drive);
+
+private:
+    struct Sent
+    {
+        qint64 size = 0;
+        qint64 modified = 0;
+        QString target;
+    };
+    void loadRecord();
+    void walk(const QByteArray &folder, const QString &shown, const QString &target, Plan *plan,
+              QSet<QPair<quint64, quint64>> *visited, int depth);
+    QSet<QString> takenIn(const QString &target);
+
+    QString m_drive;
+    QString m_music;
+    ExtensionFilter m_extensions;
+    QHash<QByteArray, Sent> m_sent;        // by the source's path
+    QHash<QString, QSet<QString>> m_taken; // by target folder: the keys of the names there
+    QSet<QString> m_ours;                  // targets this send assigned or recorded
+};

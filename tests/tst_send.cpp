@@ -1,0 +1,240 @@
+// SPDX-License-Identifier: MIT
+// Music sent to the player: the name rules, a send and a second one that writes nothing, a changed
+// source, a user's own file in the way, what a cut send left, a full drive, and the players' own file
+// systems through FUSE.
+#include "FuseVolume.h"
+#include "MusicSend.h"
+#include "SendNames.h"
+#include "SmallDisk.h"
+#include "TestTree.h"
+
+#include <QProcess>
+#include <QTest>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+class TestSend : public QObject
+{
+    Q_OBJECT
+
+    CaseFolders m_cases;
+    QString m_source;
+    QString m_player;
+
+    static QStringList targets(const MusicSend::Plan &plan)
+    {
+        QStringList out;
+        for (const MusicSend::Track &track : plan.tracks)
+            out.append(track.target);
+        return out;
+    }
+    static qint64 modified(const QString &path)
+    {
+        struct stat status;
+        return ::stat(QFile::encodeName(path).constData(), &status) == 0
+                   ? qint64(status.st_mtim.tv_nsec) + qint64(status.st_mtim.tv_sec) * 1000000000
+                   : -1;
+    }
+
+private Q_SLOTS:
+    void init()
+    {
+        m_cases.next();
+        m_source = m_cases.path(u"library"_qs);
+        m_player = m_cases.path(u"player"_qs);
+        QVERIFY(QDir().mkpath(m_player + u"/MUSIC"_qs));
+    }
+
+    void legalNames_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("file");
+        QTest::addColumn<QString>("legal");
+        QTest::newRow("FAT's reserved characters")
+            << u"AC/DC: \"Live\" <1> | a*b? \\"_qs << false << u"AC_DC_ _Live_ _1_ _ a_b_ _"_qs;
+        QTest::newRow("control characters") << u"a\tb\u007fc.mp3"_qs << true << u"a_b_c.mp3"_qs;
+        QTest::newRow("trailing dots and blanks") << u"Greatest Hits... "_qs << false << u"Greatest Hits"_qs;
+        QTest::newRow("nothing left") << u" . "_qs << false << u"_"_qs;
+        QTest::newRow("a device name") << u"CON"_qs << false << u"CON_"_qs;
+        QTest::newRow("a device name with an extension") << u"nul.mp3"_qs << true << u"nul_.mp3"_qs;
+        QTest::newRow("a port") << u"COM1.wma"_qs << true << u"COM1_.wma"_qs;
+        QTest::newRow("no port") << u"COM10.mp3"_qs << true << u"COM10.mp3"_qs;
+        QTest::newRow("Unicode stays") << u"Björk – Jóga 🎵.mp3"_qs << true << u"Björk – Jóga 🎵.mp3"_qs;
+        QTest::newRow("cut to 255, its extension kept")
+            << QString(300, u'x') + u".mp3"_qs << true << QString(251, u'x') + u".mp3"_qs;
+        // A character beyond the BMP is two units: never cut in half.
+        QTest::newRow("cut between characters")
+            << QString(250, u'x') + u"🎵🎵🎵🎵🎵"_qs + u".mp3"_qs << true << QString(250, u'x') + u".mp3"_qs;
+    }
+    void legalNames()
+    {
+        QFETCH(QString, name);
+        QFETCH(bool, file);
+        QFETCH(QString, legal);
+        QCOMPARE(SendNames::legal(name, file), legal);
+    }
+
+    void uniqueNames()
+    {
+        const QSet<QString> taken{SendNames::key(u"Song.mp3"_qs), SendNames::key(u"song (2).MP3"_qs)};
+        QCOMPARE(SendNames::unique(u"Other.mp3"_qs, true, taken), u"Other.mp3"_qs);
+        QCOMPARE(SendNames::unique(u"SONG.mp3"_qs, true, taken), u"SONG (3).mp3"_qs);
+        QCOMPARE(SendNames::unique(u"song.mp3"_qs, false, {SendNames::key(u"Song.mp3"_qs)}),
+                 u"song.mp3 (2)"_qs);
+        const QString longest = QString(251, u'y') + u".mp3"_qs;
+        QCOMPARE(SendNames::unique(longest, true, {SendNames::key(longest)}),
+                 QString(247, u'y') + u" (2).mp3"_qs);
+        // Names whose bytes are no UTF-8 were mostly Windows-1252.
+        QCOMPARE(SendNames::fromBytes("Caf\xe9 \x93Live\x94.mp3"), u"Café “Live”.mp3"_qs);
+    }
+
+    // A first send copies every track of the extensions under names the player takes, the tree below the
+    // source kept; a second writes nothing; a changed source replaces its own copy only; a file of the
+    // user's in the way is never over-written.
+    void sendsAndSendsAgain()
+    {
+        const QString album = m_source + u"/AC:DC"_qs;
+        TestTree::write(album + u"/Back in Black?/01 Hells Bells.mp3"_qs, "one");
+        TestTree::write(album + u"/Back in Black?/02 Shoot.mp3"_qs, "two");
+        TestTree::write(album + u"/Back in Black?/02 SHOOT.mp3"_qs, "two again");
+        TestTree::write(album + u"/Back in Black?/cover.jpg"_qs, "picture");
+        TestTree::write(album + u"/Live/CON.wma"_qs, "three");
+        QVERIFY(::mkfifo(QFile::encodeName(album + u"/Live/pipe.mp3"_qs).constData(), 0644) == 0);
+        // The user's own file where the first track would go, and what a send cut short left.
+        TestTree::write(m_player + u"/MUSIC/AC_DC/Back in Black_/01 hells bells.MP3"_qs, "the user's");
+        TestTree::write(m_player + u"/MUSIC/AC_DC/Back in Black_/.twsend-99-1.part"_qs, "half");
+
+        MusicSend send(m_player, m_player + u"/MUSIC"_qs, {u"mp3"_qs, u"wma"_qs});
+        MusicSend::Plan plan = send.plan({album});
+        const QString b = u"MUSIC/AC_DC/Back in Black_/"_qs;
+        QCOMPARE(targets(plan), (QStringList{b + u"01 Hells Bells (2).mp3"_qs, b + u"02 SHOOT.mp3"_qs,
+                                             b + u"02 Shoot (2).mp3"_qs, u"MUSIC/AC_DC/Live/CON_.wma"_qs}));
+        QCOMPARE(plan.leftOut.size(), 1);
+        QCOMPARE(plan.notRead.size(), 1);
+        QVERIFY2(plan.notRead.first().endsWith(u"pipe.mp3: no regular file"_qs),
+                 qPrintable(plan.notRead.first()));
+        QCOMPARE(plan.bytesNeeded, qint64(3 + 3 + 9 + 5));
+        QVERIFY(plan.bytesFree > plan.bytesNeeded);
+        const MusicSend::Result result = send.send(plan, {}, {});
+        QCOMPARE(result.copied, 4);
+        QVERIFY(result.failed.isEmpty());
+        QCOMPARE(TestTree::read(m_player + u'/' + b + u"01 Hells Bells (2).mp3"_qs), QByteArray("one"));
+        QCOMPARE(TestTree::read(m_player + u'/' + b + u"01 hells bells.MP3"_qs), QByteArray("the user's"));
+        QCOMPARE(TestTree::read(m_player + u'/' + b + u"02 Shoot (2).mp3"_qs), QByteArray("two"));
+        QCOMPARE(TestTree::read(m_player + u"/MUSIC/AC_DC/Live/CON_.wma"_qs), QByteArray("three"));
+        QCOMPARE(QDir(m_player + u'/' + b).entryList(QDir::Files | QDir::Hidden).size(), 4);
+
+        // Again, from another object as another run would: nothing to copy, nothing written.
+        const qint64 before = modified(m_player + u'/' + b + u"02 SHOOT.mp3"_qs);
+        MusicSend again(m_player, m_player + u"/MUSIC"_qs, {u"mp3"_qs, u"wma"_qs});
+        plan = again.plan({album});
+        QCOMPARE(targets(plan).size(), 4);
+        QVERIFY(std::all_of(plan.tracks.begin(), plan.tracks.end(), [](const MusicSend::Track &track) {
+            return track.action == MusicSend::Action::Unchanged;
+        }));
+        QCOMPARE(plan.bytesNeeded, 0);
+        QCOMPARE(again.send(plan, {}, {}).copied, 0);
+        QCOMPARE(modified(m_player + u'/' + b + u"02 SHOOT.mp3"_qs), before);
+
+        // One source changed: its own copy replaced, under its name.
+        TestTree::write(album + u"/Back in Black?/02 Shoot.mp3"_qs, "two, remastered");
+        MusicSend third(m_player, m_player + u"/MUSIC"_qs, {u"mp3"_qs, u"wma"_qs});
+        plan = third.plan({album});
+        QCOMPARE(plan.bytesNeeded, qint64(15));
+        QCOMPARE(third.send(plan, {}, {}).copied, 1);
+        QCOMPARE(TestTree::read(m_player + u'/' + b + u"02 Shoot (2).mp3"_qs), QByteArray("two, remastered"));
+        QCOMPARE(QDir(m_player + u'/' + b).entryList(QDir::Files | QDir::Hidden).size(), 4);
+    }
+
+    // A drive that fills up during a send: the track being written goes, those before it stay, the rest
+    // is not tried; a plan that cannot fit says so before anything is written.
+    void fullDrive()
+    {
+        SmallDisk disk(m_player, u"256k"_qs);
+        if (!disk.mounted())
+            QSKIP("a small tmpfs cannot be mounted here (needs root)");
+        QVERIFY(QDir().mkpath(m_player + u"/MUSIC"_qs));
+        for (const char *name : {"1.mp3", "2.mp3", "3.mp3"})
+            TestTree::write(m_source + u"/Album/"_qs + QLatin1String(name), QByteArray(60 << 10, 'a'));
+        MusicSend send(m_player, m_player + u"/MUSIC"_qs, {u"mp3"_qs});
+        const MusicSend::Plan plan = send.plan({m_source + u"/Album"_qs});
+        QVERIFY(plan.bytesFree >= plan.bytesNeeded);
+        disk.fill(100 << 10);
+        const MusicSend::Result result = send.send(plan, {}, {});
+        QVERIFY(result.full);
+        QCOMPARE(result.copied, 1);
+        QCOMPARE(result.failed.size(), 1);
+        QCOMPARE(QDir(m_player + u"/MUSIC/Album"_qs).entryList(QDir::Files | QDir::Hidden),
+                 QStringList{u"1.mp3"_qs});
+        QCOMPARE(TestTree::read(m_player + u"/MUSIC/Album/1.mp3"_qs).size(), 60 << 10);
+
+        MusicSend later(m_player, m_player + u"/MUSIC"_qs, {u"mp3"_qs});
+        const MusicSend::Plan rest = later.plan({m_source + u"/Album"_qs});
+        QCOMPARE(rest.bytesNeeded, qint64(120 << 10));
+        QVERIFY(rest.bytesFree < rest.bytesNeeded);
+    }
+
+    // On the players' own file systems through FUSE: exFAT folds case in Unicode too, and FAT32 (as
+    // fusefat takes it) holds ASCII names.
+    void playersFileSystems_data()
+    {
+        QTest::addColumn<bool>("fat32");
+        QTest::newRow("exFAT") << false;
+        QTest::newRow("FAT32") << true;
+    }
+    void playersFileSystems()
+    {
+        QFETCH(bool, fat32);
+        QVERIFY(QDir(m_player).removeRecursively() && QDir().mkpath(m_player));
+        FuseVolume volume(fat32 ? FuseVolume::Kind::Fat32 : FuseVolume::Kind::ExFat,
+                          m_cases.path(u"player.img"_qs), m_player);
+        if (!volume.mounted())
+            QSKIP(qPrintable(volume.why()));
+        QVERIFY(QDir().mkpath(m_player + u"/MUSIC"_qs));
+        const QStringList names = fat32 ? QStringList{u"Track?.mp3"_qs, u"track_.mp3"_qs}
+                                        : QStringList{u"Ärger.mp3"_qs, u"ärger.mp3"_qs};
+        for (const QString &name : names)
+            TestTree::write(m_source + u"/Album: Live/"_qs + name, name.toUtf8());
+        MusicSend send(m_player, m_player + u"/MUSIC"_qs, {u"mp3"_qs});
+        const MusicSend::Plan plan = send.plan({m_source + u"/Album: Live"_qs});
+        const MusicSend::Result result = send.send(plan, {}, {});
+        QVERIFY2(result.failed.isEmpty(), qPrintable(result.failed.join(u'\n')));
+        QCOMPARE(result.copied, 2);
+        QStringList onDrive = QDir(m_player + u"/MUSIC/Album_ Live"_qs).entryList(QDir::Files);
+        onDrive.sort();
+        const QString first = SendNames::legal(names[0], true);
+        QStringList expected{
+            first, SendNames::unique(SendNames::legal(names[1], true), true, {SendNames::key(first)})};
+        expected.sort();
+        QCOMPARE(onDrive, expected);
+        for (const MusicSend::Track &track : plan.tracks)
+            QCOMPARE(TestTree::read(m_player + u'/' + track.target), TestTree::read(QString(track.source)));
+        QCOMPARE(volume.check(), QString());
+    }
+
+    // --dry-run with --copy says what each track would become and the room it needs, and writes nothing.
+    void dryRunWritesNothing()
+    {
+        TestTree::write(m_source + u"/Album/a.mp3"_qs, "a");
+        QProcess cli;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(u"XDG_CONFIG_HOME"_qs, m_cases.path(u"config"_qs));
+        environment.insert(u"LC_ALL"_qs, u"C"_qs);
+        cli.setProcessEnvironment(environment);
+        cli.start(QStringLiteral(TRACKWRIGHT_CLI),
+                  {u"--main"_qs, m_player, u"--copy"_qs, m_source + u"/Album"_qs, u"--dry-run"_qs});
+        QVERIFY(cli.waitForFinished(60000));
+        QCOMPARE(cli.exitCode(), 0);
+        const QString out = QString::fromUtf8(cli.readAllStandardOutput());
+        QVERIFY2(out.contains(u"copy: "_qs + m_source + u"/Album/a.mp3 -> MUSIC/Album/a.mp3"_qs),
+                 qPrintable(out));
+        QVERIFY2(out.contains(u"Tracks to copy: 1 (1 bytes); free on "_qs), qPrintable(out));
+        QCOMPARE(QDir(m_player).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                 QStringList{u"MUSIC"_qs});
+        QVERIFY(QDir(m_player + u"/MUSIC"_qs).isEmpty());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestSend)
+#include "tst_send.moc"
