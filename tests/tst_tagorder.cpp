@@ -410,7 +410,7 @@ private Q_SLOTS:
                    flacFile({{4, vorbisComments({"TRACKNUMBER=7"})}})
             << 1 << 7;
         QTest::newRow("FLAC: a block that runs past the end")
-            << u"t.flac"_qs << flacFile({{4, vorbisComments({"TRACKNUMBER=7"})}}).chopped(600) << 1 << 0;
+            << u"t.flac"_qs << flacFile({{4, vorbisComments({"TRACKNUMBER=7"})}}).chopped(520) << 1 << 0;
     }
     void otherFormats()
     {
