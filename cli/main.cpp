@@ -46,7 +46,7 @@ const char usage[] = QT_TRANSLATE_NOOP(
     "       trackwright-cli [--main DIR] [--sd DIR | --card] --import FILE [--import FILE...]\n"
     "                       [--overwrite] [--m3u8] [--dry-run]\n"
     "       trackwright-cli [--main DIR] [--sd DIR | --card] --copy SRC [--copy SRC...] [--to-card]\n"
-    "                       [options of a run]\n"
+    "                       [--quality N] [options of a run]\n"
     "       trackwright-cli --list-players\n"
     "Makes one playlist per top-level folder of the player's MUSIC folder, in its playlists folder.\n"
     "With --import, makes a playlist of the player from each M3U, M3U8, PLS or XSPF file instead.\n"
@@ -72,15 +72,13 @@ const char usage[] = QT_TRANSLATE_NOOP(
     "                 most of its folders, names compared ignoring case; one in none of them is a\n"
     "                 guess, said so; may be given several times\n"
     "  --copy SRC     copy the folder SRC (an album, or an artist with albums below) to MUSIC/<its\n"
-    "                 name> on the player, names made ones the player takes; only tracks of the\n"
-    "                 extensions, each whole or not at all; tracks sent before and unchanged are not\n"
-    "                 copied again; may be given several times; with --dry-run, say what it would do\n"
+    "                 name> on the player, names made ones the player takes; tracks of the\n"
+    "                 extensions byte for byte, others the decoder knows (FLAC, Ogg, Opus, M4A,\n"
+    "                 WAV...) converted to MP3, each whole or not at all; tracks sent before and\n"
+    "                 unchanged are not sent again; may be given several times; with --dry-run, say\n"
+    "                 what it would do\n"
     "  --to-card      copy onto the SD card (--sd or --card) instead\n"
-    "  --copy SRC     copy the folder SRC (an album, or an artist with albums below) to MUSIC/<its\n"
-    "                 name> on the player, names made ones the player takes; only tracks of the\n"
-    "                 extensions, each whole or not at all; tracks sent before and unchanged are not\n"
-    "                 copied again; may be given several times; with --dry-run, say what it would do\n"
-    "  --to-card      copy onto the SD card (--sd or --card) instead\n"
+    "  --quality N    LAME's VBR quality of converted tracks, 0 (best) to 9 (default 2, as lame -V2)\n"
     "  --list-players print each player found (root, name, free space, its own cards), one a line\n"
     "  -h, --help     show this help\n"
     "  -V, --version  show the version\n"
@@ -142,13 +140,14 @@ struct CommandLine
     const QCommandLineOption import{QStringLiteral("import"), QString(), QStringLiteral("FILE")};
     const QCommandLineOption copy{QStringLiteral("copy"), QString(), QStringLiteral("SRC")};
     const QCommandLineOption toCard{QStringLiteral("to-card")};
+    const QCommandLineOption quality{QStringLiteral("quality"), QString(), QStringLiteral("N")};
     const QCommandLineOption help{QStringList{QStringLiteral("h"), QStringLiteral("help")}};
     const QCommandLineOption version{QStringList{QStringLiteral("V"), QStringLiteral("version")}};
 
     CommandLine()
     {
         parser.addOptions({main, sd, card, ext, deleteOld, overwrite, quiet, list, m3u8, tagOrder, eject,
-                           copy, toCard, dryRun, import, help, version});
+                           copy, toCard, quality, dryRun, import, help, version});
     }
     bool isSet(const QCommandLineOption &option) const { return parser.isSet(option); }
 
@@ -462,6 +461,8 @@ int sendMusic(const CommandLine &options, const QString &drive, const QStringLis
     if (music.isEmpty())
         music = QDir(drive).filePath(QStringLiteral("MUSIC"));
     MusicSend send(drive, music, extensions);
+    if (options.isSet(options.quality))
+        send.setQuality(options.parser.value(options.quality).toInt());
     const MusicSend::Plan plan = send.plan(options.parser.values(options.copy));
     for (const QString &line : plan.notRead)
         printError(QCoreApplication::translate("trackwright-cli", "not sent: %1").arg(line));
@@ -478,7 +479,9 @@ int sendMusic(const CommandLine &options, const QString &drive, const QStringLis
         if (!dryRun || options.isSet(options.quiet))
             continue;
         const char *what =
-            track.action == MusicSend::Action::Copy      ? QT_TRANSLATE_NOOP("trackwright-cli", "copy")
+            track.convert && track.action != MusicSend::Action::Unchanged
+                ? QT_TRANSLATE_NOOP("trackwright-cli", "convert")
+            : track.action == MusicSend::Action::Copy    ? QT_TRANSLATE_NOOP("trackwright-cli", "copy")
             : track.action == MusicSend::Action::Replace ? QT_TRANSLATE_NOOP("trackwright-cli", "replace")
                                                          : QT_TRANSLATE_NOOP("trackwright-cli", "unchanged");
         std::printf("%s: %s -> %s\n",
@@ -590,12 +593,22 @@ int main(int argc, char *argv[])
     };
     if (options.isSet(options.list)) {
         if (const QString problem =
-                alongside(options.list,
-                          {&options.main, &options.sd, &options.card, &options.ext, &options.deleteOld,
-                           &options.overwrite, &options.quiet, &options.m3u8, &options.tagOrder,
-                           &options.eject, &options.dryRun, &options.import, &options.copy, &options.toCard});
+                alongside(options.list, {&options.main, &options.sd, &options.card, &options.ext,
+                                         &options.deleteOld, &options.overwrite, &options.quiet,
+                                         &options.m3u8, &options.tagOrder, &options.eject, &options.dryRun,
+                                         &options.import, &options.copy, &options.toCard, &options.quality});
             !problem.isEmpty())
             return usageError(problem);
+    }
+    if (options.isSet(options.quality)) {
+        bool number = false;
+        const int value = options.parser.value(options.quality).toInt(&number);
+        if (!number || value < 0 || value > 9)
+            return usageError(
+                QCoreApplication::translate("trackwright-cli", "--quality takes a number from 0 to 9"));
+        if (!options.isSet(options.copy))
+            return usageError(
+                QCoreApplication::translate("trackwright-cli", "--quality does nothing without --copy"));
     }
     if (options.isSet(options.toCard) && !options.isSet(options.copy))
         return usageError(

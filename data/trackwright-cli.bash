@@ -37,13 +37,16 @@ _trackwright_cli()
             _trackwright_cli_lines < <(compgen -f -X '!*.@(m3u|m3u8|pls|xspf|M3U|M3U8|PLS|XSPF)' -- "$value"
                                        compgen -d -- "$value")
             ;;
+        --quality)
+            _trackwright_cli_lines < <(compgen -W "0 1 2 3 4 5 6 7 8 9" -- "$value")
+            ;;
         --ext)
             _trackwright_cli_lines < <(compgen -W "mp3,wma mp3 wma ogg flac m4a wav" -- "$value")
             ;;
         *)
             _trackwright_cli_lines < <(compgen -W "--main --main= --sd --sd= --card --ext --ext= --delete-old
                 --overwrite --quiet -q --m3u8 --tag-order --eject --dry-run --import --import= --copy --copy=
-                --to-card --list-players
+                --to-card --quality --quality= --list-players
                 --help -h --version -V" -- "$cur")
             # "--main=" goes on with its value, not a blank.
             [[ ${#COMPREPLY[@]} -eq 1 && ${COMPREPLY[0]} == *= ]] && compopt -o nospace 2>/dev/null

@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "MusicSend.h"
 
+#include "AudioConverter.h"
 #include "FolderListing.h"
+#include "Module.h"
 #include "SafeRead.h"
 #include "SafeWrite.h"
 #include "SendNames.h"
@@ -9,11 +11,16 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <QMutex>
+#include <QThread>
+
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
+#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -67,7 +74,40 @@ QString systemError(int error)
     return qt_error_string(error);
 }
 
+// Audio the decoder knows that the player does not play: made MP3s of.
+bool isConvertible(QStringView name)
+{
+    static const QStringList extensions{QStringLiteral("flac"), QStringLiteral("ogg"), QStringLiteral("oga"),
+                                        QStringLiteral("opus"), QStringLiteral("m4a"), QStringLiteral("mp4"),
+                                        QStringLiteral("aac"),  QStringLiteral("wav"), QStringLiteral("aif"),
+                                        QStringLiteral("aiff"), QStringLiteral("ape"), QStringLiteral("wv"),
+                                        QStringLiteral("mpc"),  QStringLiteral("wma"), QStringLiteral("mp3")};
+    const qsizetype dot = name.lastIndexOf(u'.');
+    return dot > 0 && extensions.contains(name.mid(dot + 1).toString(), Qt::CaseInsensitive);
+}
+
 } // namespace
+
+int MusicSend::upperBitRate(int quality)
+{
+    // LAME's VBR presets, -V0 to -V9: the top of each one's usual range.
+    static const int rates[10] = {260, 250, 210, 195, 185, 150, 130, 120, 105, 85};
+    return rates[std::clamp(quality, 0, 9)];
+}
+
+AudioConverter *MusicSend::converter()
+{
+    if (!m_converterTried) {
+        m_converterTried = true;
+        m_converter = qobject_cast<AudioConverter *>(loadModule(QStringLiteral(TRACKWRIGHT_CONVERT_MODULE)));
+    }
+    return m_converter;
+}
+
+bool MusicSend::converts(QStringView name) const
+{
+    return !m_extensions.matches(name) && m_extensions.matches(u"x.mp3") && isConvertible(name);
+}
 
 MusicSend::MusicSend(const QString &drive, const QString &musicFolder, const QStringList &extensions)
     : m_drive(QDir::cleanPath(drive)), m_music(QDir::cleanPath(musicFolder)), m_extensions(extensions)
@@ -128,7 +168,7 @@ MusicSend::Plan MusicSend::plan(const QStringList &sources)
     }
     for (const Track &track : plan.tracks) {
         if (track.action != Action::Unchanged)
-            plan.bytesNeeded += track.size;
+            plan.bytesNeeded += track.convert ? track.estimate : track.size;
     }
     struct statvfs volume;
     const QString existing = QFileInfo::exists(m_music) ? m_music : m_drive;
@@ -182,7 +222,8 @@ void MusicSend::walk(const QByteArray &folderPath, const QString &shown, const Q
             plan->notRead.append(tr("%1: no regular file").arg(entryShown));
             continue;
         }
-        if (!m_extensions.matches(name)) {
+        const bool convert = converts(name);
+        if (!m_extensions.matches(name) && !convert) {
             plan->leftOut.append(entryShown);
             continue;
         }
@@ -191,8 +232,8 @@ void MusicSend::walk(const QByteArray &folderPath, const QString &shown, const Q
             plan->notRead.append(tr("%1: %2").arg(entryShown, systemError(errno)));
             continue;
         }
-        Track track{entryShown,  path, QString(), qint64(status.st_size), nanoseconds(status.st_mtim),
-                    Action::Copy};
+        Track track{entryShown,   path,   QString(), qint64(status.st_size), nanoseconds(status.st_mtim),
+                    Action::Copy, convert};
         const auto sent = m_sent.constFind(path);
         if (sent != m_sent.constEnd() && QFileInfo::exists(m_drive + u'/' + sent->target)) {
             // Its own copy from before keeps its name.
@@ -200,10 +241,25 @@ void MusicSend::walk(const QByteArray &folderPath, const QString &shown, const Q
             track.action = sent->size == track.size && sent->modified == track.modified ? Action::Unchanged
                                                                                         : Action::Replace;
         } else {
-            const QString legal = SendNames::legal(name, true);
+            const QString legal = SendNames::legal(
+                convert ? QFileInfo(name).completeBaseName() + QStringLiteral(".mp3") : name, true);
             const QString unique = SendNames::unique(legal, true, taken);
             taken.insert(SendNames::key(unique));
             track.target = target + u'/' + unique;
+        }
+        if (convert && track.action != Action::Unchanged) {
+            // Its room: its length at the quality's top rate.
+            QString why;
+            AudioConverter *module = converter();
+            const qint64 length = module ? module->duration(path, &why) : -1;
+            if (!module || length < 0) {
+                plan->notRead.append(tr("%1: %2").arg(
+                    entryShown, module
+                                    ? tr("no audio that can be decoded (%1)").arg(why)
+                                    : tr("converting needs the converter module, which is not installed")));
+                continue;
+            }
+            track.estimate = length * upperBitRate(m_quality) / 8 + (64 << 10);
         }
         m_ours.insert(track.target);
         plan->tracks.push_back(track);
@@ -233,24 +289,14 @@ MusicSend::Result MusicSend::send(const Plan &plan,
         return result;
     }
     QSet<QString> cleaned;
-    QByteArray buffer(copyBuffer, Qt::Uninitialized);
-    qint64 done = 0;
     int part = 0;
-    for (const Track &track : plan.tracks) {
-        if (track.action == Action::Unchanged)
-            continue;
-        if (stop && stop()) {
-            result.stopped = true;
-            break;
-        }
-        if (progress)
-            progress(track, done);
+    // The track's folder made, and what a send cut short left there removed; empty where it cannot be.
+    const auto folderOf = [&](const Track &track) {
         const QString folder = m_drive + u'/' + QFileInfo(track.target).path();
         if (!QDir().mkpath(folder)) {
             result.failed.append(tr("%1: cannot make the folder %2").arg(track.source, folder));
-            continue;
+            return QString();
         }
-        // What a send cut short left in this folder goes first.
         if (!cleaned.contains(folder)) {
             cleaned.insert(folder);
             const QStringList parts = QDir(folder).entryList(
@@ -258,10 +304,45 @@ MusicSend::Result MusicSend::send(const Plan &plan,
             for (const QString &leftover : parts)
                 QFile::remove(folder + u'/' + leftover);
         }
-        const QByteArray temporary = FolderListing::fromQString(
-            folder + u'/' + QLatin1String(partPrefix) + QString::number(::getpid()) + u'-' +
-            QString::number(++part) + QLatin1String(partSuffix));
-        const QByteArray final = FolderListing::fromQString(m_drive + u'/' + track.target);
+        return folder;
+    };
+    const auto temporaryIn = [&](const QString &folder) {
+        return FolderListing::fromQString(folder + u'/' + QLatin1String(partPrefix) +
+                                          QString::number(::getpid()) + u'-' + QString::number(++part) +
+                                          QLatin1String(partSuffix));
+    };
+    // The whole, flushed `temporary` recorded and put in the track's place; 0, or the error.
+    const auto commit = [&](const Track &track, const QByteArray &temporary, qint64 size, qint64 modified) {
+        const QByteArray line = escaped(track.sourcePath) + '\t' + QByteArray::number(size) + '\t' +
+                                QByteArray::number(modified) + '\t' + track.target.toUtf8() + '\n';
+        if (::write(journal, line.constData(), size_t(line.size())) != line.size() ||
+            ::fdatasync(journal) != 0)
+            return errno ? errno : EIO;
+        if (::rename(temporary.constData(),
+                     FolderListing::fromQString(m_drive + u'/' + track.target).constData()) != 0)
+            return errno;
+        m_sent.insert(track.sourcePath, {size, modified, track.target});
+        ++result.copied;
+        return 0;
+    };
+    const auto isFull = [](int error) { return error == ENOSPC || error == EDQUOT; };
+
+    // The copies one after the other: the drive is what they wait for.
+    QByteArray buffer(copyBuffer, Qt::Uninitialized);
+    qint64 done = 0;
+    for (const Track &track : plan.tracks) {
+        if (track.action == Action::Unchanged || track.convert)
+            continue;
+        if (stop && stop()) {
+            result.stopped = true;
+            break;
+        }
+        if (progress)
+            progress(track, done);
+        const QString folder = folderOf(track);
+        if (folder.isEmpty())
+            continue;
+        const QByteArray temporary = temporaryIn(folder);
         int error = 0;
         const int in = ::open(track.sourcePath.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
         struct stat status;
@@ -304,30 +385,88 @@ MusicSend::Result MusicSend::send(const Plan &plan,
             error = errno;
         if (out >= 0 && ::close(out) != 0 && error == 0)
             error = errno;
-        if (error == 0 && !result.stopped) {
-            const QByteArray line =
-                escaped(track.sourcePath) + '\t' + QByteArray::number(qint64(status.st_size)) + '\t' +
-                QByteArray::number(nanoseconds(status.st_mtim)) + '\t' + track.target.toUtf8() + '\n';
-            if (::write(journal, line.constData(), size_t(line.size())) != line.size() ||
-                ::fdatasync(journal) != 0)
-                error = errno ? errno : EIO;
-        }
-        if (error == 0 && !result.stopped && ::rename(temporary.constData(), final.constData()) != 0)
-            error = errno;
+        if (error == 0 && !result.stopped)
+            error = commit(track, temporary, qint64(status.st_size), nanoseconds(status.st_mtim));
         if (error != 0 || result.stopped) {
             ::unlink(temporary.constData());
             if (result.stopped)
                 break;
             result.failed.append(tr("%1: %2").arg(track.source, systemError(error)));
             // A full drive takes nothing more: what was sent stays, the rest is not tried.
-            if (!readFailed && (error == ENOSPC || error == EDQUOT)) {
+            if (!readFailed && isFull(error)) {
                 result.full = true;
                 break;
             }
-            continue;
         }
-        m_sent.insert(track.sourcePath, {qint64(status.st_size), nanoseconds(status.st_mtim), track.target});
-        ++result.copied;
+    }
+
+    // The conversions on every core at once, a track each: they wait for the processor. Each worker
+    // makes its MP3 under a temporary name; the record and the rename are one at a time.
+    std::vector<const Track *> conversions;
+    for (const Track &track : plan.tracks) {
+        if (track.convert && track.action != Action::Unchanged)
+            conversions.push_back(&track);
+    }
+    if (!conversions.empty() && !result.stopped && !result.full) {
+        AudioConverter *module = converter();
+        QMutex mutex;
+        std::atomic<size_t> next{0};
+        std::atomic<bool> full{false};
+        const auto halted = [&] { return full.load() || (stop && stop()); };
+        const auto work = [&] {
+            for (size_t i = next++; i < conversions.size() && !halted(); i = next++) {
+                const Track &track = *conversions[i];
+                QByteArray temporary;
+                {
+                    const QMutexLocker lock(&mutex);
+                    if (progress)
+                        progress(track, done);
+                    const QString folder = folderOf(track);
+                    if (folder.isEmpty())
+                        continue;
+                    temporary = temporaryIn(folder);
+                }
+                QString why = tr("converting needs the converter module, which is not installed");
+                int error = 0;
+                bool made =
+                    module && module->convert(track.sourcePath, temporary, m_quality, halted, &why, &error);
+                if (made) {
+                    const int fd = ::open(temporary.constData(), O_RDONLY | O_CLOEXEC);
+                    if (fd < 0 || ::fdatasync(fd) != 0) {
+                        error = errno;
+                        why = systemError(error);
+                        made = false;
+                    }
+                    if (fd >= 0)
+                        ::close(fd);
+                }
+                const QMutexLocker lock(&mutex);
+                if (made && (error = commit(track, temporary, track.size, track.modified)) != 0) {
+                    why = systemError(error);
+                    made = false;
+                }
+                if (!made) {
+                    ::unlink(temporary.constData());
+                    if (stop && stop())
+                        continue;
+                    result.failed.append(tr("%1: %2").arg(track.source, why));
+                    if (isFull(error)) {
+                        result.full = true;
+                        full = true;
+                    }
+                    continue;
+                }
+                done += track.estimate;
+            }
+        };
+        const int workers = std::max(1, std::min(QThread::idealThreadCount(), int(conversions.size())));
+        std::vector<std::thread> threads;
+        for (int i = 0; i < workers; ++i)
+            threads.emplace_back(work);
+        for (std::thread &thread : threads)
+            thread.join();
+        if (stop && stop())
+            result.stopped = true;
     }
     ::close(journal);
     // The record anew, one line a source, now that the journal has done its part.

@@ -9,6 +9,8 @@
 #include <QStringList>
 
 #include <functional>
+
+class AudioConverter;
 #include <vector>
 
 // Folders of music (an album, or an artist with albums below) sent to a drive's music folder: each
@@ -36,6 +38,8 @@ public:
         qint64 size = 0;
         qint64 modified = 0;
         Action action = Action::Copy;
+        bool convert = false; // made an MP3 of
+        qint64 estimate = 0;  // a converted track's room at most
     };
     struct Plan
     {
@@ -66,6 +70,10 @@ public:
 
     // The record's file, beside the music folder.
     static QString recordPath(const QString &drive);
+    // LAME's VBR quality for converted tracks, 0 (best) to 9; 2 unless set.
+    void setQuality(int quality) { m_quality = quality; }
+    // The largest bit rate (kbit/s) of a VBR quality, for a converted track's room.
+    static int upperBitRate(int quality);
 
 private:
     struct Sent
@@ -78,6 +86,8 @@ private:
     void walk(const QByteArray &folder, const QString &shown, const QString &target, Plan *plan,
               QSet<QPair<quint64, quint64>> *visited, int depth);
     QSet<QString> takenIn(const QString &target);
+    bool converts(QStringView name) const;
+    AudioConverter *converter();
 
     QString m_drive;
     QString m_music;
@@ -85,4 +95,7 @@ private:
     QHash<QByteArray, Sent> m_sent;        // by the source's path
     QHash<QString, QSet<QString>> m_taken; // by target folder: the keys of the names there
     QSet<QString> m_ours;                  // targets this send assigned or recorded
+    int m_quality = 2;
+    AudioConverter *m_converter = nullptr; // loaded at the first track to convert
+    bool m_converterTried = false;
 };

@@ -9,7 +9,13 @@
 #include "TestTree.h"
 
 #include <QProcess>
+#include <QStandardPaths>
 #include <QTest>
+
+#include <taglib/attachedpictureframe.h>
+#include <taglib/id3v2tag.h>
+#include <taglib/mpegfile.h>
+#include <taglib/tpropertymap.h>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -211,6 +217,118 @@ private Q_SLOTS:
         for (const MusicSend::Track &track : plan.tracks)
             QCOMPARE(TestTree::read(m_player + u'/' + track.target), TestTree::read(QString(track.source)));
         QCOMPARE(volume.check(), QString());
+    }
+
+    // Made with Debian's ffmpeg program, as a music library's own files are: `arguments` after the input.
+    bool ffmpeg(const QStringList &arguments)
+    {
+        const QString program = QStandardPaths::findExecutable(u"ffmpeg"_qs);
+        return !program.isEmpty() &&
+               QProcess::execute(program, QStringList{u"-v"_qs, u"error"_qs, u"-y"_qs} + arguments) == 0;
+    }
+
+    // A FLAC with its tags and cover, and an Ogg Vorbis, become MP3s (VBR, ID3v2.3 with the tags and the
+    // cover, the track's length kept) on all cores at once; a file that does not decode is named and
+    // left out, and the rest still sent; a second send converts nothing.
+    void converts()
+    {
+        const QString album = m_source + u"/Homogenic"_qs;
+        QVERIFY(QDir().mkpath(album));
+        if (!ffmpeg({u"-f"_qs, u"lavfi"_qs, u"-i"_qs, u"color=c=red:s=32x32:d=1"_qs, u"-frames:v"_qs, u"1"_qs,
+                     album + u"/cover.png"_qs}))
+            QSKIP("Debian's ffmpeg program is not installed");
+        QVERIFY(ffmpeg({u"-f"_qs,
+                        u"lavfi"_qs,
+                        u"-i"_qs,
+                        u"sine=d=3"_qs,
+                        u"-i"_qs,
+                        album + u"/cover.png"_qs,
+                        u"-map"_qs,
+                        u"0"_qs,
+                        u"-map"_qs,
+                        u"1"_qs,
+                        u"-c:a"_qs,
+                        u"flac"_qs,
+                        u"-c:v"_qs,
+                        u"copy"_qs,
+                        u"-disposition:v"_qs,
+                        u"attached_pic"_qs,
+                        u"-metadata"_qs,
+                        u"title=Jóga"_qs,
+                        u"-metadata"_qs,
+                        u"artist=Björk"_qs,
+                        u"-metadata"_qs,
+                        u"album=Homogenic"_qs,
+                        u"-metadata"_qs,
+                        u"album_artist=Björk"_qs,
+                        u"-metadata"_qs,
+                        u"track=2/10"_qs,
+                        u"-metadata"_qs,
+                        u"disc=1/1"_qs,
+                        u"-metadata"_qs,
+                        u"date=1997"_qs,
+                        u"-metadata"_qs,
+                        u"genre=Electronic"_qs,
+                        album + u"/02 Jóga.flac"_qs}));
+        QVERIFY(ffmpeg({u"-f"_qs, u"lavfi"_qs, u"-i"_qs, u"sine=d=2"_qs, u"-c:a"_qs, u"libvorbis"_qs,
+                        u"-metadata"_qs, u"title=Hunter"_qs, u"-metadata"_qs, u"track=1"_qs,
+                        album + u"/01 Hunter.ogg"_qs}));
+        TestTree::write(album + u"/03 Broken.flac"_qs, "fLaC" + QByteArray(3000, '\x7f'));
+
+        MusicSend send(m_player, m_player + u"/MUSIC"_qs, {u"mp3"_qs});
+        const MusicSend::Plan plan = send.plan({album});
+#ifndef TRACKWRIGHT_HAS_CONVERTER
+        QSKIP("built without FFmpeg's libraries: no converter module");
+#endif
+        QCOMPARE(targets(plan),
+                 (QStringList{u"MUSIC/Homogenic/01 Hunter.mp3"_qs, u"MUSIC/Homogenic/02 Jóga.mp3"_qs}));
+        QVERIFY(std::all_of(plan.tracks.begin(), plan.tracks.end(),
+                            [](const MusicSend::Track &track) { return track.convert; }));
+        QCOMPARE(plan.notRead.size(), 1);
+        QVERIFY2(plan.notRead.first().contains(u"03 Broken.flac: no audio that can be decoded"_qs),
+                 qPrintable(plan.notRead.first()));
+        // Room for 5 s at the top of -V2 (210 kbit/s), and a little for each tag.
+        QCOMPARE(plan.bytesNeeded, qint64(5000 * 210 / 8 + 2 * (64 << 10)));
+        const MusicSend::Result result = send.send(plan, {}, {});
+        QVERIFY2(result.failed.isEmpty(), qPrintable(result.failed.join(u'\n')));
+        QCOMPARE(result.copied, 2);
+
+        const QByteArray joga = QFile::encodeName(m_player + u"/MUSIC/Homogenic/02 Jóga.mp3"_qs);
+        TagLib::MPEG::File file(joga.constData());
+        QVERIFY(file.isValid() && file.hasID3v2Tag());
+        QCOMPARE(int(file.ID3v2Tag()->header()->majorVersion()), 3);
+        QVERIFY(file.audioProperties()->xingHeader());
+        QCOMPARE(file.audioProperties()->lengthInSeconds(), 3);
+        const TagLib::PropertyMap properties = file.properties();
+        const auto property = [&](const char *key) {
+            return properties.contains(key) ? QString::fromStdString(properties[key].front().to8Bit(true))
+                                            : QString();
+        };
+        QCOMPARE(property("TITLE"), u"Jóga"_qs);
+        QCOMPARE(property("ARTIST"), u"Björk"_qs);
+        QCOMPARE(property("ALBUM"), u"Homogenic"_qs);
+        QCOMPARE(property("ALBUMARTIST"), u"Björk"_qs);
+        QCOMPARE(property("TRACKNUMBER"), u"2/10"_qs);
+        QCOMPARE(property("DISCNUMBER"), u"1/1"_qs);
+        QCOMPARE(property("DATE"), u"1997"_qs);
+        QCOMPARE(property("GENRE"), u"Electronic"_qs);
+        const TagLib::ID3v2::FrameList pictures = file.ID3v2Tag()->frameListMap()["APIC"];
+        QCOMPARE(int(pictures.size()), 1);
+        const auto *cover = static_cast<TagLib::ID3v2::AttachedPictureFrame *>(pictures.front());
+        QCOMPARE(cover->mimeType().to8Bit(), std::string("image/png"));
+        const QByteArray png = TestTree::read(album + u"/cover.png"_qs);
+        QCOMPARE(QByteArray(cover->picture().data(), int(cover->picture().size())), png);
+
+        TagLib::MPEG::File hunter(
+            QFile::encodeName(m_player + u"/MUSIC/Homogenic/01 Hunter.mp3"_qs).constData());
+        QVERIFY(hunter.isValid());
+        QCOMPARE(QString::fromStdString(hunter.tag()->title().to8Bit(true)), u"Hunter"_qs);
+        QCOMPARE(hunter.audioProperties()->lengthInSeconds(), 2);
+
+        MusicSend again(m_player, m_player + u"/MUSIC"_qs, {u"mp3"_qs});
+        const MusicSend::Plan second = again.plan({album});
+        QCOMPARE(second.bytesNeeded, 0);
+        QCOMPARE(again.send(second, {}, {}).copied, 0);
     }
 
     // --dry-run with --copy says what each track would become and the room it needs, and writes nothing.

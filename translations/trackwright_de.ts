@@ -187,6 +187,37 @@ schließt ihn.</translation>
     </message>
 </context>
 <context>
+    <name>MusicSend</name>
+    <message>
+        <source>%1: %2</source>
+        <translation>%1: %2</translation>
+    </message>
+    <message>
+        <source>%1: more than %2 levels of folders</source>
+        <translation>%1: mehr als %2 Ebenen von Ordnern</translation>
+    </message>
+    <message>
+        <source>%1: no regular file</source>
+        <translation>%1: keine gewöhnliche Datei</translation>
+    </message>
+    <message>
+        <source>no audio that can be decoded (%1)</source>
+        <translation>kein Ton, der sich dekodieren lässt (%1)</translation>
+    </message>
+    <message>
+        <source>converting needs the converter module, which is not installed</source>
+        <translation>das Umwandeln braucht das Umwandlungsmodul, das nicht installiert ist</translation>
+    </message>
+    <message>
+        <source>%1: cannot make the folder %2</source>
+        <translation>%1: der Ordner %2 lässt sich nicht anlegen</translation>
+    </message>
+    <message>
+        <source>no regular file</source>
+        <translation>keine gewöhnliche Datei</translation>
+    </message>
+</context>
+<context>
     <name>MusicTreeModel</name>
     <message>
         <source>Player: %1</source>
@@ -414,6 +445,33 @@ schließt ihn.</translation>
     <message>
         <source>%1 is a link to no file (a device, a FIFO or nothing at all)</source>
         <translation>%1 ist ein Verweis auf keine Datei (ein Gerät, ein FIFO oder gar nichts)</translation>
+    </message>
+</context>
+<context>
+    <name>QObject</name>
+    <message>
+        <source>it holds no audio</source>
+        <translation>sie enthält keinen Ton</translation>
+    </message>
+    <message>
+        <source>the new MP3 cannot be read back</source>
+        <translation>die neue MP3 lässt sich nicht zurücklesen</translation>
+    </message>
+    <message>
+        <source>its tag cannot be written</source>
+        <translation>ihr Tag lässt sich nicht schreiben</translation>
+    </message>
+    <message>
+        <source>no MP3 encoder (LAME) in FFmpeg&apos;s libraries</source>
+        <translation>kein MP3-Encoder (LAME) in den Bibliotheken von FFmpeg</translation>
+    </message>
+    <message>
+        <source>no decoder for its audio</source>
+        <translation>kein Decoder für ihren Ton</translation>
+    </message>
+    <message>
+        <source>stopped</source>
+        <translation>angehalten</translation>
     </message>
 </context>
 <context>
@@ -1069,128 +1127,6 @@ Wählen Sie einen mit --main ORDNER.</translation>
         <translation>Der Ordner %1 der SD-Karte liegt auf keinem entfernbaren Laufwerk: Er blieb, wie er war.</translation>
     </message>
     <message>
-        <source>Usage: trackwright-cli [--main DIR] [--sd DIR | --card] [--ext LIST] [--delete-old[=all]]
-                       [--overwrite[=all]] [--quiet] [--m3u8] [--tag-order]
-                       [--eject | --dry-run]
-       trackwright-cli [--main DIR] [--sd DIR | --card] --import FILE [--import FILE...]
-                       [--overwrite] [--m3u8] [--dry-run]
-       trackwright-cli [--main DIR] [--sd DIR | --card] --copy SRC [--copy SRC...] [--to-card]
-                       [options of a run]
-       trackwright-cli --list-players
-Makes one playlist per top-level folder of the player&apos;s MUSIC folder, in its playlists folder.
-With --import, makes a playlist of the player from each M3U, M3U8, PLS or XSPF file instead.
-With --copy, first sends music to the player, then makes the playlists.
-
-  --main DIR     the player&apos;s main drive (any folder that holds a MUSIC folder)
-  --sd DIR       also scan the SD card whose drive is DIR
-  --card         also scan the player&apos;s own SD card
-  --ext LIST     comma-separated file extensions (default: those of the settings file)
-  --delete-old   answer Yes to deleting old playlists; your own playlists (made or changed by
-                 hand: with New Playlist, an import or the editor) are kept
-  --delete-old=all  the same, and your own playlists are deleted too
-  --overwrite    answer Yes to over-writing every playlist that is present, except your own
-  --overwrite=all  the same, your own playlists included
-  -q, --quiet    leave out the tracks
-  --m3u8         also write a Rockbox playlist (.m3u8) beside each playlist
-  --tag-order    order each folder&apos;s tracks by their tags (disc and track number);
-                 default: TagOrder in the settings file
-  --eject        afterwards, unmount the player (and the SD card) and power it off
-  --dry-run      walk as a run would and say what it would do to each playlist; change nothing
-  --import FILE  write FILE (a music manager&apos;s playlist) as playlists/&lt;its name&gt;.pla, each entry
-                 the file of the player&apos;s (or the card&apos;s) MUSIC folder of its name that is in the
-                 most of its folders, names compared ignoring case; one in none of them is a
-                 guess, said so; may be given several times
-  --copy SRC     copy the folder SRC (an album, or an artist with albums below) to MUSIC/&lt;its
-                 name&gt; on the player, names made ones the player takes; only tracks of the
-                 extensions, each whole or not at all; tracks sent before and unchanged are not
-                 copied again; may be given several times; with --dry-run, say what it would do
-  --to-card      copy onto the SD card (--sd or --card) instead
-  --copy SRC     copy the folder SRC (an album, or an artist with albums below) to MUSIC/&lt;its
-                 name&gt; on the player, names made ones the player takes; only tracks of the
-                 extensions, each whole or not at all; tracks sent before and unchanged are not
-                 copied again; may be given several times; with --dry-run, say what it would do
-  --to-card      copy onto the SD card (--sd or --card) instead
-  --list-players print each player found (root, name, free space, its own cards), one a line
-  -h, --help     show this help
-  -V, --version  show the version
-
-Without --main, the player is the one the current folder is on, else the only one connected: a
-removable, USB or FAT volume whose root holds a MUSIC folder. The drives of one USB device are one
-player: its internal memory, and the card in its slot. A folder that is not a volume&apos;s root, such as
-a home folder with a Music folder, is never taken unless given with --main.
-Questions not answered by a flag are asked when standard input is a terminal, else answered No.
-Exit status: 0 done; 1 no player, no music folder, SD card unreadable, a playlist not written, a
-folder not read (its playlist is kept as it was), an old playlist not deleted, the player&apos;s lock not
-taken, another run writing playlists on the player, the player not removed (--eject), or an
-entry of an imported playlist not found or only guessed (the playlist is written with the tracks
-found);
-2 usage, extensions that can match no file, or several players found (choose one with --main);
-130, 143 stopped by SIGINT (Ctrl+C) or SIGTERM: nothing was written.
-</source>
-        <translation>Aufruf: trackwright-cli [--main ORDNER] [--sd ORDNER | --card] [--ext LISTE] [--delete-old[=all]]
-                        [--overwrite[=all]] [--quiet] [--m3u8] [--tag-order]
-                        [--eject | --dry-run]
-        trackwright-cli [--main ORDNER] [--sd ORDNER | --card] --import DATEI [--import DATEI...]
-                        [--overwrite] [--m3u8] [--dry-run]
-        trackwright-cli [--main ORDNER] [--sd ORDNER | --card] --copy QUELLE [--copy QUELLE...] [--to-card]
-                        [Optionen eines Durchlaufs]
-        trackwright-cli --list-players
-Erstellt eine Wiedergabeliste je Ordner der obersten Ebene im MUSIC-Ordner des Players, in dessen
-Ordner playlists. Mit --import wird stattdessen aus jeder M3U-, M3U8-, PLS- oder XSPF-Datei eine
-Wiedergabeliste des Players.
-Mit --copy wird zuerst Musik auf den Player gebracht, dann werden die Wiedergabelisten erstellt.
-
-  --main ORDNER  das Hauptlaufwerk des Players (jeder Ordner, der einen MUSIC-Ordner enthält)
-  --sd ORDNER    auch die SD-Karte durchsuchen, deren Laufwerk ORDNER ist
-  --card         auch die eigene SD-Karte des Players durchsuchen
-  --ext LISTE    durch Kommas getrennte Dateiendungen (Vorgabe: die der Einstellungsdatei)
-  --delete-old   das Löschen alter Wiedergabelisten mit Ja beantworten; Ihre eigenen (von Hand
-                 gemacht oder geändert: mit Neue Wiedergabeliste, einem Import oder im Editor) bleiben
-  --delete-old=all  ebenso, und auch Ihre eigenen Wiedergabelisten werden gelöscht
-  --overwrite    das Überschreiben jeder vorhandenen Wiedergabeliste mit Ja beantworten, außer Ihrer
-                 eigenen
-  --overwrite=all  ebenso, Ihre eigenen Wiedergabelisten eingeschlossen
-  -q, --quiet    die Titel weglassen
-  --m3u8         neben jede Wiedergabeliste auch eine Rockbox-Wiedergabeliste (.m3u8) schreiben
-  --tag-order    die Titel jedes Ordners nach ihren Tags ordnen (CD- und Titelnummer);
-                 Vorgabe: TagOrder in der Einstellungsdatei
-  --eject        danach den Player (und die SD-Karte) aushängen und ausschalten
-  --dry-run      wie ein Lauf durchsuchen und sagen, was er mit jeder Wiedergabeliste täte; nichts ändern
-  --import DATEI DATEI (die Wiedergabeliste eines Musikprogramms) als playlists/&lt;ihr Name&gt;.pla
-                 schreiben, jeder Eintrag die Datei seines Namens im MUSIC-Ordner des Players (oder
-                 der Karte), die in den meisten seiner Ordner liegt, Namen ohne Rücksicht auf Groß-
-                 und Kleinschreibung verglichen; eine in keinem davon ist geraten und wird so genannt;
-                 darf mehrmals angegeben werden
-  --copy QUELLE  den Ordner QUELLE (ein Album, oder einen Interpreten mit Alben darunter) nach
-                 MUSIC/&lt;sein Name&gt; auf den Player kopieren, die Namen so, wie der Player sie nimmt;
-                 nur Titel der Erweiterungen, jeder ganz oder gar nicht; schon gesendete, unveränderte
-                 Titel werden nicht erneut kopiert; mehrfach möglich; mit --dry-run sagen, was
-                 geschähe
-  --to-card      stattdessen auf die SD-Karte kopieren (--sd oder --card)
-  --list-players jeden gefundenen Player ausgeben (Wurzel, Name, freier Platz, eigene Karten), einen
-                 je Zeile
-  -h, --help     diese Hilfe anzeigen
-  -V, --version  die Version anzeigen
-
-Ohne --main ist der Player der, auf dem der aktuelle Ordner liegt, sonst der einzige angeschlossene:
-ein entfernbares, USB- oder FAT-Laufwerk, dessen Wurzel einen MUSIC-Ordner enthält. Die Laufwerke
-eines USB-Geräts sind ein Player: sein interner Speicher und die Karte in seinem Steckplatz. Ein
-Ordner, der nicht die Wurzel eines Laufwerks ist, etwa ein persönlicher Ordner mit einem Ordner
-Music, wird nur genommen, wenn er mit --main angegeben ist.
-Fragen, die keine Option beantwortet, werden gestellt, wenn die Standardeingabe ein Terminal ist,
-sonst mit Nein beantwortet.
-Rückgabewert: 0 fertig; 1 kein Player, kein Musikordner, SD-Karte nicht lesbar, eine
-Wiedergabeliste nicht geschrieben, ein Ordner nicht gelesen (seine Wiedergabeliste bleibt, wie sie
-war), eine alte Wiedergabeliste nicht gelöscht, die Sperre des Players nicht erhalten, ein anderer
-Lauf schreibt Wiedergabelisten auf den Player, der Player nicht entfernt (--eject) oder ein
-Eintrag einer importierten Wiedergabeliste nicht gefunden oder nur geraten (sie wird mit den
-gefundenen Titeln geschrieben);
-2 Aufruffehler, Endungen, die zu keiner Datei passen können, oder mehrere Player gefunden (wählen
-Sie einen mit --main);
-130, 143 durch SIGINT (Strg+C) oder SIGTERM angehalten: Es wurde nichts geschrieben.
-</translation>
-    </message>
-    <message>
         <source>not sent: %1</source>
         <translation>nicht gesendet: %1</translation>
     </message>
@@ -1241,6 +1177,141 @@ Sie einen mit --main);
     <message>
         <source>--copy and --import are separate commands</source>
         <translation>--copy und --import sind getrennte Befehle</translation>
+    </message>
+    <message>
+        <source>Usage: trackwright-cli [--main DIR] [--sd DIR | --card] [--ext LIST] [--delete-old[=all]]
+                       [--overwrite[=all]] [--quiet] [--m3u8] [--tag-order]
+                       [--eject | --dry-run]
+       trackwright-cli [--main DIR] [--sd DIR | --card] --import FILE [--import FILE...]
+                       [--overwrite] [--m3u8] [--dry-run]
+       trackwright-cli [--main DIR] [--sd DIR | --card] --copy SRC [--copy SRC...] [--to-card]
+                       [--quality N] [options of a run]
+       trackwright-cli --list-players
+Makes one playlist per top-level folder of the player&apos;s MUSIC folder, in its playlists folder.
+With --import, makes a playlist of the player from each M3U, M3U8, PLS or XSPF file instead.
+With --copy, first sends music to the player, then makes the playlists.
+
+  --main DIR     the player&apos;s main drive (any folder that holds a MUSIC folder)
+  --sd DIR       also scan the SD card whose drive is DIR
+  --card         also scan the player&apos;s own SD card
+  --ext LIST     comma-separated file extensions (default: those of the settings file)
+  --delete-old   answer Yes to deleting old playlists; your own playlists (made or changed by
+                 hand: with New Playlist, an import or the editor) are kept
+  --delete-old=all  the same, and your own playlists are deleted too
+  --overwrite    answer Yes to over-writing every playlist that is present, except your own
+  --overwrite=all  the same, your own playlists included
+  -q, --quiet    leave out the tracks
+  --m3u8         also write a Rockbox playlist (.m3u8) beside each playlist
+  --tag-order    order each folder&apos;s tracks by their tags (disc and track number);
+                 default: TagOrder in the settings file
+  --eject        afterwards, unmount the player (and the SD card) and power it off
+  --dry-run      walk as a run would and say what it would do to each playlist; change nothing
+  --import FILE  write FILE (a music manager&apos;s playlist) as playlists/&lt;its name&gt;.pla, each entry
+                 the file of the player&apos;s (or the card&apos;s) MUSIC folder of its name that is in the
+                 most of its folders, names compared ignoring case; one in none of them is a
+                 guess, said so; may be given several times
+  --copy SRC     copy the folder SRC (an album, or an artist with albums below) to MUSIC/&lt;its
+                 name&gt; on the player, names made ones the player takes; tracks of the
+                 extensions byte for byte, others the decoder knows (FLAC, Ogg, Opus, M4A,
+                 WAV...) converted to MP3, each whole or not at all; tracks sent before and
+                 unchanged are not sent again; may be given several times; with --dry-run, say
+                 what it would do
+  --to-card      copy onto the SD card (--sd or --card) instead
+  --quality N    LAME&apos;s VBR quality of converted tracks, 0 (best) to 9 (default 2, as lame -V2)
+  --list-players print each player found (root, name, free space, its own cards), one a line
+  -h, --help     show this help
+  -V, --version  show the version
+
+Without --main, the player is the one the current folder is on, else the only one connected: a
+removable, USB or FAT volume whose root holds a MUSIC folder. The drives of one USB device are one
+player: its internal memory, and the card in its slot. A folder that is not a volume&apos;s root, such as
+a home folder with a Music folder, is never taken unless given with --main.
+Questions not answered by a flag are asked when standard input is a terminal, else answered No.
+Exit status: 0 done; 1 no player, no music folder, SD card unreadable, a playlist not written, a
+folder not read (its playlist is kept as it was), an old playlist not deleted, the player&apos;s lock not
+taken, another run writing playlists on the player, the player not removed (--eject), or an
+entry of an imported playlist not found or only guessed (the playlist is written with the tracks
+found);
+2 usage, extensions that can match no file, or several players found (choose one with --main);
+130, 143 stopped by SIGINT (Ctrl+C) or SIGTERM: nothing was written.
+</source>
+        <translation>Aufruf: trackwright-cli [--main ORDNER] [--sd ORDNER | --card] [--ext LISTE] [--delete-old[=all]]
+                        [--overwrite[=all]] [--quiet] [--m3u8] [--tag-order]
+                        [--eject | --dry-run]
+        trackwright-cli [--main ORDNER] [--sd ORDNER | --card] --import DATEI [--import DATEI...]
+                        [--overwrite] [--m3u8] [--dry-run]
+        trackwright-cli [--main ORDNER] [--sd ORDNER | --card] --copy QUELLE [--copy QUELLE...] [--to-card]
+                        [--quality N] [Optionen eines Durchlaufs]
+        trackwright-cli --list-players
+Erstellt eine Wiedergabeliste je Ordner der obersten Ebene im MUSIC-Ordner des Players, in dessen
+Ordner playlists. Mit --import wird stattdessen aus jeder M3U-, M3U8-, PLS- oder XSPF-Datei eine
+Wiedergabeliste des Players.
+Mit --copy wird zuerst Musik auf den Player gebracht, dann werden die Wiedergabelisten erstellt.
+
+  --main ORDNER  das Hauptlaufwerk des Players (jeder Ordner, der einen MUSIC-Ordner enthält)
+  --sd ORDNER    auch die SD-Karte durchsuchen, deren Laufwerk ORDNER ist
+  --card         auch die eigene SD-Karte des Players durchsuchen
+  --ext LISTE    durch Kommas getrennte Dateiendungen (Vorgabe: die der Einstellungsdatei)
+  --delete-old   das Löschen alter Wiedergabelisten mit Ja beantworten; Ihre eigenen (von Hand
+                 gemacht oder geändert: mit Neue Wiedergabeliste, einem Import oder im Editor) bleiben
+  --delete-old=all  ebenso, und auch Ihre eigenen Wiedergabelisten werden gelöscht
+  --overwrite    das Überschreiben jeder vorhandenen Wiedergabeliste mit Ja beantworten, außer Ihrer
+                 eigenen
+  --overwrite=all  ebenso, Ihre eigenen Wiedergabelisten eingeschlossen
+  -q, --quiet    die Titel weglassen
+  --m3u8         neben jede Wiedergabeliste auch eine Rockbox-Wiedergabeliste (.m3u8) schreiben
+  --tag-order    die Titel jedes Ordners nach ihren Tags ordnen (CD- und Titelnummer);
+                 Vorgabe: TagOrder in der Einstellungsdatei
+  --eject        danach den Player (und die SD-Karte) aushängen und ausschalten
+  --dry-run      wie ein Lauf durchsuchen und sagen, was er mit jeder Wiedergabeliste täte; nichts ändern
+  --import DATEI DATEI (die Wiedergabeliste eines Musikprogramms) als playlists/&lt;ihr Name&gt;.pla
+                 schreiben, jeder Eintrag die Datei seines Namens im MUSIC-Ordner des Players (oder
+                 der Karte), die in den meisten seiner Ordner liegt, Namen ohne Rücksicht auf Groß-
+                 und Kleinschreibung verglichen; eine in keinem davon ist geraten und wird so genannt;
+                 darf mehrmals angegeben werden
+  --copy QUELLE  den Ordner QUELLE (ein Album, oder einen Interpreten mit Alben darunter) nach
+                 MUSIC/&lt;sein Name&gt; auf den Player kopieren, die Namen so, wie der Player sie nimmt;
+                 Titel der Erweiterungen Byte für Byte, andere, die der Decoder kennt (FLAC, Ogg,
+                 Opus, M4A, WAV...), in MP3 umgewandelt, jeder ganz oder gar nicht; schon gesendete,
+                 unveränderte Titel werden nicht erneut gesendet; mehrfach möglich; mit --dry-run
+                 sagen, was geschähe
+  --to-card      stattdessen auf die SD-Karte kopieren (--sd oder --card)
+  --quality N    die VBR-Qualität von LAME für umgewandelte Titel, 0 (beste) bis 9 (Vorgabe 2, wie
+                 lame -V2)
+  --list-players jeden gefundenen Player ausgeben (Wurzel, Name, freier Platz, eigene Karten), einen
+                 je Zeile
+  -h, --help     diese Hilfe anzeigen
+  -V, --version  die Version anzeigen
+
+Ohne --main ist der Player der, auf dem der aktuelle Ordner liegt, sonst der einzige angeschlossene:
+ein entfernbares, USB- oder FAT-Laufwerk, dessen Wurzel einen MUSIC-Ordner enthält. Die Laufwerke
+eines USB-Geräts sind ein Player: sein interner Speicher und die Karte in seinem Steckplatz. Ein
+Ordner, der nicht die Wurzel eines Laufwerks ist, etwa ein persönlicher Ordner mit einem Ordner
+Music, wird nur genommen, wenn er mit --main angegeben ist.
+Fragen, die keine Option beantwortet, werden gestellt, wenn die Standardeingabe ein Terminal ist,
+sonst mit Nein beantwortet.
+Rückgabewert: 0 fertig; 1 kein Player, kein Musikordner, SD-Karte nicht lesbar, eine
+Wiedergabeliste nicht geschrieben, ein Ordner nicht gelesen (seine Wiedergabeliste bleibt, wie sie
+war), eine alte Wiedergabeliste nicht gelöscht, die Sperre des Players nicht erhalten, ein anderer
+Lauf schreibt Wiedergabelisten auf den Player, der Player nicht entfernt (--eject) oder ein
+Eintrag einer importierten Wiedergabeliste nicht gefunden oder nur geraten (sie wird mit den
+gefundenen Titeln geschrieben);
+2 Aufruffehler, Endungen, die zu keiner Datei passen können, oder mehrere Player gefunden (wählen
+Sie einen mit --main);
+130, 143 durch SIGINT (Strg+C) oder SIGTERM angehalten: Es wurde nichts geschrieben.
+</translation>
+    </message>
+    <message>
+        <source>convert</source>
+        <translation>umwandeln</translation>
+    </message>
+    <message>
+        <source>--quality takes a number from 0 to 9</source>
+        <translation>--quality nimmt eine Zahl von 0 bis 9</translation>
+    </message>
+    <message>
+        <source>--quality does nothing without --copy</source>
+        <translation>--quality bewirkt nichts ohne --copy</translation>
     </message>
 </context>
 </TS>

@@ -130,6 +130,37 @@ The mouse wheel and the Page Up and Page Down keys scroll this text; a click or 
     </message>
 </context>
 <context>
+    <name>MusicSend</name>
+    <message>
+        <source>%1: %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1: more than %2 levels of folders</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1: no regular file</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>no audio that can be decoded (%1)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>converting needs the converter module, which is not installed</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1: cannot make the folder %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>no regular file</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>MusicTreeModel</name>
     <message>
         <source>Player: %1</source>
@@ -356,6 +387,33 @@ The mouse wheel and the Page Up and Page Down keys scroll this text; a click or 
     </message>
     <message>
         <source>%1 is a link to no file (a device, a FIFO or nothing at all)</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>QObject</name>
+    <message>
+        <source>it holds no audio</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the new MP3 cannot be read back</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>its tag cannot be written</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>no MP3 encoder (LAME) in FFmpeg&apos;s libraries</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>no decoder for its audio</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>stopped</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -1009,67 +1067,6 @@ Choose one with --main DIR.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Usage: trackwright-cli [--main DIR] [--sd DIR | --card] [--ext LIST] [--delete-old[=all]]
-                       [--overwrite[=all]] [--quiet] [--m3u8] [--tag-order]
-                       [--eject | --dry-run]
-       trackwright-cli [--main DIR] [--sd DIR | --card] --import FILE [--import FILE...]
-                       [--overwrite] [--m3u8] [--dry-run]
-       trackwright-cli [--main DIR] [--sd DIR | --card] --copy SRC [--copy SRC...] [--to-card]
-                       [options of a run]
-       trackwright-cli --list-players
-Makes one playlist per top-level folder of the player&apos;s MUSIC folder, in its playlists folder.
-With --import, makes a playlist of the player from each M3U, M3U8, PLS or XSPF file instead.
-With --copy, first sends music to the player, then makes the playlists.
-
-  --main DIR     the player&apos;s main drive (any folder that holds a MUSIC folder)
-  --sd DIR       also scan the SD card whose drive is DIR
-  --card         also scan the player&apos;s own SD card
-  --ext LIST     comma-separated file extensions (default: those of the settings file)
-  --delete-old   answer Yes to deleting old playlists; your own playlists (made or changed by
-                 hand: with New Playlist, an import or the editor) are kept
-  --delete-old=all  the same, and your own playlists are deleted too
-  --overwrite    answer Yes to over-writing every playlist that is present, except your own
-  --overwrite=all  the same, your own playlists included
-  -q, --quiet    leave out the tracks
-  --m3u8         also write a Rockbox playlist (.m3u8) beside each playlist
-  --tag-order    order each folder&apos;s tracks by their tags (disc and track number);
-                 default: TagOrder in the settings file
-  --eject        afterwards, unmount the player (and the SD card) and power it off
-  --dry-run      walk as a run would and say what it would do to each playlist; change nothing
-  --import FILE  write FILE (a music manager&apos;s playlist) as playlists/&lt;its name&gt;.pla, each entry
-                 the file of the player&apos;s (or the card&apos;s) MUSIC folder of its name that is in the
-                 most of its folders, names compared ignoring case; one in none of them is a
-                 guess, said so; may be given several times
-  --copy SRC     copy the folder SRC (an album, or an artist with albums below) to MUSIC/&lt;its
-                 name&gt; on the player, names made ones the player takes; only tracks of the
-                 extensions, each whole or not at all; tracks sent before and unchanged are not
-                 copied again; may be given several times; with --dry-run, say what it would do
-  --to-card      copy onto the SD card (--sd or --card) instead
-  --copy SRC     copy the folder SRC (an album, or an artist with albums below) to MUSIC/&lt;its
-                 name&gt; on the player, names made ones the player takes; only tracks of the
-                 extensions, each whole or not at all; tracks sent before and unchanged are not
-                 copied again; may be given several times; with --dry-run, say what it would do
-  --to-card      copy onto the SD card (--sd or --card) instead
-  --list-players print each player found (root, name, free space, its own cards), one a line
-  -h, --help     show this help
-  -V, --version  show the version
-
-Without --main, the player is the one the current folder is on, else the only one connected: a
-removable, USB or FAT volume whose root holds a MUSIC folder. The drives of one USB device are one
-player: its internal memory, and the card in its slot. A folder that is not a volume&apos;s root, such as
-a home folder with a Music folder, is never taken unless given with --main.
-Questions not answered by a flag are asked when standard input is a terminal, else answered No.
-Exit status: 0 done; 1 no player, no music folder, SD card unreadable, a playlist not written, a
-folder not read (its playlist is kept as it was), an old playlist not deleted, the player&apos;s lock not
-taken, another run writing playlists on the player, the player not removed (--eject), or an
-entry of an imported playlist not found or only guessed (the playlist is written with the tracks
-found);
-2 usage, extensions that can match no file, or several players found (choose one with --main);
-130, 143 stopped by SIGINT (Ctrl+C) or SIGTERM: nothing was written.
-</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>not sent: %1</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1119,6 +1116,77 @@ found);
     </message>
     <message>
         <source>--copy and --import are separate commands</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Usage: trackwright-cli [--main DIR] [--sd DIR | --card] [--ext LIST] [--delete-old[=all]]
+                       [--overwrite[=all]] [--quiet] [--m3u8] [--tag-order]
+                       [--eject | --dry-run]
+       trackwright-cli [--main DIR] [--sd DIR | --card] --import FILE [--import FILE...]
+                       [--overwrite] [--m3u8] [--dry-run]
+       trackwright-cli [--main DIR] [--sd DIR | --card] --copy SRC [--copy SRC...] [--to-card]
+                       [--quality N] [options of a run]
+       trackwright-cli --list-players
+Makes one playlist per top-level folder of the player&apos;s MUSIC folder, in its playlists folder.
+With --import, makes a playlist of the player from each M3U, M3U8, PLS or XSPF file instead.
+With --copy, first sends music to the player, then makes the playlists.
+
+  --main DIR     the player&apos;s main drive (any folder that holds a MUSIC folder)
+  --sd DIR       also scan the SD card whose drive is DIR
+  --card         also scan the player&apos;s own SD card
+  --ext LIST     comma-separated file extensions (default: those of the settings file)
+  --delete-old   answer Yes to deleting old playlists; your own playlists (made or changed by
+                 hand: with New Playlist, an import or the editor) are kept
+  --delete-old=all  the same, and your own playlists are deleted too
+  --overwrite    answer Yes to over-writing every playlist that is present, except your own
+  --overwrite=all  the same, your own playlists included
+  -q, --quiet    leave out the tracks
+  --m3u8         also write a Rockbox playlist (.m3u8) beside each playlist
+  --tag-order    order each folder&apos;s tracks by their tags (disc and track number);
+                 default: TagOrder in the settings file
+  --eject        afterwards, unmount the player (and the SD card) and power it off
+  --dry-run      walk as a run would and say what it would do to each playlist; change nothing
+  --import FILE  write FILE (a music manager&apos;s playlist) as playlists/&lt;its name&gt;.pla, each entry
+                 the file of the player&apos;s (or the card&apos;s) MUSIC folder of its name that is in the
+                 most of its folders, names compared ignoring case; one in none of them is a
+                 guess, said so; may be given several times
+  --copy SRC     copy the folder SRC (an album, or an artist with albums below) to MUSIC/&lt;its
+                 name&gt; on the player, names made ones the player takes; tracks of the
+                 extensions byte for byte, others the decoder knows (FLAC, Ogg, Opus, M4A,
+                 WAV...) converted to MP3, each whole or not at all; tracks sent before and
+                 unchanged are not sent again; may be given several times; with --dry-run, say
+                 what it would do
+  --to-card      copy onto the SD card (--sd or --card) instead
+  --quality N    LAME&apos;s VBR quality of converted tracks, 0 (best) to 9 (default 2, as lame -V2)
+  --list-players print each player found (root, name, free space, its own cards), one a line
+  -h, --help     show this help
+  -V, --version  show the version
+
+Without --main, the player is the one the current folder is on, else the only one connected: a
+removable, USB or FAT volume whose root holds a MUSIC folder. The drives of one USB device are one
+player: its internal memory, and the card in its slot. A folder that is not a volume&apos;s root, such as
+a home folder with a Music folder, is never taken unless given with --main.
+Questions not answered by a flag are asked when standard input is a terminal, else answered No.
+Exit status: 0 done; 1 no player, no music folder, SD card unreadable, a playlist not written, a
+folder not read (its playlist is kept as it was), an old playlist not deleted, the player&apos;s lock not
+taken, another run writing playlists on the player, the player not removed (--eject), or an
+entry of an imported playlist not found or only guessed (the playlist is written with the tracks
+found);
+2 usage, extensions that can match no file, or several players found (choose one with --main);
+130, 143 stopped by SIGINT (Ctrl+C) or SIGTERM: nothing was written.
+</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>convert</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>--quality takes a number from 0 to 9</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>--quality does nothing without --copy</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
