@@ -63,6 +63,8 @@ bool CliHost::confirm(Question kind, const QString &question)
     case Question::OverwriteOwnPlaylist:
         // The user's own work is replaced only when the flag says so of it.
         return answer(question, overwrite == Flag::All);
+    case Question::SendMusic: // the command line sends what it is given
+        return true;
     }
     return false;
 }

@@ -20,6 +20,7 @@ public:
         // The same, of a playlist that is the user's own (made or changed by hand): never answered
         // for all, and not by the answer for the run's own playlists.
         OverwriteOwnPlaylist,
+        SendMusic, // what a send would copy and convert, and its room: "Send them?"
     };
 
     // A folder that could not be read in full: its top-level folder's playlist was left as it was.

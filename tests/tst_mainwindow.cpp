@@ -15,11 +15,13 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDropEvent>
 #include <QHeaderView>
 #include <QLabel>
 #include <QListView>
 #include <QListWidget>
 #include <QMessageBox>
+#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QPushButton>
@@ -30,6 +32,7 @@
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QUrl>
 #include <QWheelEvent>
 
 #include <memory>
@@ -867,6 +870,49 @@ private Q_SLOTS:
         QCOMPARE(dialog.windowTitle(), u"Edit "_qs + m_drive + u"/playlists/B.pla"_qs);
         QCOMPARE(dialog.PlaylistPath, m_drive + u"/playlists/B.pla"_qs);
     }
+
+#ifdef TRACKWRIGHT_SEND
+    // Folders dropped from a file manager: what would be sent is asked about first; No writes nothing,
+    // Yes sends the tracks and makes the playlists with them.
+    void sendsDroppedFolders()
+    {
+        const QString album = m_cases.path(u"library"_qs) + u"/Live: 1999"_qs;
+        TestTree::write(album + u"/01 a.mp3"_qs, "a");
+        TestTree::write(album + u"/cover.jpg"_qs, "c");
+        TfrmPlayList window(startup());
+        QVERIFY(find<QPushButton>(window, "btSendMusic")->isEnabled());
+        const auto drop = [&] {
+            QMimeData data;
+            data.setUrls({QUrl::fromLocalFile(album)});
+            QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(&window, &enter);
+            QVERIFY(enter.isAccepted());
+            QDropEvent dropped(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(&window, &dropped);
+        };
+        {
+            BoxAnswerer boxes({u"&No"_qs});
+            QSignalSpy finished(&window, &TfrmPlayList::sendFinished);
+            drop();
+            QVERIFY(finished.wait());
+            QCOMPARE(boxes.seen.size(), 1);
+            QVERIFY2(boxes.seen[0].text.startsWith(u"Tracks to copy: 1; to convert to MP3: 0; already on the "
+                                                   u"player: 0."_qs),
+                     qPrintable(boxes.seen[0].text));
+            QVERIFY(boxes.seen[0].text.contains(u"Files left out, not music: 1"_qs));
+            QVERIFY(!QFileInfo::exists(m_drive + u"/MUSIC/Live_ 1999"_qs));
+        }
+        BoxAnswerer boxes({u"&Yes"_qs});
+        QSignalSpy sent(&window, &TfrmPlayList::sendFinished);
+        QSignalSpy made(&window, &TfrmPlayList::runFinished);
+        drop();
+        QVERIFY(sent.wait());
+        QCOMPARE(TestTree::read(m_drive + u"/MUSIC/Live_ 1999/01 a.mp3"_qs), QByteArray("a"));
+        QVERIFY(made.wait());
+        QCOMPARE(TestTree::playlistLines(m_drive + u"/playlists/Live_ 1999.pla"_qs),
+                 TestTree::playlistFor({u"HARP, MUSIC\\Live_ 1999\\01 a.mp3"_qs}));
+    }
+#endif
 
     // Import Playlist: one box tells what became of each file and which entries were not found; the
     // playlist list shows the new playlist.

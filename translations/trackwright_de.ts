@@ -915,6 +915,74 @@ schließt ihn.</translation>
         <source>Importing %1 files…</source>
         <translation>%1 Dateien werden importiert…</translation>
     </message>
+    <message>
+        <source>&amp;Send Music…</source>
+        <translation>Musik &amp;senden…</translation>
+    </message>
+    <message>
+        <source>Copies folders of music to the player, converting what it cannot play to MP3, then makes the playlists. Folders dropped on the window do the same.</source>
+        <translation>Kopiert Ordner mit Musik auf den Player, wandelt, was er nicht abspielen kann, in MP3 um und erstellt dann die Wiedergabelisten. Auf das Fenster gezogene Ordner bewirken dasselbe.</translation>
+    </message>
+    <message>
+        <source>Music is being sent to the player. Stop and exit?</source>
+        <translation>Gerade wird Musik auf den Player gebracht. Anhalten und beenden?</translation>
+    </message>
+    <message>
+        <source>Send Music to the Player</source>
+        <translation>Musik auf den Player bringen</translation>
+    </message>
+    <message>
+        <source>Looking at what to send…</source>
+        <translation>Was zu senden ist, wird angesehen…</translation>
+    </message>
+    <message>
+        <source>Tracks to copy: %1; to convert to MP3: %2; already on the player: %3.
+They need %4; %5 is free on the player.</source>
+        <translation>Zu kopierende Titel: %1; in MP3 umzuwandeln: %2; schon auf dem Player: %3.
+Sie brauchen %4; auf dem Player sind %5 frei.</translation>
+    </message>
+    <message>
+        <source>Files left out, not music: %1</source>
+        <translation>Ausgelassene Dateien, keine Musik: %1</translation>
+    </message>
+    <message>
+        <source>Files that cannot be sent: %1</source>
+        <translation>Dateien, die sich nicht senden lassen: %1</translation>
+    </message>
+    <message>
+        <source>Not enough room on the player: %1 needed, %2 free. Nothing was copied.</source>
+        <translation>Nicht genug Platz auf dem Player: %1 nötig, %2 frei. Es wurde nichts kopiert.</translation>
+    </message>
+    <message>
+        <source>Send them?</source>
+        <translation>Senden?</translation>
+    </message>
+    <message>
+        <source>, about %1 s left</source>
+        <translation>, noch etwa %1 s</translation>
+    </message>
+    <message>
+        <source>Sending track %1 of %2: %3 of %4%5</source>
+        <translation>Titel %1 von %2 wird gesendet: %3 von %4%5</translation>
+    </message>
+    <message>
+        <source>Stopped: tracks sent: %1; the one being copied was not.</source>
+        <translation>Angehalten: gesendete Titel: %1; der gerade kopierte nicht.</translation>
+    </message>
+    <message>
+        <source>Tracks sent: %1</source>
+        <translation>Gesendete Titel: %1</translation>
+    </message>
+    <message>
+        <source>Not everything was sent:</source>
+        <translation>Nicht alles wurde gesendet:</translation>
+    </message>
+    <message>
+        <source>
+… and %1 more</source>
+        <translation>
+… und %1 weitere</translation>
+    </message>
 </context>
 <context>
     <name>Volumes</name>

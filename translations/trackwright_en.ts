@@ -856,6 +856,72 @@ The mouse wheel and the Page Up and Page Down keys scroll this text; a click or 
         <source>Importing %1 files…</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>&amp;Send Music…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Copies folders of music to the player, converting what it cannot play to MP3, then makes the playlists. Folders dropped on the window do the same.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Music is being sent to the player. Stop and exit?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Send Music to the Player</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Looking at what to send…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Tracks to copy: %1; to convert to MP3: %2; already on the player: %3.
+They need %4; %5 is free on the player.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Files left out, not music: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Files that cannot be sent: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Not enough room on the player: %1 needed, %2 free. Nothing was copied.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Send them?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>, about %1 s left</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Sending track %1 of %2: %3 of %4%5</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Stopped: tracks sent: %1; the one being copied was not.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Tracks sent: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Not everything was sent:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>
+… and %1 more</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>Volumes</name>

@@ -14,6 +14,9 @@
 #include "PlaylistRun.h"
 #include "PlaylistsFolder.h"
 #include "QueuedHost.h"
+#ifdef TRACKWRIGHT_SEND
+#include "MusicSend.h"
+#endif
 #include "RunReport.h"
 #include "Settings.h"
 #include "StatusLabel.h"
@@ -28,6 +31,9 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDir>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QElapsedTimer>
 #include <QFileDialog>
 #include <QGridLayout>
 #include <QHeaderView>
@@ -39,6 +45,7 @@
 #include <QListView>
 #include <QListWidget>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QPainter>
 #include <QProgressBar>
 #include <QPushButton>
@@ -50,6 +57,7 @@
 #include <QTableWidget>
 #include <QThread>
 #include <QTimer>
+#include <QUrl>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -126,6 +134,8 @@ TfrmPlayList::TfrmPlayList(Startup startup, QWidget *parent)
     setObjectName(QStringLiteral("frmPlayList"));
     setWindowTitle(title);
     setWindowIcon(QIcon(QStringLiteral(":/icons/trackwright.svg")));
+    // Folders dropped from a file manager are sent to the player.
+    setAcceptDrops(true);
     buildControls();
     m_host = std::make_unique<WindowRunHost>(*this, *m_tracks, *Memo1, *m_playlistList);
     m_host->setStatus(m_progress, m_statusLabel);
@@ -315,6 +325,15 @@ void TfrmPlayList::buildLists(QWidget *parent)
     m_newPlaylist = new QPushButton(tr("&New Playlist\u2026"), parent);
     m_newPlaylist->setObjectName(QStringLiteral("btNewPlaylist"));
     m_newPlaylist->setToolTip(tr("Makes a playlist of your own from the tracks on the player."));
+    m_sendMusic = new QPushButton(tr("&Send Music\u2026"), parent);
+    m_sendMusic->setObjectName(QStringLiteral("btSendMusic"));
+    m_sendMusic->setToolTip(tr("Copies folders of music to the player, converting what it cannot play to "
+                               "MP3, then makes the playlists. Folders dropped on the window do the same."));
+    // Not in the menu bar, which has no room left at 800 pixels in German: the button answers Alt+S.
+    setBold(m_sendMusic);
+#ifndef TRACKWRIGHT_SEND
+    m_sendMusic->hide();
+#endif
     // The menu bar already answers Alt+C, Alt+I, Alt+N, Alt+M and Alt+X; a second shortcut on the same
     // key would make both ambiguous and neither would run.
     for (QPushButton *button : {btCreatePlayLists, btExit, m_removePlayer, m_importPlaylist, m_newPlaylist}) {
@@ -359,7 +378,7 @@ void TfrmPlayList::layOutControls(QWidget *central)
     // One line where the width allows; a narrow screen or a long translation takes two.
     auto *buttons = new WrappingRow(central);
     buttons->setObjectName(QStringLiteral("buttonRow"));
-    buttons->addGroup({btCreatePlayLists}, line * 2);
+    buttons->addGroup({btCreatePlayLists, m_sendMusic}, line * 2);
     buttons->addGroup({btExit}, line * 4);
     buttons->addGroup({m_removePlayer}, line * 2);
     // Under the playlist list, whose playlists they add to.
@@ -371,8 +390,9 @@ void TfrmPlayList::layOutControls(QWidget *central)
 
     // The focus goes through the window as it is read: the player, the commands and lists, the choices.
     const QList<QWidget *> focusOrder{
-        m_playerBox, m_chooseFolder,   btCreatePlayLists, Memo1,   lbDrives,  btExit,     m_removePlayer,
-        Memo2,       m_importPlaylist, m_newPlaylist,     cbUseSD, m_rockbox, m_tagOrder, StringGrid1};
+        m_playerBox,   m_chooseFolder, btCreatePlayLists, m_sendMusic, Memo1,
+        lbDrives,      btExit,         m_removePlayer,    Memo2,       m_importPlaylist,
+        m_newPlaylist, cbUseSD,        m_rockbox,         m_tagOrder,  StringGrid1};
     for (qsizetype i = 1; i < focusOrder.size(); ++i)
         setTabOrder(focusOrder[i - 1], focusOrder[i]);
 }
@@ -392,6 +412,8 @@ void TfrmPlayList::connectControls()
     connect(m_chooseFolder, &QPushButton::clicked, this, &TfrmPlayList::btChooseFolderClick);
     connect(m_importPlaylist, &QPushButton::clicked, this, &TfrmPlayList::btImportPlaylistClick);
     connect(m_importPlaylistAction, &QAction::triggered, this, &TfrmPlayList::btImportPlaylistClick);
+    connect(m_sendMusic, &QPushButton::clicked, this, &TfrmPlayList::btSendMusicClick);
+
     connect(m_newPlaylist, &QPushButton::clicked, this, &TfrmPlayList::btNewPlaylistClick);
     connect(m_newPlaylistAction, &QAction::triggered, this, &TfrmPlayList::btNewPlaylistClick);
 }
@@ -465,8 +487,9 @@ void TfrmPlayList::closeEvent(QCloseEvent *event)
         // The run's own questions wait behind this one.
         m_queued->setHeld(true);
         const bool leave =
-            Boxes::confirm(this, m_importing ? tr("An import is writing playlists. Stop it and exit?")
-                                             : tr("A run is writing playlists. Stop it and exit?"));
+            Boxes::confirm(this, m_sending     ? tr("Music is being sent to the player. Stop and exit?")
+                                 : m_importing ? tr("An import is writing playlists. Stop it and exit?")
+                                               : tr("A run is writing playlists. Stop it and exit?"));
         if (leave) {
             m_exitAfterRun = true;
             // Nothing more is asked: the run stops and commits nothing, unless it is committing already.
@@ -629,8 +652,9 @@ void TfrmPlayList::updateCommands()
     m_removePlayer->setEnabled(removable);
     m_removePlayerAction->setEnabled(removable);
     const bool editable = !m_running && !m_host->busy() && !m_removing && reason.isEmpty();
-    for (QWidget *button : std::initializer_list<QWidget *>{m_importPlaylist, m_newPlaylist})
+    for (QWidget *button : std::initializer_list<QWidget *>{m_importPlaylist, m_newPlaylist, m_sendMusic})
         button->setEnabled(editable);
+
     m_importPlaylistAction->setEnabled(editable);
     m_newPlaylistAction->setEnabled(editable);
     if (player().isEmpty() && !m_keepStatus)
@@ -926,6 +950,150 @@ void TfrmPlayList::importEnded(PlaylistImport::Status status, const QList<Playli
                      : QString());
     Boxes::message(this, text, allFound ? QMessageBox::Information : QMessageBox::Warning,
                    entries.size() > shownEntries ? entries.join(u'\n') : QString());
+}
+
+void TfrmPlayList::btSendMusicClick()
+{
+    if (!m_sendMusic->isEnabled() || m_sendMusic->isHidden())
+        return;
+    // Qt's own dialog, whose list takes several folders at once (the system's takes one).
+    QFileDialog dialog(this, tr("Send Music to the Player"),
+                       QStandardPaths::writableLocation(QStandardPaths::MusicLocation));
+    dialog.setFileMode(QFileDialog::Directory);
+    dialog.setOptions(QFileDialog::DontUseNativeDialog | QFileDialog::ShowDirsOnly);
+    for (QAbstractItemView *view : dialog.findChildren<QAbstractItemView *>(QStringLiteral("listView")) +
+                                       dialog.findChildren<QAbstractItemView *>(QStringLiteral("treeView")))
+        view->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
+        sendMusic(dialog.selectedFiles());
+}
+
+void TfrmPlayList::dragEnterEvent(QDragEnterEvent *event)
+{
+    const QList<QUrl> urls = event->mimeData()->urls();
+    const bool folders = !urls.isEmpty() && std::all_of(urls.begin(), urls.end(), [](const QUrl &url) {
+        return url.isLocalFile() && QFileInfo(url.toLocalFile()).isDir();
+    });
+    if (folders && !m_sendMusic->isHidden() && m_sendMusic->isEnabled())
+        event->acceptProposedAction();
+}
+
+void TfrmPlayList::dropEvent(QDropEvent *event)
+{
+    QStringList folders;
+    for (const QUrl &url : event->mimeData()->urls())
+        folders.append(url.toLocalFile());
+    event->acceptProposedAction();
+    // After the drop has ended: the file manager is not kept waiting on the question.
+    QMetaObject::invokeMethod(
+        this, [this, folders] { sendMusic(folders); }, Qt::QueuedConnection);
+}
+
+void TfrmPlayList::sendMusic(const QStringList &folders)
+{
+#ifdef TRACKWRIGHT_SEND
+    if (m_running || player().isEmpty() || folders.isEmpty())
+        return;
+    m_queued->reset();
+    m_sending = true;
+    setRunning(true);
+    m_statusLabel->setText(tr("Looking at what to send\u2026"));
+    const QString drive = player();
+    QString music = PlayerFolders::musicFolder(drive, nullptr);
+    if (music.isEmpty())
+        music = QDir(drive).filePath(QStringLiteral("MUSIC"));
+    const QStringList extensions = extensionCells();
+    m_runThread.reset(QThread::create([this, drive, music, extensions, folders] {
+        MusicSend send(drive, music, extensions);
+        const MusicSend::Plan plan = send.plan(folders);
+        int copies = 0;
+        int conversions = 0;
+        for (const MusicSend::Track &track : plan.tracks) {
+            if (track.action != MusicSend::Action::Unchanged)
+                ++(track.convert ? conversions : copies);
+        }
+        const QLocale locale;
+        const auto size = [&](qint64 bytes) {
+            return locale.formattedDataSize(bytes, 1, QLocale::DataSizeSIFormat);
+        };
+        QStringList problems = plan.notRead;
+        MusicSend::Result result;
+        bool asked = false;
+        if (copies + conversions > 0) {
+            QString question = tr("Tracks to copy: %1; to convert to MP3: %2; already on the player: %3.\n"
+                                  "They need %4; %5 is free on the player.")
+                                   .arg(copies)
+                                   .arg(conversions)
+                                   .arg(int(plan.tracks.size()) - copies - conversions)
+                                   .arg(size(plan.bytesNeeded), size(plan.bytesFree));
+            if (!plan.leftOut.isEmpty())
+                question += u'\n' + tr("Files left out, not music: %1").arg(plan.leftOut.size());
+            if (!plan.notRead.isEmpty())
+                question += u'\n' + tr("Files that cannot be sent: %1").arg(plan.notRead.size());
+            if (plan.bytesFree >= 0 && plan.bytesNeeded > plan.bytesFree) {
+                problems.prepend(tr("Not enough room on the player: %1 needed, %2 free. Nothing was copied.")
+                                     .arg(size(plan.bytesNeeded), size(plan.bytesFree)));
+            } else if ((asked = m_queued->confirm(RunHost::Question::SendMusic,
+                                                  question + u'\n' + tr("Send them?")))) {
+                QElapsedTimer clock;
+                clock.start();
+                const qint64 total = plan.bytesNeeded;
+                int started = 0;
+                result = send.send(
+                    plan,
+                    [&](const MusicSend::Track &, qint64 done) {
+                        ++started;
+                        const qint64 elapsed = clock.elapsed();
+                        const QString left =
+                            done > 0 && elapsed > 2000
+                                ? tr(", about %1 s left").arg((total - done) * elapsed / done / 1000)
+                                : QString();
+                        const QString text = tr("Sending track %1 of %2: %3 of %4%5")
+                                                 .arg(started)
+                                                 .arg(copies + conversions)
+                                                 .arg(size(done), size(total), left);
+                        m_queued->post([this, text] { m_statusLabel->setText(text); });
+                    },
+                    [this] { return m_queued->stopRequested(); });
+                problems += result.failed;
+            }
+        }
+        const bool nothing = copies + conversions == 0;
+        m_queued->post([this, result, problems, asked, nothing] {
+            sendEnded(result.copied, result.stopped, asked || nothing, problems);
+        });
+    }));
+    m_runThread->start();
+#else
+    Q_UNUSED(folders);
+#endif
+}
+
+void TfrmPlayList::sendEnded(int sent, bool stopped, bool goOn, const QStringList &problems)
+{
+    m_runThread->wait();
+    m_runThread.reset();
+    m_sending = false;
+    setRunning(false);
+    m_statusLabel->setText(stopped ? tr("Stopped: tracks sent: %1; the one being copied was not.").arg(sent)
+                                   : tr("Tracks sent: %1").arg(sent));
+    listPlaylists();
+    if (!problems.isEmpty()) {
+        constexpr qsizetype shown = 12;
+        Boxes::message(this,
+                       tr("Not everything was sent:") + u"\n\n"_qs + problems.mid(0, shown).join(u'\n') +
+                           (problems.size() > shown ? tr("\n\u2026 and %1 more").arg(problems.size() - shown)
+                                                    : QString()),
+                       QMessageBox::Warning, problems.size() > shown ? problems.join(u'\n') : QString());
+    }
+    Q_EMIT sendFinished();
+    if (m_exitAfterRun) {
+        QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
+        return;
+    }
+    // The playlists with what was sent, as the command line makes them after a send.
+    if (goOn && !stopped && sent > 0 && !m_runCompleted)
+        btCreatePlayListsClick();
 }
 
 void TfrmPlayList::btNewPlaylistClick()

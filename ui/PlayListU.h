@@ -76,6 +76,8 @@ Q_SIGNALS:
     void runFinished();
     // An import has ended, and the window has shown its outcome.
     void importFinished();
+    // A send has ended (answered No, stopped, or done), and the window has shown its outcome.
+    void sendFinished();
 
 public Q_SLOTS:
     void btCreatePlayListsClick();
@@ -93,17 +95,26 @@ public Q_SLOTS:
     void btImportPlaylistClick();
     // Asks for a name and opens the editor on a new playlist of that name.
     void btNewPlaylistClick();
+    // Asks for folders of music and sends them.
+    void btSendMusicClick();
 
 public:
     // Imports `files` onto the player in use on a thread of its own, and tells in one box what became of
     // each; importFinished() follows.
     void importPlaylists(const QStringList &files);
+    // Sends `folders` (albums, or artists with albums below) to the player in use on a thread of its own,
+    // after saying what would be copied and converted and asking; the playlists are made afterwards.
+    // sendFinished() follows.
+    void sendMusic(const QStringList &folders);
     // Opens the editor on a new, empty playlist `name`; false when the name cannot be a playlist's on
     // the player (after saying why) or the user keeps the playlist of that name.
     bool newPlaylist(const QString &name);
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    // Folders dropped from a file manager are sent to the player.
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
@@ -140,6 +151,7 @@ private:
     void keepStatus(bool keep);
     // Shows what the run did, on the window's thread once it has ended.
     void runEnded(const PlaylistRun::Result &result);
+    void sendEnded(int sent, bool stopped, bool goOn, const QStringList &problems);
     void importEnded(PlaylistImport::Status status, const QList<PlaylistImport::Result> &results,
                      bool allFound);
     // Tells which old playlists the run could not delete, and why.
@@ -167,9 +179,11 @@ private:
     bool m_committing = false;   // and its commit has begun: it is no longer stopped
     bool m_exitAfterRun = false; // the user chose to stop the run and leave
     bool m_importing = false;    // what runs is an import
-    bool m_removing = false;     // a safe removal is under way
-    bool m_noMusic = false;      // the player in use holds no music folder yet
-    bool m_keepStatus = false;   // the status line shows a removal's outcome, which refreshes leave
+    bool m_sending = false;      // what runs is a send
+    QPushButton *m_sendMusic = nullptr;
+    bool m_removing = false;   // a safe removal is under way
+    bool m_noMusic = false;    // the player in use holds no music folder yet
+    bool m_keepStatus = false; // the status line shows a removal's outcome, which refreshes leave
     PlayerWatcher *m_watcher = nullptr;
     QString m_givenPlayer;             // a folder given or chosen, shown among the players
     bool m_started = false;            // start-up is over: the lists now follow the volumes as they change
