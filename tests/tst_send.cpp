@@ -8,15 +8,18 @@
 #include "SmallDisk.h"
 #include "TestTree.h"
 
+#include <QElapsedTimer>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTest>
+#include <QThread>
 
 #include <taglib/attachedpictureframe.h>
 #include <taglib/id3v2tag.h>
 #include <taglib/mpegfile.h>
 #include <taglib/tpropertymap.h>
 
+#include <csignal>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -329,6 +332,85 @@ private Q_SLOTS:
         const MusicSend::Plan second = again.plan({album});
         QCOMPARE(second.bytesNeeded, 0);
         QCOMPARE(again.send(second, {}, {}).copied, 0);
+    }
+
+    // A send killed (SIGKILL) during a conversion, and at a rename, leaves no part of a track under a
+    // track's name; the next send removes what it left and completes.
+    void killedAndSentAgain_data()
+    {
+        QTest::addColumn<bool>("atRename");
+        QTest::newRow("during a conversion") << false;
+        QTest::newRow("at the second rename") << true;
+    }
+    void killedAndSentAgain()
+    {
+        QFETCH(bool, atRename);
+#ifndef TRACKWRIGHT_HAS_CONVERTER
+        QSKIP("built without FFmpeg's libraries: no converter module");
+#endif
+        const QString album = m_source + u"/Album"_qs;
+        QVERIFY(QDir().mkpath(album));
+        for (int i = 1; i <= 4; ++i) {
+            if (!ffmpeg({u"-f"_qs, u"lavfi"_qs, u"-i"_qs, u"anoisesrc=d=60:color=pink:seed=%1"_qs.arg(i),
+                         u"-c:a"_qs, u"flac"_qs, album + u"/%1.flac"_qs.arg(i)}))
+                QSKIP("Debian's ffmpeg program is not installed");
+        }
+        const QString strace = QStandardPaths::findExecutable(u"strace"_qs);
+        if (atRename && strace.isEmpty())
+            QSKIP("strace is not installed");
+        const QStringList arguments{u"--main"_qs, m_player,  u"--copy"_qs, album,
+                                    u"--ext"_qs,  u"mp3"_qs, u"-q"_qs};
+        QProcess cli;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(u"XDG_CONFIG_HOME"_qs, m_cases.path(u"config"_qs));
+        cli.setProcessEnvironment(environment);
+        const QString target = m_player + u"/MUSIC/Album"_qs;
+        if (atRename) {
+            // The kill comes as the second track is renamed into place: that rename never happens. On one
+            // core one worker converts, so that its second rename is the send's (strace counts a thread's
+            // calls).
+            const QString taskset = QStandardPaths::findExecutable(u"taskset"_qs);
+            if (taskset.isEmpty())
+                QSKIP("taskset is not installed");
+            cli.start(taskset, QStringList{u"-c"_qs, u"0"_qs, strace, u"-f"_qs, u"-o"_qs, u"/dev/null"_qs,
+                                           u"-e"_qs, u"inject=rename:signal=SIGKILL:when=2"_qs,
+                                           QStringLiteral(TRACKWRIGHT_CLI)} +
+                                   arguments);
+            QVERIFY(cli.waitForFinished(120000));
+        } else {
+            cli.start(QStringLiteral(TRACKWRIGHT_CLI), arguments);
+            QVERIFY(cli.waitForStarted());
+            // Killed once the conversions write their temporary tracks.
+            QElapsedTimer waited;
+            waited.start();
+            while (QDir(target).entryList({u"*.part"_qs}, QDir::Files | QDir::Hidden).isEmpty() &&
+                   waited.elapsed() < 60000 && cli.state() == QProcess::Running)
+                QThread::msleep(1);
+            cli.kill();
+            QVERIFY(cli.waitForFinished());
+        }
+        // strace ends as its tracee did, by the signal's number.
+        QVERIFY(cli.exitStatus() == QProcess::CrashExit || cli.exitCode() == 128 + SIGKILL);
+        // Whatever lies under a track's name is the whole track.
+        const auto whole = [&](const QString &name) {
+            TagLib::MPEG::File file(QFile::encodeName(target + u'/' + name).constData());
+            return file.isValid() && file.audioProperties() &&
+                   file.audioProperties()->lengthInSeconds() == 60;
+        };
+        const QStringList before = QDir(target).entryList({u"*.mp3"_qs}, QDir::Files);
+        QVERIFY2(before.size() < 4 && (!atRename || before.size() == 1), qPrintable(before.join(u", "_qs)));
+        for (const QString &name : before)
+            QVERIFY2(whole(name), qPrintable(name));
+
+        cli.setProgram(QStringLiteral(TRACKWRIGHT_CLI));
+        cli.setArguments(arguments + QStringList{u"--overwrite"_qs});
+        cli.start();
+        QVERIFY(cli.waitForFinished(120000));
+        QCOMPARE(cli.exitCode(), 0);
+        QCOMPARE(QDir(target).entryList(QDir::Files | QDir::Hidden),
+                 (QStringList{u"1.mp3"_qs, u"2.mp3"_qs, u"3.mp3"_qs, u"4.mp3"_qs}));
+        for (const QString &name : QDir(target).entryList(QDir::Files))
+            QVERIFY2(whole(name), qPrintable(name));
     }
 
     // --dry-run with --copy says what each track would become and the room it needs, and writes nothing.
