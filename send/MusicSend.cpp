@@ -293,17 +293,18 @@ MusicSend::Result MusicSend::send(const Plan &plan,
     // The track's folder made, and what a send cut short left there removed; empty where it cannot be.
     const auto folderOf = [&](const Track &track) {
         const QString folder = m_drive + u'/' + QFileInfo(track.target).path();
+        // Made and cleaned once: on FUSE each look at the folder is a round trip to the daemon.
+        if (cleaned.contains(folder))
+            return folder;
         if (!QDir().mkpath(folder)) {
             result.failed.append(tr("%1: cannot make the folder %2").arg(track.source, folder));
             return QString();
         }
-        if (!cleaned.contains(folder)) {
-            cleaned.insert(folder);
-            const QStringList parts = QDir(folder).entryList(
-                {QLatin1String(partPrefix) + u'*' + QLatin1String(partSuffix)}, QDir::Files | QDir::Hidden);
-            for (const QString &leftover : parts)
-                QFile::remove(folder + u'/' + leftover);
-        }
+        cleaned.insert(folder);
+        const QStringList parts = QDir(folder).entryList(
+            {QLatin1String(partPrefix) + u'*' + QLatin1String(partSuffix)}, QDir::Files | QDir::Hidden);
+        for (const QString &leftover : parts)
+            QFile::remove(folder + u'/' + leftover);
         return folder;
     };
     const auto temporaryIn = [&](const QString &folder) {
