@@ -454,15 +454,15 @@ int makePlaylists(const CommandLine &options, const QString &player, const QStri
 
 // Sends the folders of --copy to the player (or its card): -1 when done (the run follows), else the exit
 // status. `problems`: whether something was not sent.
-int sendMusic(const CommandLine &options, const QString &drive, const QStringList &extensions, bool *problems)
+int sendMusic(const CommandLine &options, const QString &drive, const QStringList &extensions, int quality,
+              bool *problems)
 {
     QString reason;
     QString music = PlayerFolders::musicFolder(drive, &reason);
     if (music.isEmpty())
         music = QDir(drive).filePath(QStringLiteral("MUSIC"));
     MusicSend send(drive, music, extensions);
-    if (options.isSet(options.quality))
-        send.setQuality(options.parser.value(options.quality).toInt());
+    send.setQuality(options.isSet(options.quality) ? options.parser.value(options.quality).toInt() : quality);
     const MusicSend::Plan plan = send.plan(options.parser.values(options.copy));
     for (const QString &line : plan.notRead)
         printError(QCoreApplication::translate("trackwright-cli", "not sent: %1").arg(line));
@@ -642,7 +642,8 @@ int main(int argc, char *argv[])
     if (options.isSet(options.import))
         return importPlaylists(options, player, sdDrive, volumes);
     // The command line reads the settings, for what its options leave open, but never writes them.
-    const bool allGiven = options.isSet(options.ext) && options.isSet(options.tagOrder);
+    const bool allGiven = options.isSet(options.ext) && options.isSet(options.tagOrder) &&
+                          (!options.isSet(options.copy) || options.isSet(options.quality));
     const Settings settings = allGiven ? Settings() : Settings::load(Settings::defaultPath());
     const QStringList extensions =
         options.isSet(options.ext) ? options.parser.value(options.ext).split(u',') : settings.extensions;
@@ -657,7 +658,8 @@ int main(int argc, char *argv[])
     bool sendProblems = false;
     if (options.isSet(options.copy)) {
         const QString drive = options.isSet(options.toCard) ? sdDrive : player;
-        if (const int status = sendMusic(options, drive, extensions, &sendProblems); status >= 0)
+        if (const int status = sendMusic(options, drive, extensions, settings.sendQuality, &sendProblems);
+            status >= 0)
             return status;
     }
     const int status = makePlaylists(options, player, sdDrive, extensions,

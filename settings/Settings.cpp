@@ -18,6 +18,7 @@ const QString useSdDriveKey = QStringLiteral("UseSDDrive");
 const QString sdDriveNameKey = QStringLiteral("SDDriveName");
 const QString rockboxKey = QStringLiteral("RockboxPlaylists");
 const QString tagOrderKey = QStringLiteral("TagOrder");
+const QString sendQualityKey = QStringLiteral("SendQuality");
 
 QString extensionKey(int i)
 {
@@ -96,6 +97,8 @@ Settings Settings::load(const QString &path, QString *unreadable)
         settings.sdDriveName = profile.value(section, sdDriveNameKey);
         settings.rockboxPlaylists = parseInteger(profile.value(section, rockboxKey), 0) != 0;
         settings.tagOrder = parseInteger(profile.value(section, tagOrderKey), 0) != 0;
+        const int quality = parseInteger(profile.value(section, sendQualityKey), 2);
+        settings.sendQuality = quality >= 0 && quality <= 9 ? quality : 2;
     }
     applyExtensionDefaults(settings.extensions);
     return settings;
@@ -117,5 +120,6 @@ bool Settings::save(const QString &path) const
     profile.setValue(section, sdDriveNameKey, sdDriveName);
     profile.setValue(section, rockboxKey, rockboxPlaylists ? QStringLiteral("1") : QStringLiteral("0"));
     profile.setValue(section, tagOrderKey, tagOrder ? QStringLiteral("1") : QStringLiteral("0"));
+    profile.setValue(section, sendQualityKey, QString::number(sendQuality));
     return profile.save();
 }

@@ -16,6 +16,7 @@ struct Settings
     bool useSdDrive = false;
     bool rockboxPlaylists = false; // a ".m3u8" beside every playlist written
     bool tagOrder = false;         // tracks ordered by their tags (disc and track number)
+    int sendQuality = 2;           // LAME's VBR quality, 0 to 9, of tracks converted as they are sent
     QStringList extensions = QStringList(extensionCount, QString()); // Ext0 .. Ext18
 
     // "Trackwright.ini" in the user's configuration folder.

@@ -162,6 +162,20 @@ private Q_SLOTS:
         QCOMPARE(loaded.extensions[0], u"MP3"_qs);
     }
 
+    // The quality of tracks converted as they are sent: 0 to 9, anything else the default 2.
+    void sendQuality()
+    {
+        for (const auto &[text, quality] : {std::pair{"0", 0}, std::pair{"9", 9}, std::pair{"12", 2},
+                                            std::pair{"-1", 2}, std::pair{"best", 2}}) {
+            TestTree::write(m_path, QByteArray("[Global]\r\nSendQuality=") + text + "\r\n");
+            QCOMPARE(Settings::load(m_path).sendQuality, quality);
+        }
+        Settings settings = Settings::load(m_path);
+        settings.sendQuality = 5;
+        QVERIFY(settings.save(m_path));
+        QCOMPARE(Settings::load(m_path).sendQuality, 5);
+    }
+
     void handMadeFileIsKept()
     {
         const QByteArray original = "; written by hand\r\n"
@@ -195,7 +209,7 @@ private Q_SLOTS:
         QByteArray added;
         for (int i = 2; i < 19; ++i)
             added += "Ext" + QByteArray::number(i) + "=" + (i == 2 ? "MP3" : i == 3 ? "WMA" : "") + "\r\n";
-        added += "SDDriveName=\r\nRockboxPlaylists=0\r\nTagOrder=0\r\n";
+        added += "SDDriveName=\r\nRockboxPlaylists=0\r\nTagOrder=0\r\nSendQuality=2\r\n";
         expected.replace("Unknown=keep me\r\n", "Unknown=keep me\r\n" + added);
         QCOMPARE(readAll(m_path), expected);
     }

@@ -444,6 +444,7 @@ void TfrmPlayList::FormCreate()
     cbUseSD->setChecked(settings.useSdDrive);
     m_rockbox->setChecked(settings.rockboxPlaylists);
     m_tagOrder->setChecked(settings.tagOrder);
+    m_sendQuality = settings.sendQuality;
     lblInstructions->setText(tr(instructions));
     if (!cbUseSD->isChecked()) {
         lbDrives->clearSelection();
@@ -470,6 +471,7 @@ void TfrmPlayList::FormClose()
     settings.useSdDrive = cbUseSD->isChecked();
     settings.rockboxPlaylists = m_rockbox->isChecked();
     settings.tagOrder = m_tagOrder->isChecked();
+    settings.sendQuality = m_sendQuality;
     settings.extensions = extensionCells();
     // A settings file that cannot be written must not keep the program from ending; one that could not
     // be read is left as it is.
@@ -1003,8 +1005,10 @@ void TfrmPlayList::sendMusic(const QStringList &folders)
     if (music.isEmpty())
         music = QDir(drive).filePath(QStringLiteral("MUSIC"));
     const QStringList extensions = extensionCells();
-    m_runThread.reset(QThread::create([this, drive, music, extensions, folders] {
+    const int quality = m_sendQuality;
+    m_runThread.reset(QThread::create([this, drive, music, extensions, folders, quality] {
         MusicSend send(drive, music, extensions);
+        send.setQuality(quality);
         const MusicSend::Plan plan = send.plan(folders);
         int copies = 0;
         int conversions = 0;

@@ -180,6 +180,7 @@ private:
     bool m_exitAfterRun = false; // the user chose to stop the run and leave
     bool m_importing = false;    // what runs is an import
     bool m_sending = false;      // what runs is a send
+    int m_sendQuality = 2;       // kept as the settings file says (SendQuality)
     QPushButton *m_sendMusic = nullptr;
     bool m_removing = false;   // a safe removal is under way
     bool m_noMusic = false;    // the player in use holds no music folder yet
