@@ -462,10 +462,17 @@ int sendMusic(const CommandLine &options, const QString &drive, const QStringLis
     if (music.isEmpty())
         music = QDir(drive).filePath(QStringLiteral("MUSIC"));
     MusicSend send(drive, music, extensions);
+    send.setCard(options.isSet(options.toCard));
     send.setQuality(options.isSet(options.quality) ? options.parser.value(options.quality).toInt() : quality);
     const MusicSend::Plan plan = send.plan(options.parser.values(options.copy));
     for (const QString &line : plan.notRead)
         printError(QCoreApplication::translate("trackwright-cli", "not sent: %1").arg(line));
+    for (const QString &target : plan.tooLongForRockbox)
+        printError(QCoreApplication::translate(
+                       "trackwright-cli", "Rockbox will not find %1: its path is longer than the %2 bytes "
+                                          "Rockbox takes")
+                       .arg(target)
+                       .arg(MusicSend::rockboxMaxPath));
     *problems = !plan.notRead.isEmpty();
     const bool dryRun = options.isSet(options.dryRun);
     const QLocale locale;

@@ -166,9 +166,12 @@ MusicSend::Plan MusicSend::plan(const QStringList &sources)
         walk(FolderListing::fromQString(clean), QDir::toNativeSeparators(clean), musicTarget + u'/' + top,
              &plan, &visited, 0);
     }
+    const QByteArray rockboxStart = m_card ? "/<microSD1>/" : "/";
     for (const Track &track : plan.tracks) {
         if (track.action != Action::Unchanged)
             plan.bytesNeeded += track.convert ? track.estimate : track.size;
+        if (rockboxStart.size() + track.target.toUtf8().size() > rockboxMaxPath)
+            plan.tooLongForRockbox.append(track.target);
     }
     struct statvfs volume;
     const QString existing = QFileInfo::exists(m_music) ? m_music : m_drive;

@@ -44,10 +44,11 @@ public:
     struct Plan
     {
         std::vector<Track> tracks;
-        QStringList leftOut;    // files that are no track the player plays, by path
-        QStringList notRead;    // what could not be read, with the reason ("path: reason")
-        qint64 bytesNeeded = 0; // what the tracks to copy take
-        qint64 bytesFree = -1;  // on the drive; -1 where it cannot be told
+        QStringList leftOut;           // files that are no track the player plays, by path
+        QStringList notRead;           // what could not be read, with the reason ("path: reason")
+        QStringList tooLongForRockbox; // targets whose path Rockbox cannot take
+        qint64 bytesNeeded = 0;        // what the tracks to copy take
+        qint64 bytesFree = -1;         // on the drive; -1 where it cannot be told
     };
     struct Result
     {
@@ -70,6 +71,10 @@ public:
 
     // The record's file, beside the music folder.
     static QString recordPath(const QString &drive);
+    // The drive is the player's card (Rockbox names its files "/<microSD1>/...").
+    void setCard(bool card) { m_card = card; }
+    // Rockbox keeps a path in MAX_PATH (260) bytes with its closing NUL: a longer one is not found.
+    static constexpr qsizetype rockboxMaxPath = 259;
     // LAME's VBR quality for converted tracks, 0 (best) to 9; 2 unless set.
     void setQuality(int quality) { m_quality = quality; }
     // The largest bit rate (kbit/s) of a VBR quality, for a converted track's room.
@@ -96,6 +101,7 @@ private:
     QHash<QString, QSet<QString>> m_taken; // by target folder: the keys of the names there
     QSet<QString> m_ours;                  // targets this send assigned or recorded
     int m_quality = 2;
+    bool m_card = false;
     AudioConverter *m_converter = nullptr; // loaded at the first track to convert
     bool m_converterTried = false;
 };

@@ -156,6 +156,18 @@ private Q_SLOTS:
         QCOMPARE(QDir(m_player + u'/' + b).entryList(QDir::Files | QDir::Hidden).size(), 4);
     }
 
+    // A path longer than Rockbox takes (259 bytes from the root, "/<microSD1>/" on the card) is named.
+    void pathsTooLongForRockbox()
+    {
+        // 244 bytes in UTF-8, which ext4 takes; below MUSIC/Album/Disc 1/, 264 from the root.
+        const QString name = QString(120, u'\u00e9') + u".mp3"_qs;
+        TestTree::write(m_source + u"/Album/Disc 1/"_qs + name, "a");
+        TestTree::write(m_source + u"/Album/Disc 1/short.mp3"_qs, "b");
+        MusicSend send(m_player, m_player + u"/MUSIC"_qs, {u"mp3"_qs});
+        QCOMPARE(send.plan({m_source + u"/Album"_qs}).tooLongForRockbox,
+                 QStringList{u"MUSIC/Album/Disc 1/"_qs + name});
+    }
+
     // A drive that fills up during a send: the track being written goes, those before it stay, the rest
     // is not tried; a plan that cannot fit says so before anything is written.
     void fullDrive()

@@ -983,6 +983,10 @@ Sie brauchen %4; auf dem Player sind %5 frei.</translation>
         <translation>
 … und %1 weitere</translation>
     </message>
+    <message>
+        <source>Tracks whose path is too long for Rockbox: %1</source>
+        <translation>Titel, deren Pfad für Rockbox zu lang ist: %1</translation>
+    </message>
 </context>
 <context>
     <name>Volumes</name>
@@ -1380,6 +1384,10 @@ Sie einen mit --main);
     <message>
         <source>--quality does nothing without --copy</source>
         <translation>--quality bewirkt nichts ohne --copy</translation>
+    </message>
+    <message>
+        <source>Rockbox will not find %1: its path is longer than the %2 bytes Rockbox takes</source>
+        <translation>Rockbox wird %1 nicht finden: Der Pfad ist länger als die %2 Bytes, die Rockbox aufnimmt</translation>
     </message>
 </context>
 </TS>

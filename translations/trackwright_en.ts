@@ -922,6 +922,10 @@ They need %4; %5 is free on the player.</source>
 … and %1 more</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Tracks whose path is too long for Rockbox: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>Volumes</name>
@@ -1253,6 +1257,10 @@ found);
     </message>
     <message>
         <source>--quality does nothing without --copy</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Rockbox will not find %1: its path is longer than the %2 bytes Rockbox takes</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

@@ -1034,6 +1034,10 @@ void TfrmPlayList::sendMusic(const QStringList &folders)
                 question += u'\n' + tr("Files left out, not music: %1").arg(plan.leftOut.size());
             if (!plan.notRead.isEmpty())
                 question += u'\n' + tr("Files that cannot be sent: %1").arg(plan.notRead.size());
+            if (!plan.tooLongForRockbox.isEmpty())
+                question +=
+                    u'\n' +
+                    tr("Tracks whose path is too long for Rockbox: %1").arg(plan.tooLongForRockbox.size());
             if (plan.bytesFree >= 0 && plan.bytesNeeded > plan.bytesFree) {
                 problems.prepend(tr("Not enough room on the player: %1 needed, %2 free. Nothing was copied.")
                                      .arg(size(plan.bytesNeeded), size(plan.bytesFree)));
