@@ -912,6 +912,36 @@ private Q_SLOTS:
         QCOMPARE(TestTree::playlistLines(m_drive + u"/playlists/Live_ 1999.pla"_qs),
                  TestTree::playlistFor({u"HARP, MUSIC\\Live_ 1999\\01 a.mp3"_qs}));
     }
+
+    // With the player's card in use, the music may go to the card instead.
+    void sendsToTheCard()
+    {
+        const QString memory = m_cases.path(u"memory"_qs);
+        const QString card = m_cases.path(u"card"_qs);
+        TestTree::make(memory, {u"MUSIC/"_qs});
+        TestTree::make(card, {u"MUSIC/"_qs});
+        const QString album = m_cases.path(u"library"_qs) + u"/Album"_qs;
+        TestTree::write(album + u"/01 a.mp3"_qs, "a");
+        QList<Volume> mounted{volume(card, u"CARD"_qs, u"vfat"_qs, true),
+                              volume(memory, u"SANSA E250"_qs, u"vfat"_qs, true)};
+        for (int unit = 0; unit < 2; ++unit) {
+            mounted[1 - unit].deviceGroup = u"usb-1-2"_qs;
+            mounted[1 - unit].unit = unit;
+        }
+        TfrmPlayList window(
+            {m_cases.root(), m_settings, QString(), [mounted] { return mounted; }, removal()});
+        find<QCheckBox>(window, "cbUseSD")->setChecked(true);
+        find<QListWidget>(window, "lbDrives")->setCurrentRow(0);
+        BoxAnswerer boxes({u"The SD &card"_qs, u"&Yes"_qs});
+        QSignalSpy sent(&window, &TfrmPlayList::sendFinished);
+        QSignalSpy made(&window, &TfrmPlayList::runFinished);
+        window.sendMusic({album});
+        QVERIFY(sent.wait());
+        QCOMPARE(TestTree::read(card + u"/MUSIC/Album/01 a.mp3"_qs), QByteArray("a"));
+        QVERIFY(!QFileInfo::exists(memory + u"/MUSIC/Album"_qs));
+        QVERIFY(QFileInfo::exists(card + u"/.trackwright-sent.txt"_qs));
+        QVERIFY(made.wait());
+    }
 #endif
 
     // Import Playlist: one box tells what became of each file and which entries were not found; the

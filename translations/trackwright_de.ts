@@ -987,6 +987,22 @@ Sie brauchen %4; auf dem Player sind %5 frei.</translation>
         <source>Tracks whose path is too long for Rockbox: %1</source>
         <translation>Titel, deren Pfad für Rockbox zu lang ist: %1</translation>
     </message>
+    <message>
+        <source>Send the music to the player&apos;s own memory, or to its SD card?</source>
+        <translation>Die Musik in den eigenen Speicher des Players bringen oder auf seine SD-Karte?</translation>
+    </message>
+    <message>
+        <source>The &amp;player</source>
+        <translation>Den &amp;Player</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>The SD &amp;card</source>
+        <translation>Die SD-&amp;Karte</translation>
+    </message>
 </context>
 <context>
     <name>Volumes</name>

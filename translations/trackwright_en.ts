@@ -926,6 +926,22 @@ They need %4; %5 is free on the player.</source>
         <source>Tracks whose path is too long for Rockbox: %1</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Send the music to the player&apos;s own memory, or to its SD card?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The &amp;player</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The SD &amp;card</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>Volumes</name>

@@ -996,19 +996,32 @@ void TfrmPlayList::sendMusic(const QStringList &folders)
 #ifdef TRACKWRIGHT_SEND
     if (m_running || player().isEmpty() || folders.isEmpty())
         return;
+    // With the card in use, it may be where the music is to go.
+    const QString card = cbUseSD->isChecked() ? selectedCardRoot() : QString();
+    bool toCard = false;
+    if (!card.isEmpty()) {
+        // Escape and the close button cancel.
+        const int chosen =
+            Boxes::choose(this, tr("Send the music to the player's own memory, or to its SD card?"),
+                          {tr("The &player"), tr("Cancel"), tr("The SD &card")});
+        if (chosen != 0 && chosen != 2)
+            return;
+        toCard = chosen == 2;
+    }
     m_queued->reset();
     m_sending = true;
     setRunning(true);
     m_statusLabel->setText(tr("Looking at what to send\u2026"));
-    const QString drive = player();
+    const QString drive = toCard ? card : player();
     QString music = PlayerFolders::musicFolder(drive, nullptr);
     if (music.isEmpty())
         music = QDir(drive).filePath(QStringLiteral("MUSIC"));
     const QStringList extensions = extensionCells();
     const int quality = m_sendQuality;
-    m_runThread.reset(QThread::create([this, drive, music, extensions, folders, quality] {
+    m_runThread.reset(QThread::create([this, drive, music, extensions, folders, quality, toCard] {
         MusicSend send(drive, music, extensions);
         send.setQuality(quality);
+        send.setCard(toCard);
         const MusicSend::Plan plan = send.plan(folders);
         int copies = 0;
         int conversions = 0;
