@@ -911,6 +911,20 @@ private Q_SLOTS:
         QVERIFY(made.wait());
         QCOMPARE(TestTree::playlistLines(m_drive + u"/playlists/Live_ 1999.pla"_qs),
                  TestTree::playlistFor({u"HARP, MUSIC\\Live_ 1999\\01 a.mp3"_qs}));
+
+        // Sent after the run: the playlists are not made a second time this start, and the status line
+        // says how they will be.
+        TestTree::write(m_cases.path(u"library"_qs) + u"/More/b.mp3"_qs, "b");
+        boxes.presses.append(u"&Yes"_qs);
+        window.sendMusic({m_cases.path(u"library"_qs) + u"/More"_qs});
+        QVERIFY(sent.wait());
+        QVERIFY(QFileInfo::exists(m_drive + u"/MUSIC/More/b.mp3"_qs));
+        QVERIFY2(find<QLabel>(window, "statusLabel")
+                     ->text()
+                     .endsWith(u"start Trackwright again to make them with "
+                               u"these tracks."_qs),
+                 qPrintable(find<QLabel>(window, "statusLabel")->text()));
+        QVERIFY(!QFileInfo::exists(m_drive + u"/playlists/More.pla"_qs));
     }
 
     // With the player's card in use, the music may go to the card instead.

@@ -1003,6 +1003,10 @@ Sie brauchen %4; auf dem Player sind %5 frei.</translation>
         <source>The SD &amp;card</source>
         <translation>Die SD-&amp;Karte</translation>
     </message>
+    <message>
+        <source>The playlists were made before this send: start Trackwright again to make them with these tracks.</source>
+        <translation>Die Wiedergabelisten wurden vor dem Senden erstellt: Starten Sie Trackwright neu, um sie mit diesen Titeln zu erstellen.</translation>
+    </message>
 </context>
 <context>
     <name>Volumes</name>

@@ -942,6 +942,10 @@ They need %4; %5 is free on the player.</source>
         <source>The SD &amp;card</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>The playlists were made before this send: start Trackwright again to make them with these tracks.</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>Volumes</name>

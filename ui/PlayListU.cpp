@@ -1112,8 +1112,13 @@ void TfrmPlayList::sendEnded(int sent, bool stopped, bool goOn, const QStringLis
         QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
         return;
     }
-    // The playlists with what was sent, as the command line makes them after a send.
-    if (goOn && !stopped && sent > 0 && !m_runCompleted)
+    // The playlists with what was sent, as the command line makes them after a send; once made this
+    // start, they are made again at the next.
+    if (goOn && !stopped && sent > 0 && m_runCompleted)
+        m_statusLabel->setText(m_statusLabel->text() + u". "_qs +
+                               tr("The playlists were made before this send: start Trackwright again to make "
+                                  "them with these tracks."));
+    else if (goOn && !stopped && sent > 0)
         btCreatePlayListsClick();
 }
 
