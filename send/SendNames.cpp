@@ -63,16 +63,20 @@ QString legal(QStringView name, bool isFile)
             c = u'_';
     }
     dropTrailing(out);
-    if (out.size() > longest) {
-        const qsizetype dot = extensionAt(out, isFile);
-        const QString extension = out.mid(dot);
-        QString base = cut(QStringView(out).first(dot), longest - extension.size());
-        dropTrailing(base);
-        out = base + extension;
-    }
-    if (isDeviceName(out)) {
-        const qsizetype dot = out.indexOf(u'.') < 0 ? out.size() : out.indexOf(u'.');
-        out.insert(dot, u'_');
+    // A cut can leave a device's name ("NUL    x.mp3" cut to "NUL.mp3"), and its "_" a name one unit
+    // too long: the two in turn until both hold.
+    for (int round = 0; round < 2; ++round) {
+        if (out.size() > longest) {
+            const qsizetype dot = extensionAt(out, isFile);
+            const QString extension = out.mid(dot);
+            QString base = cut(QStringView(out).first(dot), longest - extension.size());
+            dropTrailing(base);
+            out = base + extension;
+        }
+        if (isDeviceName(out)) {
+            const qsizetype dot = out.indexOf(u'.') < 0 ? out.size() : out.indexOf(u'.');
+            out.insert(dot, u'_');
+        }
     }
     return out.isEmpty() ? QStringLiteral("_") : out;
 }

@@ -72,6 +72,9 @@ private Q_SLOTS:
         QTest::newRow("Unicode stays") << u"Björk – Jóga 🎵.mp3"_qs << true << u"Björk – Jóga 🎵.mp3"_qs;
         QTest::newRow("cut to 255, its extension kept")
             << QString(300, u'x') + u".mp3"_qs << true << QString(251, u'x') + u".mp3"_qs;
+        // Its "_" makes the name too long: cut again, the "_" kept.
+        QTest::newRow("a device name at the limit")
+            << u"CON."_qs + QString(251, u'x') << false << u"CON_."_qs + QString(250, u'x');
         // A character beyond the BMP is two units: never cut in half.
         QTest::newRow("cut between characters")
             << QString(250, u'x') + u"🎵🎵🎵🎵🎵"_qs + u".mp3"_qs << true << QString(250, u'x') + u".mp3"_qs;
