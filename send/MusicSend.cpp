@@ -163,8 +163,14 @@ MusicSend::Plan MusicSend::plan(const QStringList &sources)
     for (const QString &source : sources) {
         const QString clean = QDir::cleanPath(QDir(source).absolutePath());
         const QString top = SendNames::legal(QFileInfo(clean).fileName(), false);
-        walk(FolderListing::fromQString(clean), QDir::toNativeSeparators(clean), musicTarget + u'/' + top,
-             &plan, &visited, 0);
+        const QString shown = QDir::toNativeSeparators(clean);
+        const QByteArray path = FolderListing::fromQString(clean);
+        QString reason;
+        const FolderListing::Folder folder = FolderListing::Folder::open(path, &reason);
+        if (folder.isOpen())
+            walk(folder, path, shown, musicTarget + u'/' + top, &plan, &visited, 0);
+        else
+            plan.notRead.append(tr("%1: %2").arg(shown, reason));
     }
     const QByteArray rockboxStart = m_card ? "/<microSD1>/" : "/";
     for (const Track &track : plan.tracks) {
@@ -180,15 +186,10 @@ MusicSend::Plan MusicSend::plan(const QStringList &sources)
     return plan;
 }
 
-void MusicSend::walk(const QByteArray &folderPath, const QString &shown, const QString &target, Plan *plan,
-                     QSet<QPair<quint64, quint64>> *visited, int depth)
+void MusicSend::walk(const FolderListing::Folder &folder, const QByteArray &folderPath, const QString &shown,
+                     const QString &target, Plan *plan, QSet<QPair<quint64, quint64>> *visited, int depth)
 {
     QString reason;
-    const FolderListing::Folder folder = FolderListing::Folder::open(folderPath, &reason);
-    if (!folder.isOpen()) {
-        plan->notRead.append(tr("%1: %2").arg(shown, reason));
-        return;
-    }
     // Links inside a source are followed, each folder once: a loop ends where it began.
     if (visited->contains({folder.id().device, folder.id().inode}))
         return;
@@ -218,7 +219,13 @@ void MusicSend::walk(const QByteArray &folderPath, const QString &shown, const Q
             entry->rawName.isNull() ? entry->name.toString() : SendNames::fromBytes(entry->rawName);
         const QString entryShown = shown + QDir::separator() + name;
         if (entry->isFolder) {
-            walk(path, entryShown, target + u'/' + SendNames::legal(name, false), plan, visited, depth + 1);
+            // Opened through this folder, as the run's walk opens its folders.
+            const FolderListing::Folder child = folder.child(*entry, &reason);
+            if (child.isOpen())
+                walk(child, path, entryShown, target + u'/' + SendNames::legal(name, false), plan, visited,
+                     depth + 1);
+            else
+                plan->notRead.append(tr("%1: %2").arg(entryShown, reason));
             continue;
         }
         if (!entry->isFile) {
@@ -230,13 +237,13 @@ void MusicSend::walk(const QByteArray &folderPath, const QString &shown, const Q
             plan->leftOut.append(entryShown);
             continue;
         }
-        struct stat status;
-        if (::stat(path.constData(), &status) != 0) {
+        qint64 size = 0;
+        qint64 modified = 0;
+        if (!folder.stamp(*entry, &size, &modified)) {
             plan->notRead.append(tr("%1: %2").arg(entryShown, systemError(errno)));
             continue;
         }
-        Track track{entryShown,   path,   QString(), qint64(status.st_size), nanoseconds(status.st_mtim),
-                    Action::Copy, convert};
+        Track track{entryShown, path, QString(), size, modified, Action::Copy, convert};
         const auto sent = m_sent.constFind(path);
         if (sent != m_sent.constEnd() && QFileInfo::exists(m_drive + u'/' + sent->target)) {
             // Its own copy from before keeps its name.
@@ -264,7 +271,6 @@ void MusicSend::walk(const QByteArray &folderPath, const QString &shown, const Q
             }
             track.estimate = length * upperBitRate(m_quality) / 8 + (64 << 10);
         }
-        m_ours.insert(track.target);
         plan->tracks.push_back(track);
     }
     m_taken.insert(target, taken);

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "ExtensionFilter.h"
+#include "FolderListing.h"
 
 #include <QCoreApplication>
 #include <QHash>
@@ -88,8 +89,9 @@ private:
         QString target;
     };
     void loadRecord();
-    void walk(const QByteArray &folder, const QString &shown, const QString &target, Plan *plan,
-              QSet<QPair<quint64, quint64>> *visited, int depth);
+    // The folder open as `folder`, at `folderPath`, shown as `shown`, sent to `target`.
+    void walk(const FolderListing::Folder &folder, const QByteArray &folderPath, const QString &shown,
+              const QString &target, Plan *plan, QSet<QPair<quint64, quint64>> *visited, int depth);
     QSet<QString> takenIn(const QString &target);
     bool converts(QStringView name) const;
     AudioConverter *converter();
@@ -99,7 +101,6 @@ private:
     ExtensionFilter m_extensions;
     QHash<QByteArray, Sent> m_sent;        // by the source's path
     QHash<QString, QSet<QString>> m_taken; // by target folder: the keys of the names there
-    QSet<QString> m_ours;                  // targets this send assigned or recorded
     int m_quality = 2;
     bool m_card = false;
     AudioConverter *m_converter = nullptr; // loaded at the first track to convert
