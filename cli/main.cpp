@@ -479,10 +479,8 @@ int sendMusic(const CommandLine &options, const QString &drive, const QStringLis
     const auto size = [&](qint64 bytes) {
         return locale.formattedDataSize(bytes, 1, QLocale::DataSizeSIFormat);
     };
-    int toCopy = 0;
+    const int toCopy = plan.copies + plan.conversions;
     for (const MusicSend::Track &track : plan.tracks) {
-        if (track.action != MusicSend::Action::Unchanged)
-            ++toCopy;
         if (!dryRun || options.isSet(options.quiet))
             continue;
         const char *what =

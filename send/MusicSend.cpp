@@ -174,8 +174,10 @@ MusicSend::Plan MusicSend::plan(const QStringList &sources)
     }
     const QByteArray rockboxStart = m_card ? "/<microSD1>/" : "/";
     for (const Track &track : plan.tracks) {
-        if (track.action != Action::Unchanged)
+        if (track.action != Action::Unchanged) {
             plan.bytesNeeded += track.convert ? track.estimate : track.size;
+            ++(track.convert ? plan.conversions : plan.copies);
+        }
         if (rockboxStart.size() + track.target.toUtf8().size() > rockboxMaxPath)
             plan.tooLongForRockbox.append(track.target);
     }

@@ -49,6 +49,8 @@ public:
         QStringList notRead;           // what could not be read, with the reason ("path: reason")
         QStringList tooLongForRockbox; // targets whose path Rockbox cannot take
         qint64 bytesNeeded = 0;        // what the tracks to copy take
+        int copies = 0;                // tracks to copy byte for byte (new or replacing their copy)
+        int conversions = 0;           // tracks to convert
         qint64 bytesFree = -1;         // on the drive; -1 where it cannot be told
     };
     struct Result

@@ -1023,12 +1023,8 @@ void TfrmPlayList::sendMusic(const QStringList &folders)
         send.setQuality(quality);
         send.setCard(toCard);
         const MusicSend::Plan plan = send.plan(folders);
-        int copies = 0;
-        int conversions = 0;
-        for (const MusicSend::Track &track : plan.tracks) {
-            if (track.action != MusicSend::Action::Unchanged)
-                ++(track.convert ? conversions : copies);
-        }
+        const int copies = plan.copies;
+        const int conversions = plan.conversions;
         const QLocale locale;
         const auto size = [&](qint64 bytes) {
             return locale.formattedDataSize(bytes, 1, QLocale::DataSizeSIFormat);
