@@ -43,6 +43,15 @@ bool storable(QByteArrayView key)
     return !key.isEmpty() && !key.contains('\t') && !key.contains('\n');
 }
 
+// 64 bits of hash of `size` bytes: two seeds where size_t has 32.
+quint64 hash64(const void *bytes, size_t size)
+{
+    quint64 hash = qHashBits(bytes, size, 0);
+    if constexpr (sizeof(size_t) < 8)
+        hash = (hash << 32) ^ qHashBits(bytes, size, 1);
+    return hash;
+}
+
 } // namespace
 
 QString TagCache::fileFor(const QString &root)
@@ -60,20 +69,13 @@ QString TagCache::fileFor(const QString &root)
 
 quint64 TagCache::hashOf(QByteArrayView key)
 {
-    // Two seeds where size_t has 32 bits.
-    quint64 hash = qHashBits(key.data(), size_t(key.size()), 0);
-    if constexpr (sizeof(size_t) < 8)
-        hash = (hash << 32) ^ qHashBits(key.data(), size_t(key.size()), 1);
-    return hash;
+    return hash64(key.data(), size_t(key.size()));
 }
 
 quint64 TagCache::hashOf(const Stamp &stamp)
 {
     const qint64 fields[] = {stamp.size, stamp.modified, stamp.changed};
-    quint64 hash = qHashBits(fields, sizeof fields, 0);
-    if constexpr (sizeof(size_t) < 8)
-        hash = (hash << 32) ^ qHashBits(fields, sizeof fields, 1);
-    return hash;
+    return hash64(fields, sizeof fields);
 }
 
 bool TagCache::parseLine(QByteArrayView line, QByteArrayView *key, Stamp *stamp, TrackNumbers *numbers)
