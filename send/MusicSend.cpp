@@ -18,7 +18,9 @@
 #include <atomic>
 #include <cerrno>
 #include <fcntl.h>
+#include <linux/magic.h>
 #include <sys/stat.h>
+#include <sys/statfs.h>
 #include <sys/statvfs.h>
 #include <thread>
 #include <unistd.h>
@@ -27,6 +29,10 @@ namespace {
 
 constexpr char recordHeader[] = "trackwright sent 1\n";
 constexpr qint64 copyBuffer = 1 << 20;
+// Copies made durable together: what a pulled cable can cost (sent again next time) against a flush
+// a track.
+constexpr qint64 batchLimit = qint64(64) << 20;
+constexpr int batchTracks = 64;
 constexpr int deepest = 64;
 // What a temporary track is called until it is whole; a send cut short leaves it, and the next removes it.
 constexpr char partPrefix[] = ".twsend-";
@@ -62,6 +68,13 @@ QByteArray unescaped(QByteArrayView text)
         out += next == 't' ? '\t' : next == 'n' ? '\n' : next;
     }
     return out;
+}
+
+// One source's line in the record: its path, size, modification time and name on the drive.
+QByteArray recordLine(const QByteArray &source, qint64 size, qint64 modified, const QString &target)
+{
+    return escaped(source) + '\t' + QByteArray::number(size) + '\t' + QByteArray::number(modified) + '\t' +
+           target.toUtf8() + '\n';
 }
 
 qint64 nanoseconds(const struct timespec &time)
@@ -325,8 +338,7 @@ MusicSend::Result MusicSend::send(const Plan &plan,
     };
     // The whole, flushed `temporary` recorded and put in the track's place; 0, or the error.
     const auto commit = [&](const Track &track, const QByteArray &temporary, qint64 size, qint64 modified) {
-        const QByteArray line = escaped(track.sourcePath) + '\t' + QByteArray::number(size) + '\t' +
-                                QByteArray::number(modified) + '\t' + track.target.toUtf8() + '\n';
+        const QByteArray line = recordLine(track.sourcePath, size, modified, track.target);
         if (::write(journal, line.constData(), size_t(line.size())) != line.size() ||
             ::fdatasync(journal) != 0)
             return errno ? errno : EIO;
@@ -339,7 +351,78 @@ MusicSend::Result MusicSend::send(const Plan &plan,
     };
     const auto isFull = [](int error) { return error == ENOSPC || error == EDQUOT; };
 
-    // The copies one after the other: the drive is what they wait for.
+    // The copies one after the other: the drive is what they wait for. They are made durable a batch at
+    // a time, as the playlists are: each flush of a drive costs milliseconds (one through FUSE, where
+    // every file's flush is also the whole device's, took as long as writing a 3 MB track), and a batch
+    // lost to a pulled cable is only temporary files, which the next send removes and sends again.
+    struct Written
+    {
+        const Track *track;
+        QByteArray temporary;
+        int fd;
+        qint64 size;
+        qint64 modified;
+    };
+    std::vector<Written> batch;
+    qint64 batchBytes = 0;
+    struct statfs drive;
+    const bool onFuse = ::fstatfs(journal, &drive) == 0 && drive.f_type == FUSE_SUPER_MAGIC;
+    // Tracks [from, to) of the batch not sent; where the rest of it goes on.
+    const auto failBatch = [&](int error, std::vector<Written>::iterator from,
+                               std::vector<Written>::iterator to) {
+        for (auto written = from; written != to; ++written) {
+            if (written->fd >= 0)
+                ::close(written->fd);
+            ::unlink(written->temporary.constData());
+            result.failed.append(tr("%1: %2").arg(written->track->source, systemError(error)));
+        }
+        if (isFull(error))
+            result.full = true;
+        return batch.erase(from, to);
+    };
+    // The batch flushed, its lines in the record flushed, and only then its tracks renamed into place.
+    const auto commitBatch = [&] {
+        for (auto written = batch.begin(); written != batch.end();) {
+            // Through FUSE the file system's own flush reaches no daemon: each file's does.
+            int error = onFuse && ::fdatasync(written->fd) != 0 ? errno : 0;
+            if (::close(written->fd) != 0 && error == 0)
+                error = errno;
+            written->fd = -1;
+            if (error != 0) {
+                written = failBatch(error, written, written + 1);
+                continue;
+            }
+            ++written;
+        }
+        QByteArray lines;
+        for (const Written &written : batch)
+            lines +=
+                recordLine(written.track->sourcePath, written.size, written.modified, written.track->target);
+        if (!batch.empty()) {
+            int error = 0;
+            if (::write(journal, lines.constData(), size_t(lines.size())) != lines.size())
+                error = errno ? errno : EIO;
+            else if ((onFuse ? ::fdatasync(journal) : ::syncfs(journal)) != 0)
+                error = errno;
+            if (error != 0)
+                failBatch(error, batch.begin(), batch.end());
+        }
+        for (const Written &written : batch) {
+            if (::rename(written.temporary.constData(),
+                         FolderListing::fromQString(m_drive + u'/' + written.track->target).constData()) !=
+                0) {
+                const int error = errno;
+                ::unlink(written.temporary.constData());
+                result.failed.append(tr("%1: %2").arg(written.track->source, systemError(error)));
+                continue;
+            }
+            m_sent.insert(written.track->sourcePath, {written.size, written.modified, written.track->target});
+            ++result.copied;
+        }
+        batch.clear();
+        batchBytes = 0;
+    };
+
     QByteArray buffer(copyBuffer, Qt::Uninitialized);
     qint64 done = 0;
     for (const Track &track : plan.tracks) {
@@ -393,24 +476,27 @@ MusicSend::Result MusicSend::send(const Plan &plan,
             }
         }
         ::close(in);
-        if (out >= 0 && error == 0 && !result.stopped && ::fdatasync(out) != 0)
-            error = errno;
-        if (out >= 0 && ::close(out) != 0 && error == 0)
-            error = errno;
-        if (error == 0 && !result.stopped)
-            error = commit(track, temporary, qint64(status.st_size), nanoseconds(status.st_mtim));
-        if (error != 0 || result.stopped) {
-            ::unlink(temporary.constData());
-            if (result.stopped)
-                break;
-            result.failed.append(tr("%1: %2").arg(track.source, systemError(error)));
-            // A full drive takes nothing more: what was sent stays, the rest is not tried.
-            if (!readFailed && isFull(error)) {
-                result.full = true;
-                break;
-            }
+        if (error == 0 && !result.stopped) {
+            batch.push_back({&track, temporary, out, qint64(status.st_size), nanoseconds(status.st_mtim)});
+            batchBytes += status.st_size;
+            if (batchBytes >= batchLimit || int(batch.size()) >= batchTracks)
+                commitBatch();
+            continue;
+        }
+        if (out >= 0)
+            ::close(out);
+        ::unlink(temporary.constData());
+        if (result.stopped)
+            break;
+        result.failed.append(tr("%1: %2").arg(track.source, systemError(error)));
+        // A full drive takes nothing more: what was sent stays, the rest is not tried.
+        if (!readFailed && isFull(error)) {
+            result.full = true;
+            break;
         }
     }
+    // The whole tracks written before a stop or a full drive are kept too.
+    commitBatch();
 
     // The conversions on every core at once, a track each: they wait for the processor. Each worker
     // makes its MP3 under a temporary name; the record and the rename are one at a time.
@@ -484,8 +570,7 @@ MusicSend::Result MusicSend::send(const Plan &plan,
     // The record anew, one line a source, now that the journal has done its part.
     QByteArray whole(recordHeader);
     for (auto sent = m_sent.cbegin(); sent != m_sent.cend(); ++sent)
-        whole += escaped(sent.key()) + '\t' + QByteArray::number(sent->size) + '\t' +
-                 QByteArray::number(sent->modified) + '\t' + sent->target.toUtf8() + '\n';
+        whole += recordLine(sent.key(), sent->size, sent->modified, sent->target);
     QString reason;
     if (result.copied > 0 && !replaceFile(recordPath(m_drive), whole, &reason, Links::Replace))
         result.failed.append(tr("%1: %2").arg(recordPath(m_drive), reason));

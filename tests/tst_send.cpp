@@ -350,16 +350,20 @@ private Q_SLOTS:
     }
 
     // A send killed (SIGKILL) during a conversion, and at a rename, leaves no part of a track under a
-    // track's name; the next send removes what it left and completes.
+    // track's name; the next send removes what it left and completes. Copies are renamed a batch at a
+    // time, after the batch's lines in the record: those not renamed are sent again under their names.
     void killedAndSentAgain_data()
     {
         QTest::addColumn<bool>("atRename");
-        QTest::newRow("during a conversion") << false;
-        QTest::newRow("at the second rename") << true;
+        QTest::addColumn<bool>("copies");
+        QTest::newRow("during a conversion") << false << false;
+        QTest::newRow("at the second rename") << true << false;
+        QTest::newRow("copies, at the second rename") << true << true;
     }
     void killedAndSentAgain()
     {
         QFETCH(bool, atRename);
+        QFETCH(bool, copies);
 #ifndef TRACKWRIGHT_HAS_CONVERTER
         QSKIP("built without FFmpeg's libraries: no converter module");
 #endif
@@ -367,7 +371,8 @@ private Q_SLOTS:
         QVERIFY(QDir().mkpath(album));
         for (int i = 1; i <= 4; ++i) {
             if (!ffmpeg({u"-f"_qs, u"lavfi"_qs, u"-i"_qs, u"anoisesrc=d=60:color=pink:seed=%1"_qs.arg(i),
-                         u"-c:a"_qs, u"flac"_qs, album + u"/%1.flac"_qs.arg(i)}))
+                         u"-c:a"_qs, copies ? u"libmp3lame"_qs : u"flac"_qs,
+                         album + (copies ? u"/%1.mp3"_qs : u"/%1.flac"_qs).arg(i)}))
                 QSKIP("Debian's ffmpeg program is not installed");
         }
         const QString strace = QStandardPaths::findExecutable(u"strace"_qs);
