@@ -300,14 +300,24 @@ MusicSend::Result MusicSend::send(const Plan &plan,
     // not there, which the next send copies again, never a copy it does not know.
     const QByteArray record = FolderListing::fromQString(recordPath(m_drive));
     const int journal =
-        ::open(record.constData(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC | O_NOFOLLOW, 0644);
+        ::open(record.constData(), O_RDWR | O_CREAT | O_APPEND | O_CLOEXEC | O_NOFOLLOW, 0644);
     if (journal < 0) {
         result.failed.append(tr("%1: %2").arg(recordPath(m_drive), systemError(errno)));
         return result;
     }
     struct stat recordStatus;
-    if (::fstat(journal, &recordStatus) == 0 && recordStatus.st_size == 0 &&
-        ::write(journal, recordHeader, sizeof recordHeader - 1) < 0) {
+    recordStatus.st_size = -1;
+    QByteArray lead;
+    char last = '\n';
+    if (::fstat(journal, &recordStatus) == 0 && recordStatus.st_size == 0)
+        lead = recordHeader;
+    // A line cut by a pulled cable or a full drive is ended, so that it stays the one line skipped and
+    // does not take this send's first line with it.
+    else if (recordStatus.st_size > 0 && ::pread(journal, &last, 1, recordStatus.st_size - 1) == 1 &&
+             last != '\n')
+        lead = "\n";
+    if (recordStatus.st_size < 0 ||
+        (!lead.isEmpty() && ::write(journal, lead.constData(), size_t(lead.size())) != lead.size())) {
         result.failed.append(tr("%1: %2").arg(recordPath(m_drive), systemError(errno)));
         ::close(journal);
         return result;
@@ -481,6 +491,8 @@ MusicSend::Result MusicSend::send(const Plan &plan,
             batchBytes += status.st_size;
             if (batchBytes >= batchLimit || int(batch.size()) >= batchTracks)
                 commitBatch();
+            if (result.full)
+                break;
             continue;
         }
         if (out >= 0)

@@ -356,14 +356,19 @@ private Q_SLOTS:
     {
         QTest::addColumn<bool>("atRename");
         QTest::addColumn<bool>("copies");
-        QTest::newRow("during a conversion") << false << false;
-        QTest::newRow("at the second rename") << true << false;
-        QTest::newRow("copies, at the second rename") << true << true;
+        QTest::addColumn<bool>("cutLine"); // the record ends in a line an earlier cut left unfinished
+        QTest::newRow("during a conversion") << false << false << false;
+        QTest::newRow("at the second rename") << true << false << false;
+        QTest::newRow("copies, at the second rename") << true << true << false;
+        QTest::newRow("copies, after a cut line") << true << true << true;
     }
     void killedAndSentAgain()
     {
         QFETCH(bool, atRename);
         QFETCH(bool, copies);
+        QFETCH(bool, cutLine);
+        if (cutLine)
+            TestTree::write(MusicSend::recordPath(m_player), "trackwright sent 1\n/elsewhere/a.mp3\t12");
 #ifndef TRACKWRIGHT_HAS_CONVERTER
         QSKIP("built without FFmpeg's libraries: no converter module");
 #endif
