@@ -171,7 +171,7 @@ QSet<QString> MusicSend::takenIn(const QString &target)
 MusicSend::Plan MusicSend::plan(const QStringList &sources)
 {
     Plan plan;
-    QSet<QPair<quint64, quint64>> visited;
+    QHash<QPair<quint64, quint64>, bool> visited; // true while it is being walked
     const QString musicTarget = QDir(m_drive).relativeFilePath(m_music);
     for (const QString &source : sources) {
         const QString clean = QDir::cleanPath(QDir(source).absolutePath());
@@ -202,22 +202,31 @@ MusicSend::Plan MusicSend::plan(const QStringList &sources)
 }
 
 void MusicSend::walk(const FolderListing::Folder &folder, const QByteArray &folderPath, const QString &shown,
-                     const QString &target, Plan *plan, QSet<QPair<quint64, quint64>> *visited, int depth)
+                     const QString &target, Plan *plan, QHash<QPair<quint64, quint64>, bool> *visited,
+                     int depth)
 {
     QString reason;
-    // Links inside a source are followed, each folder once: a loop ends where it began.
-    if (visited->contains({folder.id().device, folder.id().inode}))
+    // Links inside a source are followed, each folder once. One back to a folder being walked, above
+    // it, is a loop: named. Another way into a folder walked already is not: its tracks are sent once.
+    const QPair<quint64, quint64> id{folder.id().device, folder.id().inode};
+    const auto seen = visited->constFind(id);
+    if (seen != visited->constEnd()) {
+        if (*seen)
+            plan->notRead.append(tr("%1: a link to a folder above it").arg(shown));
         return;
-    visited->insert({folder.id().device, folder.id().inode});
+    }
     if (depth > deepest) {
         plan->notRead.append(tr("%1: more than %2 levels of folders").arg(shown).arg(deepest));
+        visited->insert(id, false);
         return;
     }
     FolderListing::Listing listing;
     if (!folder.list(&listing, &reason)) {
         plan->notRead.append(tr("%1: %2").arg(shown, reason));
+        visited->insert(id, false);
         return;
     }
+    visited->insert(id, true);
     // In the order of their bytes, so that names told apart get the same numbers each time.
     std::vector<const FolderListing::Entry *> entries;
     for (const FolderListing::Entry &entry : listing.entries)
@@ -289,6 +298,7 @@ void MusicSend::walk(const FolderListing::Folder &folder, const QByteArray &fold
         plan->tracks.push_back(track);
     }
     m_taken.insert(target, taken);
+    visited->insert(id, false);
 }
 
 MusicSend::Result MusicSend::send(const Plan &plan,

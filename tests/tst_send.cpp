@@ -113,6 +113,9 @@ private Q_SLOTS:
         TestTree::write(album + u"/Back in Black?/cover.jpg"_qs, "picture");
         TestTree::write(album + u"/Live/CON.wma"_qs, "three");
         QVERIFY(::mkfifo(QFile::encodeName(album + u"/Live/pipe.mp3"_qs).constData(), 0644) == 0);
+        // A link back up (a loop) is named; one to another folder of the source sends nothing twice.
+        QVERIFY(QFile::link(u".."_qs, album + u"/Live/Up"_qs));
+        QVERIFY(QFile::link(u"../Back in Black?"_qs, album + u"/Live/Again"_qs));
         // The user's own file where the first track would go, and what a send cut short left.
         TestTree::write(m_player + u"/MUSIC/AC_DC/Back in Black_/01 hells bells.MP3"_qs, "the user's");
         TestTree::write(m_player + u"/MUSIC/AC_DC/Back in Black_/.twsend-99-1.part"_qs, "half");
@@ -123,9 +126,10 @@ private Q_SLOTS:
         QCOMPARE(targets(plan), (QStringList{b + u"01 Hells Bells (2).mp3"_qs, b + u"02 SHOOT.mp3"_qs,
                                              b + u"02 Shoot (2).mp3"_qs, u"MUSIC/AC_DC/Live/CON_.wma"_qs}));
         QCOMPARE(plan.leftOut.size(), 1);
-        QCOMPARE(plan.notRead.size(), 1);
-        QVERIFY2(plan.notRead.first().endsWith(u"pipe.mp3: no regular file"_qs),
-                 qPrintable(plan.notRead.first()));
+        QCOMPARE(plan.notRead.size(), 2);
+        QVERIFY2(plan.notRead[0].endsWith(u"Up: a link to a folder above it"_qs),
+                 qPrintable(plan.notRead[0]));
+        QVERIFY2(plan.notRead[1].endsWith(u"pipe.mp3: no regular file"_qs), qPrintable(plan.notRead[1]));
         QCOMPARE(plan.bytesNeeded, qint64(3 + 3 + 9 + 5));
         QVERIFY(plan.bytesFree > plan.bytesNeeded);
         const MusicSend::Result result = send.send(plan, {}, {});

@@ -216,6 +216,10 @@ schließt ihn.</translation>
         <source>no regular file</source>
         <translation>keine gewöhnliche Datei</translation>
     </message>
+    <message>
+        <source>%1: a link to a folder above it</source>
+        <translation>%1: ein Verweis auf einen Ordner darüber</translation>
+    </message>
 </context>
 <context>
     <name>MusicTreeModel</name>

@@ -159,6 +159,10 @@ The mouse wheel and the Page Up and Page Down keys scroll this text; a click or 
         <source>no regular file</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>%1: a link to a folder above it</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>MusicTreeModel</name>
