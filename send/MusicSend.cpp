@@ -173,11 +173,21 @@ MusicSend::Plan MusicSend::plan(const QStringList &sources)
     Plan plan;
     QHash<QPair<quint64, quint64>, bool> visited; // true while it is being walked
     const QString musicTarget = QDir(m_drive).relativeFilePath(m_music);
+    // The drive itself is never sent onto itself: its tracks would come back as second copies.
+    const QString drive = QFileInfo(m_drive).canonicalFilePath();
+    const FolderListing::Folder driveFolder =
+        FolderListing::Folder::open(FolderListing::fromQString(m_drive), nullptr);
+    m_driveId = driveFolder.isOpen() ? driveFolder.id() : FolderListing::FolderId();
     for (const QString &source : sources) {
         const QString clean = QDir::cleanPath(QDir(source).absolutePath());
         const QString top = SendNames::legal(QFileInfo(clean).fileName(), false);
         const QString shown = QDir::toNativeSeparators(clean);
         const QByteArray path = FolderListing::fromQString(clean);
+        const QString canonical = QFileInfo(clean).canonicalFilePath();
+        if (!drive.isEmpty() && (canonical == drive || canonical.startsWith(drive + u'/'))) {
+            plan.notRead.append(tr("%1: it is on the player already").arg(shown));
+            continue;
+        }
         QString reason;
         const FolderListing::Folder folder = FolderListing::Folder::open(path, &reason);
         if (folder.isOpen())
@@ -209,6 +219,10 @@ void MusicSend::walk(const FolderListing::Folder &folder, const QByteArray &fold
     // Links inside a source are followed, each folder once. One back to a folder being walked, above
     // it, is a loop: named. Another way into a folder walked already is not: its tracks are sent once.
     const QPair<quint64, quint64> id{folder.id().device, folder.id().inode};
+    if (folder.id() == m_driveId) {
+        plan->notRead.append(tr("%1: the player's own folder, not sent onto itself").arg(shown));
+        return;
+    }
     const auto seen = visited->constFind(id);
     if (seen != visited->constEnd()) {
         if (*seen)

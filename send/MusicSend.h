@@ -107,4 +107,5 @@ private:
     bool m_card = false;
     AudioConverter *m_converter = nullptr; // loaded at the first track to convert
     bool m_converterTried = false;
+    FolderListing::FolderId m_driveId; // the drive's own folder, met in a source
 };

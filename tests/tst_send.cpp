@@ -163,6 +163,20 @@ private Q_SLOTS:
         QCOMPARE(QDir(m_player + u'/' + b).entryList(QDir::Files | QDir::Hidden).size(), 4);
     }
 
+    // A folder on the player, or one leading to it, is not sent onto the player again as second copies.
+    void neverOntoItself()
+    {
+        TestTree::write(m_player + u"/MUSIC/Album/01 a.mp3"_qs, "a");
+        TestTree::write(m_source + u"/Mine/02 b.mp3"_qs, "b");
+        QVERIFY(QFile::link(m_player, m_source + u"/Mine/Player"_qs));
+        MusicSend send(m_player, m_player + u"/MUSIC"_qs, {u"mp3"_qs});
+        const MusicSend::Plan plan = send.plan({m_player + u"/MUSIC/Album"_qs, m_source + u"/Mine"_qs});
+        QCOMPARE(targets(plan), QStringList{u"MUSIC/Mine/02 b.mp3"_qs});
+        QCOMPARE(plan.notRead,
+                 (QStringList{m_player + u"/MUSIC/Album: it is on the player already"_qs,
+                              m_source + u"/Mine/Player: the player's own folder, not sent onto itself"_qs}));
+    }
+
     // A path longer than Rockbox takes (259 bytes from the root, "/<microSD1>/" on the card) is named.
     void pathsTooLongForRockbox()
     {

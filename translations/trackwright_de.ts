@@ -220,6 +220,14 @@ schließt ihn.</translation>
         <source>%1: a link to a folder above it</source>
         <translation>%1: ein Verweis auf einen Ordner darüber</translation>
     </message>
+    <message>
+        <source>%1: it is on the player already</source>
+        <translation>%1: liegt schon auf dem Player</translation>
+    </message>
+    <message>
+        <source>%1: the player&apos;s own folder, not sent onto itself</source>
+        <translation>%1: der Ordner des Players selbst, nicht auf ihn selbst gesendet</translation>
+    </message>
 </context>
 <context>
     <name>MusicTreeModel</name>

@@ -163,6 +163,14 @@ The mouse wheel and the Page Up and Page Down keys scroll this text; a click or 
         <source>%1: a link to a folder above it</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>%1: it is on the player already</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1: the player&apos;s own folder, not sent onto itself</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>MusicTreeModel</name>
