@@ -160,9 +160,7 @@ Klicken Sie hier, um diese Meldung zu schließen.</translation>
   and nothing is written.
 - Order tracks by their tags puts each folder&apos;s tracks in the order of their disc and track numbers,
   as read from the files; tracks without a number follow by name.
-- Sending music: Trackwright does not copy music to the player. Copy your folders into MUSIC with
-  your file manager first, then make the playlists.
-
+%1
 The mouse wheel and the Page Up and Page Down keys scroll this text; a click or another key closes it.</source>
         <translation>Weitere Befehle
 
@@ -179,11 +177,28 @@ The mouse wheel and the Page Up and Page Down keys scroll this text; a click or 
   Lauf beim nächsten Ordner an, und nichts wird geschrieben.
 - Titel nach ihren Tags ordnen bringt die Titel jedes Ordners in die Reihenfolge ihrer CD- und
   Titelnummern, wie sie in den Dateien stehen; Titel ohne Nummer folgen nach Namen.
-- Musik senden: Trackwright kopiert keine Musik auf den Player. Kopieren Sie Ihre Ordner zuerst mit
-  Ihrer Dateiverwaltung in MUSIC und erstellen Sie dann die Wiedergabelisten.
-
+%1
 Das Mausrad und die Tasten Bild auf und Bild ab blättern in diesem Text; ein Klick oder eine andere Taste
 schließt ihn.</translation>
+    </message>
+    <message>
+        <source>- Send Music... copies folders of music (an album, or an artist with albums below) into MUSIC on
+  the player or its card, under names the player takes, and makes MP3s of what it cannot play;
+  folders dropped on the window do the same. Then it makes the playlists.
+</source>
+        <translation>- Musik senden… kopiert Ordner mit Musik (ein Album oder einen Interpreten mit Alben darunter) nach
+  MUSIC auf dem Player oder seiner Karte, unter Namen, die der Player annimmt, und macht MP3s aus dem,
+  was er nicht abspielen kann; auf das Fenster gezogene Ordner ebenso. Danach erstellt es die
+  Wiedergabelisten.
+</translation>
+    </message>
+    <message>
+        <source>- Sending music: Trackwright does not copy music to the player. Copy your folders into MUSIC with
+  your file manager first, then make the playlists.
+</source>
+        <translation>- Musik senden: Trackwright kopiert keine Musik auf den Player. Kopieren Sie Ihre Ordner zuerst mit
+  Ihrer Dateiverwaltung in MUSIC und erstellen Sie dann die Wiedergabelisten.
+</translation>
     </message>
 </context>
 <context>

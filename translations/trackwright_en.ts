@@ -122,10 +122,21 @@ Click here to close this message.</source>
   and nothing is written.
 - Order tracks by their tags puts each folder&apos;s tracks in the order of their disc and track numbers,
   as read from the files; tracks without a number follow by name.
-- Sending music: Trackwright does not copy music to the player. Copy your folders into MUSIC with
-  your file manager first, then make the playlists.
-
+%1
 The mouse wheel and the Page Up and Page Down keys scroll this text; a click or another key closes it.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>- Send Music... copies folders of music (an album, or an artist with albums below) into MUSIC on
+  the player or its card, under names the player takes, and makes MP3s of what it cannot play;
+  folders dropped on the window do the same. Then it makes the playlists.
+</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>- Sending music: Trackwright does not copy music to the player. Copy your folders into MUSIC with
+  your file manager first, then make the playlists.
+</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

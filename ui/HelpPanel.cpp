@@ -114,27 +114,45 @@ QString HelpPanel::moreCommands()
     // The commands that came after the steps above, told as briefly.
     return tr("More commands\n"
               "\n"
-              "- New Playlist... makes a playlist of your own: give it a name, then pick tracks or folders of "
+              "- New Playlist... makes a playlist of your own: give it a name, then pick tracks or folders "
+              "of "
               "the\n"
-              "  player with Add Tracks... in the editor; Remove (or the Delete key) takes the selected tracks "
+              "  player with Add Tracks... in the editor; Remove (or the Delete key) takes the selected "
+              "tracks "
               "out.\n"
               "- Import Playlist... turns the M3U, M3U8, PLS or XSPF playlists of a music manager into "
               "playlists\n"
               "  of the player, finding their tracks on it, and tells which it did not find.\n"
-              "- Playlists you made with New Playlist or by an import, or changed in the editor, are your own: "
+              "- Playlists you made with New Playlist or by an import, or changed in the editor, are your "
+              "own: "
               "when\n"
               "  a run deletes its old playlists, yours are kept unless you also tick \"Also delete my own\n"
               "  playlists\", and a run asks before it replaces one of them.\n"
-              "- During a run, Create Play Lists reads Stop: it, or the Escape key, stops the run at its next "
+              "- During a run, Create Play Lists reads Stop: it, or the Escape key, stops the run at its "
+              "next "
               "folder,\n"
               "  and nothing is written.\n"
               "- Order tracks by their tags puts each folder's tracks in the order of their disc and track "
               "numbers,\n"
               "  as read from the files; tracks without a number follow by name.\n"
-              "- Sending music: Trackwright does not copy music to the player. Copy your folders into MUSIC "
-              "with\n"
-              "  your file manager first, then make the playlists.\n"
+              "%1"
               "\n"
               "The mouse wheel and the Page Up and Page Down keys scroll this text; a click or another key "
-              "closes it.");
+              "closes it.")
+        .arg(sendingMusic());
+}
+
+QString HelpPanel::sendingMusic()
+{
+#ifdef TRACKWRIGHT_SEND
+    return tr("- Send Music... copies folders of music (an album, or an artist with albums below) into "
+              "MUSIC on\n"
+              "  the player or its card, under names the player takes, and makes MP3s of what it cannot "
+              "play;\n"
+              "  folders dropped on the window do the same. Then it makes the playlists.\n");
+#else
+    return tr("- Sending music: Trackwright does not copy music to the player. Copy your folders into MUSIC "
+              "with\n"
+              "  your file manager first, then make the playlists.\n");
+#endif
 }

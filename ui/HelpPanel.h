@@ -20,6 +20,8 @@ public:
     static QString builtInHelp();
     // The part after the steps: the commands they do not tell of.
     static QString moreCommands();
+    // Its line on sending music, where this build sends it.
+    static QString sendingMusic();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
