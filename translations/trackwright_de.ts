@@ -186,7 +186,7 @@ schließt ihn.</translation>
   the player or its card, under names the player takes, and makes MP3s of what it cannot play;
   folders dropped on the window do the same. Then it makes the playlists.
 </source>
-        <translation>- Musik senden… kopiert Ordner mit Musik (ein Album oder einen Interpreten mit Alben darunter) nach
+        <translation>- Musik senden... kopiert Ordner mit Musik (ein Album oder einen Interpreten mit Alben darunter) nach
   MUSIC auf dem Player oder seiner Karte, unter Namen, die der Player annimmt, und macht MP3s aus dem,
   was er nicht abspielen kann; auf das Fenster gezogene Ordner ebenso. Danach erstellt es die
   Wiedergabelisten.
