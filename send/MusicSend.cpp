@@ -370,25 +370,9 @@ MusicSend::Result MusicSend::send(const Plan &plan,
                                           QString::number(::getpid()) + u'-' + QString::number(++part) +
                                           QLatin1String(partSuffix));
     };
-    // The whole, flushed `temporary` recorded and put in the track's place; 0, or the error.
-    const auto commit = [&](const Track &track, const QByteArray &temporary, qint64 size, qint64 modified) {
-        const QByteArray line = recordLine(track.sourcePath, size, modified, track.target);
-        if (::write(journal, line.constData(), size_t(line.size())) != line.size() ||
-            ::fdatasync(journal) != 0)
-            return errno ? errno : EIO;
-        if (::rename(temporary.constData(),
-                     FolderListing::fromQString(m_drive + u'/' + track.target).constData()) != 0)
-            return errno;
-        m_sent.insert(track.sourcePath, {size, modified, track.target});
-        ++result.copied;
-        return 0;
-    };
     const auto isFull = [](int error) { return error == ENOSPC || error == EDQUOT; };
 
-    // The copies one after the other: the drive is what they wait for. They are made durable a batch at
-    // a time, as the playlists are: each flush of a drive costs milliseconds (one through FUSE, where
-    // every file's flush is also the whole device's, took as long as writing a 3 MB track), and a batch
-    // lost to a pulled cable is only temporary files, which the next send removes and sends again.
+    // A track whole under its temporary name, its file still open (or -1).
     struct Written
     {
         const Track *track;
@@ -397,13 +381,9 @@ MusicSend::Result MusicSend::send(const Plan &plan,
         qint64 size;
         qint64 modified;
     };
-    std::vector<Written> batch;
-    qint64 batchBytes = 0;
-    struct statfs drive;
-    const bool onFuse = ::fstatfs(journal, &drive) == 0 && drive.f_type == FUSE_SUPER_MAGIC;
-    // Tracks [from, to) of the batch not sent; where the rest of it goes on.
-    const auto failBatch = [&](int error, std::vector<Written>::iterator from,
-                               std::vector<Written>::iterator to) {
+    // Tracks [from, to) of `tracks` not sent: removed and named; where the rest of them goes on.
+    const auto fail = [&](std::vector<Written> &tracks, int error, std::vector<Written>::iterator from,
+                          std::vector<Written>::iterator to) {
         for (auto written = from; written != to; ++written) {
             if (written->fd >= 0)
                 ::close(written->fd);
@@ -412,36 +392,28 @@ MusicSend::Result MusicSend::send(const Plan &plan,
         }
         if (isFull(error))
             result.full = true;
-        return batch.erase(from, to);
+        return tracks.erase(from, to);
     };
-    // The batch flushed, its lines in the record flushed, and only then its tracks renamed into place.
-    const auto commitBatch = [&] {
-        for (auto written = batch.begin(); written != batch.end();) {
-            // Through FUSE the file system's own flush reaches no daemon: each file's does.
-            int error = onFuse && ::fdatasync(written->fd) != 0 ? errno : 0;
-            if (::close(written->fd) != 0 && error == 0)
-                error = errno;
-            written->fd = -1;
-            if (error != 0) {
-                written = failBatch(error, written, written + 1);
-                continue;
-            }
-            ++written;
-        }
+    // Flushed tracks: their lines in the record, flushed, and only then each renamed into place; how
+    // many were.
+    const auto recordAndRename = [&](std::vector<Written> &tracks) {
+        if (tracks.empty())
+            return 0;
         QByteArray lines;
-        for (const Written &written : batch)
+        for (const Written &written : tracks)
             lines +=
                 recordLine(written.track->sourcePath, written.size, written.modified, written.track->target);
-        if (!batch.empty()) {
-            int error = 0;
-            if (::write(journal, lines.constData(), size_t(lines.size())) != lines.size())
-                error = errno ? errno : EIO;
-            else if ((onFuse ? ::fdatasync(journal) : ::syncfs(journal)) != 0)
-                error = errno;
-            if (error != 0)
-                failBatch(error, batch.begin(), batch.end());
+        int error = 0;
+        if (::write(journal, lines.constData(), size_t(lines.size())) != lines.size())
+            error = errno ? errno : EIO;
+        else if (::fdatasync(journal) != 0)
+            error = errno;
+        if (error != 0) {
+            fail(tracks, error, tracks.begin(), tracks.end());
+            return 0;
         }
-        for (const Written &written : batch) {
+        int renamed = 0;
+        for (const Written &written : tracks) {
             if (::rename(written.temporary.constData(),
                          FolderListing::fromQString(m_drive + u'/' + written.track->target).constData()) !=
                 0) {
@@ -451,8 +423,32 @@ MusicSend::Result MusicSend::send(const Plan &plan,
                 continue;
             }
             m_sent.insert(written.track->sourcePath, {written.size, written.modified, written.track->target});
-            ++result.copied;
+            ++renamed;
         }
+        result.copied += renamed;
+        return renamed;
+    };
+
+    // The copies one after the other: the drive is what they wait for. They are made durable a batch at
+    // a time, as the playlists are: each flush of a drive costs milliseconds (one through FUSE, where
+    // every file's flush is also the whole device's, took as long as writing a 3 MB track), and a batch
+    // lost to a pulled cable is only temporary files, which the next send removes and sends again.
+    std::vector<Written> batch;
+    qint64 batchBytes = 0;
+    struct statfs drive;
+    const bool onFuse = ::fstatfs(journal, &drive) == 0 && drive.f_type == FUSE_SUPER_MAGIC;
+    const auto commitBatch = [&] {
+        for (auto written = batch.begin(); written != batch.end();) {
+            // Through FUSE the file system's own flush reaches no daemon: each file's does.
+            int error = onFuse && ::fdatasync(written->fd) != 0 ? errno : 0;
+            if (::close(written->fd) != 0 && error == 0)
+                error = errno;
+            written->fd = -1;
+            written = error != 0 ? fail(batch, error, written, written + 1) : written + 1;
+        }
+        if (!onFuse && !batch.empty() && ::syncfs(journal) != 0)
+            fail(batch, errno, batch.begin(), batch.end());
+        recordAndRename(batch);
         batch.clear();
         batchBytes = 0;
     };
@@ -575,22 +571,21 @@ MusicSend::Result MusicSend::send(const Plan &plan,
                         ::close(fd);
                 }
                 const QMutexLocker lock(&mutex);
-                if (made && (error = commit(track, temporary, track.size, track.modified)) != 0) {
-                    why = systemError(error);
-                    made = false;
-                }
-                if (!made) {
-                    ::unlink(temporary.constData());
-                    if (stop && stop())
-                        continue;
-                    result.failed.append(tr("%1: %2").arg(track.source, why));
-                    if (isFull(error)) {
-                        result.full = true;
-                        full = true;
-                    }
+                if (made) {
+                    std::vector<Written> one{{&track, temporary, -1, track.size, track.modified}};
+                    if (recordAndRename(one) > 0)
+                        done += track.estimate;
+                    full = result.full;
                     continue;
                 }
-                done += track.estimate;
+                ::unlink(temporary.constData());
+                if (stop && stop())
+                    continue;
+                result.failed.append(tr("%1: %2").arg(track.source, why));
+                if (isFull(error)) {
+                    result.full = true;
+                    full = true;
+                }
             }
         };
         const int workers = std::max(1, std::min(QThread::idealThreadCount(), int(conversions.size())));
