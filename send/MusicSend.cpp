@@ -171,7 +171,7 @@ QSet<QString> MusicSend::takenIn(const QString &target)
 MusicSend::Plan MusicSend::plan(const QStringList &sources)
 {
     Plan plan;
-    QHash<QPair<quint64, quint64>, bool> visited; // true while it is being walked
+    QHash<FolderListing::FolderId, bool> visited; // true while it is being walked
     const QString musicTarget = QDir(m_drive).relativeFilePath(m_music);
     // The drive itself is never sent onto itself: its tracks would come back as second copies.
     const QString drive = QFileInfo(m_drive).canonicalFilePath();
@@ -212,14 +212,14 @@ MusicSend::Plan MusicSend::plan(const QStringList &sources)
 }
 
 void MusicSend::walk(const FolderListing::Folder &folder, const QByteArray &folderPath, const QString &shown,
-                     const QString &target, Plan *plan, QHash<QPair<quint64, quint64>, bool> *visited,
+                     const QString &target, Plan *plan, QHash<FolderListing::FolderId, bool> *visited,
                      int depth)
 {
     QString reason;
     // Links inside a source are followed, each folder once. One back to a folder being walked, above
     // it, is a loop: named. Another way into a folder walked already is not: its tracks are sent once.
-    const QPair<quint64, quint64> id{folder.id().device, folder.id().inode};
-    if (folder.id() == m_driveId) {
+    const FolderListing::FolderId id = folder.id();
+    if (id == m_driveId) {
         plan->notRead.append(tr("%1: the player's own folder, not sent onto itself").arg(shown));
         return;
     }
@@ -229,18 +229,17 @@ void MusicSend::walk(const FolderListing::Folder &folder, const QByteArray &fold
             plan->notRead.append(tr("%1: a link to a folder above it").arg(shown));
         return;
     }
+    visited->insert(id, false);
     if (depth > deepest) {
         plan->notRead.append(tr("%1: more than %2 levels of folders").arg(shown).arg(deepest));
-        visited->insert(id, false);
         return;
     }
     FolderListing::Listing listing;
     if (!folder.list(&listing, &reason)) {
         plan->notRead.append(tr("%1: %2").arg(shown, reason));
-        visited->insert(id, false);
         return;
     }
-    visited->insert(id, true);
+    (*visited)[id] = true; // while its entries are walked
     // In the order of their bytes, so that names told apart get the same numbers each time.
     std::vector<const FolderListing::Entry *> entries;
     for (const FolderListing::Entry &entry : listing.entries)
@@ -312,7 +311,7 @@ void MusicSend::walk(const FolderListing::Folder &folder, const QByteArray &fold
         plan->tracks.push_back(track);
     }
     m_taken.insert(target, taken);
-    visited->insert(id, false);
+    (*visited)[id] = false;
 }
 
 MusicSend::Result MusicSend::send(const Plan &plan,

@@ -93,7 +93,7 @@ private:
     void loadRecord();
     // The folder open as `folder`, at `folderPath`, shown as `shown`, sent to `target`.
     void walk(const FolderListing::Folder &folder, const QByteArray &folderPath, const QString &shown,
-              const QString &target, Plan *plan, QHash<QPair<quint64, quint64>, bool> *visited, int depth);
+              const QString &target, Plan *plan, QHash<FolderListing::FolderId, bool> *visited, int depth);
     QSet<QString> takenIn(const QString &target);
     bool converts(QStringView name) const;
     AudioConverter *converter();
