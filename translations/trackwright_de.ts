@@ -1005,12 +1005,6 @@ Sie brauchen %4; auf dem Player sind %5 frei.</translation>
         <translation>Nicht alles wurde gesendet:</translation>
     </message>
     <message>
-        <source>
-… and %1 more</source>
-        <translation>
-… und %1 weitere</translation>
-    </message>
-    <message>
         <source>Tracks whose path is too long for Rockbox: %1</source>
         <translation>Titel, deren Pfad für Rockbox zu lang ist: %1</translation>
     </message>

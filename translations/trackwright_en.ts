@@ -941,11 +941,6 @@ They need %4; %5 is free on the player.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>
-… and %1 more</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>Tracks whose path is too long for Rockbox: %1</source>
         <translation type="unfinished"></translation>
     </message>

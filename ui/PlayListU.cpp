@@ -943,15 +943,18 @@ void TfrmPlayList::importEnded(PlaylistImport::Status status, const QList<Playli
             entries.append(QDir::toNativeSeparators(result.source) + u": "_qs + line);
     }
     // The entries not found are what the user acts on; a long list stays readable below Show Details.
-    constexpr qsizetype shownEntries = 12;
     QString text = lines.join(u'\n');
     if (!entries.isEmpty())
-        text += u"\n\n"_qs + entries.mid(0, shownEntries).join(u'\n') +
-                (entries.size() > shownEntries
-                     ? tr("\n\u2026 and %n more", nullptr, int(entries.size() - shownEntries))
-                     : QString());
+        text += u"\n\n"_qs + firstOf(entries);
     Boxes::message(this, text, allFound ? QMessageBox::Information : QMessageBox::Warning,
-                   entries.size() > shownEntries ? entries.join(u'\n') : QString());
+                   entries.size() > shownInBox ? entries.join(u'\n') : QString());
+}
+
+QString TfrmPlayList::firstOf(const QStringList &lines)
+{
+    return lines.mid(0, shownInBox).join(u'\n') +
+           (lines.size() > shownInBox ? tr("\n\u2026 and %n more", nullptr, int(lines.size() - shownInBox))
+                                      : QString());
 }
 
 void TfrmPlayList::btSendMusicClick()
@@ -1095,14 +1098,9 @@ void TfrmPlayList::sendEnded(int sent, bool stopped, bool goOn, const QStringLis
     m_statusLabel->setText(stopped ? tr("Stopped: tracks sent: %1; the one being copied was not.").arg(sent)
                                    : tr("Tracks sent: %1").arg(sent));
     listPlaylists();
-    if (!problems.isEmpty()) {
-        constexpr qsizetype shown = 12;
-        Boxes::message(this,
-                       tr("Not everything was sent:") + u"\n\n"_qs + problems.mid(0, shown).join(u'\n') +
-                           (problems.size() > shown ? tr("\n\u2026 and %1 more").arg(problems.size() - shown)
-                                                    : QString()),
-                       QMessageBox::Warning, problems.size() > shown ? problems.join(u'\n') : QString());
-    }
+    if (!problems.isEmpty())
+        Boxes::message(this, tr("Not everything was sent:") + u"\n\n"_qs + firstOf(problems),
+                       QMessageBox::Warning, problems.size() > shownInBox ? problems.join(u'\n') : QString());
     Q_EMIT sendFinished();
     if (m_exitAfterRun) {
         QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);

@@ -152,6 +152,9 @@ private:
     // Shows what the run did, on the window's thread once it has ended.
     void runEnded(const PlaylistRun::Result &result);
     void sendEnded(int sent, bool stopped, bool goOn, const QStringList &problems);
+    // The first lines of a list for a box ("… and N more"; the whole list goes under Show Details).
+    static constexpr qsizetype shownInBox = 12;
+    static QString firstOf(const QStringList &lines);
     void importEnded(PlaylistImport::Status status, const QList<PlaylistImport::Result> &results,
                      bool allFound);
     // Tells which old playlists the run could not delete, and why.
