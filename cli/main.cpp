@@ -457,11 +457,7 @@ int makePlaylists(const CommandLine &options, const QString &player, const QStri
 int sendMusic(const CommandLine &options, const QString &drive, const QStringList &extensions, int quality,
               bool *problems)
 {
-    QString reason;
-    QString music = PlayerFolders::musicFolder(drive, &reason);
-    if (music.isEmpty())
-        music = QDir(drive).filePath(QStringLiteral("MUSIC"));
-    MusicSend send(drive, music, extensions);
+    MusicSend send(drive, extensions);
     send.setCard(options.isSet(options.toCard));
     send.setQuality(options.isSet(options.quality) ? options.parser.value(options.quality).toInt() : quality);
     const MusicSend::Plan plan = send.plan(options.parser.values(options.copy));

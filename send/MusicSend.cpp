@@ -4,6 +4,7 @@
 #include "AudioConverter.h"
 #include "FolderListing.h"
 #include "Module.h"
+#include "PlayerFolders.h"
 #include "SafeRead.h"
 #include "SafeWrite.h"
 #include "SendNames.h"
@@ -122,9 +123,11 @@ bool MusicSend::converts(QStringView name) const
     return !m_extensions.matches(name) && m_extensions.matches(u"x.mp3") && isConvertible(name);
 }
 
-MusicSend::MusicSend(const QString &drive, const QString &musicFolder, const QStringList &extensions)
-    : m_drive(QDir::cleanPath(drive)), m_music(QDir::cleanPath(musicFolder)), m_extensions(extensions)
+MusicSend::MusicSend(const QString &drive, const QStringList &extensions)
+    : m_drive(QDir::cleanPath(drive)), m_extensions(extensions)
 {
+    m_music = PlayerFolders::musicFolder(m_drive, nullptr);
+    m_music = m_music.isEmpty() ? m_drive + QStringLiteral("/MUSIC") : QDir::cleanPath(m_music);
     loadRecord();
 }
 

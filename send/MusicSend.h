@@ -61,8 +61,9 @@ public:
         bool full = false; // the drive filled up: the rest was not sent
     };
 
-    // `drive`: the player's (or card's) folder; `musicFolder`: its music folder, made where missing.
-    MusicSend(const QString &drive, const QString &musicFolder, const QStringList &extensions);
+    // `drive`: the player's (or card's) folder; the music goes to its music folder, MUSIC where it has
+    // none yet.
+    MusicSend(const QString &drive, const QStringList &extensions);
 
     // What sending `sources` would do; reads, writes nothing.
     Plan plan(const QStringList &sources);

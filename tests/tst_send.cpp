@@ -120,7 +120,7 @@ private Q_SLOTS:
         TestTree::write(m_player + u"/MUSIC/AC_DC/Back in Black_/01 hells bells.MP3"_qs, "the user's");
         TestTree::write(m_player + u"/MUSIC/AC_DC/Back in Black_/.twsend-99-1.part"_qs, "half");
 
-        MusicSend send(m_player, m_player + u"/MUSIC"_qs, {u"mp3"_qs, u"wma"_qs});
+        MusicSend send(m_player, {u"mp3"_qs, u"wma"_qs});
         MusicSend::Plan plan = send.plan({album});
         const QString b = u"MUSIC/AC_DC/Back in Black_/"_qs;
         QCOMPARE(targets(plan), (QStringList{b + u"01 Hells Bells (2).mp3"_qs, b + u"02 SHOOT.mp3"_qs,
@@ -143,7 +143,7 @@ private Q_SLOTS:
 
         // Again, from another object as another run would: nothing to copy, nothing written.
         const qint64 before = modified(m_player + u'/' + b + u"02 SHOOT.mp3"_qs);
-        MusicSend again(m_player, m_player + u"/MUSIC"_qs, {u"mp3"_qs, u"wma"_qs});
+        MusicSend again(m_player, {u"mp3"_qs, u"wma"_qs});
         plan = again.plan({album});
         QCOMPARE(targets(plan).size(), 4);
         QVERIFY(std::all_of(plan.tracks.begin(), plan.tracks.end(), [](const MusicSend::Track &track) {
@@ -155,7 +155,7 @@ private Q_SLOTS:
 
         // One source changed: its own copy replaced, under its name.
         TestTree::write(album + u"/Back in Black?/02 Shoot.mp3"_qs, "two, remastered");
-        MusicSend third(m_player, m_player + u"/MUSIC"_qs, {u"mp3"_qs, u"wma"_qs});
+        MusicSend third(m_player, {u"mp3"_qs, u"wma"_qs});
         plan = third.plan({album});
         QCOMPARE(plan.bytesNeeded, qint64(15));
         QCOMPARE(third.send(plan, {}, {}).copied, 1);
@@ -169,7 +169,7 @@ private Q_SLOTS:
         TestTree::write(m_player + u"/MUSIC/Album/01 a.mp3"_qs, "a");
         TestTree::write(m_source + u"/Mine/02 b.mp3"_qs, "b");
         QVERIFY(QFile::link(m_player, m_source + u"/Mine/Player"_qs));
-        MusicSend send(m_player, m_player + u"/MUSIC"_qs, {u"mp3"_qs});
+        MusicSend send(m_player, {u"mp3"_qs});
         const MusicSend::Plan plan = send.plan({m_player + u"/MUSIC/Album"_qs, m_source + u"/Mine"_qs});
         QCOMPARE(targets(plan), QStringList{u"MUSIC/Mine/02 b.mp3"_qs});
         QCOMPARE(plan.notRead,
@@ -184,7 +184,7 @@ private Q_SLOTS:
         const QString name = QString(120, u'\u00e9') + u".mp3"_qs;
         TestTree::write(m_source + u"/Album/Disc 1/"_qs + name, "a");
         TestTree::write(m_source + u"/Album/Disc 1/short.mp3"_qs, "b");
-        MusicSend send(m_player, m_player + u"/MUSIC"_qs, {u"mp3"_qs});
+        MusicSend send(m_player, {u"mp3"_qs});
         QCOMPARE(send.plan({m_source + u"/Album"_qs}).tooLongForRockbox,
                  QStringList{u"MUSIC/Album/Disc 1/"_qs + name});
     }
@@ -199,7 +199,7 @@ private Q_SLOTS:
         QVERIFY(QDir().mkpath(m_player + u"/MUSIC"_qs));
         for (const char *name : {"1.mp3", "2.mp3", "3.mp3"})
             TestTree::write(m_source + u"/Album/"_qs + QLatin1String(name), QByteArray(60 << 10, 'a'));
-        MusicSend send(m_player, m_player + u"/MUSIC"_qs, {u"mp3"_qs});
+        MusicSend send(m_player, {u"mp3"_qs});
         const MusicSend::Plan plan = send.plan({m_source + u"/Album"_qs});
         QVERIFY(plan.bytesFree >= plan.bytesNeeded);
         disk.fill(100 << 10);
@@ -211,7 +211,7 @@ private Q_SLOTS:
                  QStringList{u"1.mp3"_qs});
         QCOMPARE(TestTree::read(m_player + u"/MUSIC/Album/1.mp3"_qs).size(), 60 << 10);
 
-        MusicSend later(m_player, m_player + u"/MUSIC"_qs, {u"mp3"_qs});
+        MusicSend later(m_player, {u"mp3"_qs});
         const MusicSend::Plan rest = later.plan({m_source + u"/Album"_qs});
         QCOMPARE(rest.bytesNeeded, qint64(120 << 10));
         QVERIFY(rest.bytesFree < rest.bytesNeeded);
@@ -238,7 +238,7 @@ private Q_SLOTS:
                                         : QStringList{u"Ärger.mp3"_qs, u"ärger.mp3"_qs};
         for (const QString &name : names)
             TestTree::write(m_source + u"/Album: Live/"_qs + name, name.toUtf8());
-        MusicSend send(m_player, m_player + u"/MUSIC"_qs, {u"mp3"_qs});
+        MusicSend send(m_player, {u"mp3"_qs});
         const MusicSend::Plan plan = send.plan({m_source + u"/Album: Live"_qs});
         const MusicSend::Result result = send.send(plan, {}, {});
         QVERIFY2(result.failed.isEmpty(), qPrintable(result.failed.join(u'\n')));
@@ -311,7 +311,7 @@ private Q_SLOTS:
                         album + u"/01 Hunter.ogg"_qs}));
         TestTree::write(album + u"/03 Broken.flac"_qs, "fLaC" + QByteArray(3000, '\x7f'));
 
-        MusicSend send(m_player, m_player + u"/MUSIC"_qs, {u"mp3"_qs});
+        MusicSend send(m_player, {u"mp3"_qs});
         const MusicSend::Plan plan = send.plan({album});
 #ifndef TRACKWRIGHT_HAS_CONVERTER
         QSKIP("built without FFmpeg's libraries: no converter module");
@@ -361,7 +361,7 @@ private Q_SLOTS:
         QCOMPARE(QString::fromStdString(hunter.tag()->title().to8Bit(true)), u"Hunter"_qs);
         QCOMPARE(hunter.audioProperties()->lengthInSeconds(), 2);
 
-        MusicSend again(m_player, m_player + u"/MUSIC"_qs, {u"mp3"_qs});
+        MusicSend again(m_player, {u"mp3"_qs});
         const MusicSend::Plan second = again.plan({album});
         QCOMPARE(second.bytesNeeded, 0);
         QCOMPARE(again.send(second, {}, {}).copied, 0);

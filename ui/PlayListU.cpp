@@ -1016,13 +1016,10 @@ void TfrmPlayList::sendMusic(const QStringList &folders)
     setRunning(true);
     m_statusLabel->setText(tr("Looking at what to send\u2026"));
     const QString drive = toCard ? card : player();
-    QString music = PlayerFolders::musicFolder(drive, nullptr);
-    if (music.isEmpty())
-        music = QDir(drive).filePath(QStringLiteral("MUSIC"));
     const QStringList extensions = extensionCells();
     const int quality = m_sendQuality;
-    m_runThread.reset(QThread::create([this, drive, music, extensions, folders, quality, toCard] {
-        MusicSend send(drive, music, extensions);
+    m_runThread.reset(QThread::create([this, drive, extensions, folders, quality, toCard] {
+        MusicSend send(drive, extensions);
         send.setQuality(quality);
         send.setCard(toCard);
         const MusicSend::Plan plan = send.plan(folders);
